@@ -1,0 +1,97 @@
+#pragma once
+// The adapter's knowledge of the old encoder option set and of FFmpeg 5.1,
+// kept as data so that each row can be read, reviewed and tested on its own.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace adapter {
+
+// How the value of an old option becomes the value of its FFmpeg 5.1 option.
+enum class ValueRule {
+    None,          // a switch: no value
+    Same,          // passed unchanged
+    KbitToBits,    // old unit kbit/s; FFmpeg reads a bare number as bit/s
+    KbyteToKbit,   // old unit kilobyte (8 x 1024 bits); FFmpeg wants bits
+    FrameRate,     // decimal NTSC rates become their exact fractions
+};
+
+// What the adapter does with an old option once it has read it.
+enum class OptionRole {
+    Plain,        // becomes `ffmpegOption value`
+    Overwrite,    // -y
+    Input,        // -i: the source path
+    FrameRate,    // -r: the last one wins (the GIF form repeats it)
+    FrameSize,    // -s: a scale, inside the GIF filter chain for GIFs
+    Deinterlace,  // removed from FFmpeg: the yadif filter
+    SameQuality,  // removed from FFmpeg: a fixed high quality
+    Format,       // -f
+    VideoCodec,   // -vcodec: looked up in the codec table
+    AudioCodec,   // -acodec: looked up in the codec table
+    VideoBitrate, // -b: video only (a bare -b now applies to audio too)
+    BitrateTolerance,
+    Quantiser,    // -qscale: ignored by libx264 in bit-rate mode
+    PixelFormat,  // the GIF form's rgb24: the palette filter chooses pixels
+    LoopOutput,   // removed from FFmpeg: the GIF muxer's -loop
+};
+
+struct OptionRule {
+    std::string_view oldOption;
+    OptionRole role;
+    ValueRule value;
+    std::string_view ffmpegOption; // empty where the role builds its own
+};
+
+std::span<const OptionRule> optionRules();
+const OptionRule *findOptionRule(std::string_view oldOption);
+
+struct FrameRateRule {
+    std::string_view decimal;
+    std::string_view fraction;
+};
+std::span<const FrameRateRule> frameRateRules();
+
+enum class MediaKind { Video, Audio };
+
+// One codec name of the old encoder and how FFmpeg 5.1 encodes it.
+struct CodecRule {
+    std::string_view oldName;
+    MediaKind kind;
+    std::string_view encoder;          // FFmpeg encoder; empty: no encoder exists
+    std::string_view fallbackEncoder;  // used when `encoder` is not built in
+    std::string_view fallbackTag;      // codec tag that goes with the fallback
+    std::string_view strict;           // value of -strict, where FFmpeg asks for one
+    std::string_view sampleRate;       // the only sample rate the encoder takes
+    std::string_view channels;         // the only channel count it takes
+    std::string_view bitrate;          // a bit rate it takes, replacing any other
+    std::string_view frameSizes;       // space-separated sizes it takes; empty: any
+    int dimensionMultiple;             // width and height must be multiples of this
+};
+std::span<const CodecRule> codecRules();
+const CodecRule *findCodecRule(MediaKind kind, std::string_view oldName);
+
+// What a container (known by the output file's extension) needs beyond the
+// codec choices.
+struct ContainerRule {
+    std::string_view extension;        // lower case, without the dot
+    bool audioOnly;                    // no picture: -vn
+    std::string_view defaultVideo;     // FFmpeg's own default video encoder
+    std::string_view defaultAudio;     // old audio codec name used when none is given
+    std::string_view videoSwaps;       // "old=new" pairs the container refuses otherwise
+    std::string_view audioSwaps;
+};
+std::span<const ContainerRule> containerRules();
+const ContainerRule *findContainerRule(std::string_view extension);
+
+// A quality setting standing for the removed "-sameq".
+struct SameQualityRule {
+    std::string_view encoder; // empty: every other encoder
+    std::string_view option;
+    std::string_view value;
+};
+std::span<const SameQualityRule> sameQualityRules();
+const SameQualityRule &sameQualityFor(std::string_view encoder);
+
+} // namespace adapter

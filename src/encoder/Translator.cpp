@@ -1,0 +1,339 @@
+#include "Translator.h"
+
+#include "AdapterTables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <regex>
+#include <utility>
+
+namespace adapter {
+
+namespace {
+
+using OptionList = std::vector<std::pair<std::string, std::string>>;
+
+// Sets an option, replacing an earlier value so FFmpeg never sees it twice.
+void setOption(OptionList &list, const std::string &option, const std::string &value)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto &p) { return p.first == option; });
+    if (it != list.end())
+        it->second = value;
+    else
+        list.emplace_back(option, value);
+}
+
+bool isDecimal(std::string_view v)
+{
+    static const std::regex re(R"(\d+(\.\d+)?)");
+    return std::regex_match(v.begin(), v.end(), re);
+}
+
+std::string convertValue(ValueRule rule, const std::string &value)
+{
+    switch (rule) {
+    case ValueRule::KbitToBits:
+        return isDecimal(value) ? value + "k" : value;
+    case ValueRule::KbyteToKbit:
+        if (isDecimal(value)) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%gk", std::stod(value) * 8);
+            return buf;
+        }
+        return value;
+    case ValueRule::FrameRate:
+        for (const auto &r : frameRateRules())
+            if (r.decimal == value)
+                return std::string(r.fraction);
+        return value;
+    case ValueRule::None:
+    case ValueRule::Same:
+        break;
+    }
+    return value;
+}
+
+std::string lowerExtension(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+// "a=b c=d": the replacement of `name`, or `name` itself.
+std::string swapName(std::string_view pairs, const std::string &name)
+{
+    size_t pos = 0;
+    while (pos < pairs.size()) {
+        size_t end = pairs.find(' ', pos);
+        if (end == std::string_view::npos)
+            end = pairs.size();
+        const std::string_view pair = pairs.substr(pos, end - pos);
+        const auto eq = pair.find('=');
+        if (eq != std::string_view::npos && pair.substr(0, eq) == name)
+            return std::string(pair.substr(eq + 1));
+        pos = end + 1;
+    }
+    return name;
+}
+
+std::optional<std::pair<int, int>> parseSize(const std::string &size)
+{
+    static const std::regex re(R"((\d{1,5})x(\d{1,5}))");
+    std::smatch m;
+    if (!std::regex_match(size, m, re))
+        return std::nullopt;
+    return std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+}
+
+struct ResolvedCodec {
+    std::string encoder;  // empty: FFmpeg's default for the container
+    const CodecRule *rule = nullptr;
+    bool fellBack = false;
+};
+
+struct Parsed {
+    std::string input;
+    std::string output;
+    bool haveInput = false;
+    bool overwrite = false;
+    bool deinterlace = false;
+    bool sameQuality = false;
+    std::optional<std::string> frameRate, frameSize, format, videoCodec, audioCodec, loop,
+        videoBitrate, tolerance, quantiser;
+    OptionList plain;  // options passed through in their order
+};
+
+Translation fail(Translation::Status status, std::string message)
+{
+    Translation t;
+    t.status = status;
+    t.message = std::move(message);
+    return t;
+}
+
+std::optional<Translation> parse(const std::vector<std::string> &args, Parsed &p)
+{
+    if (args.size() < 3)
+        return fail(Translation::BadUsage, "usage: avformat.dll -i INPUT [options] OUTPUT");
+    p.output = args.back();
+    const size_t last = args.size() - 1;
+    for (size_t i = 0; i < last; ++i) {
+        const OptionRule *rule = findOptionRule(args[i]);
+        if (!rule)
+            return fail(Translation::BadUsage, "unknown option \"" + args[i] + "\"");
+        std::string value;
+        if (rule->value != ValueRule::None) {
+            if (i + 1 >= last)
+                return fail(Translation::BadUsage, "option \"" + args[i] + "\" needs a value");
+            value = convertValue(rule->value, args[++i]);
+        }
+        switch (rule->role) {
+        case OptionRole::Input: p.input = value; p.haveInput = true; break;
+        case OptionRole::Overwrite: p.overwrite = true; break;
+        case OptionRole::FrameRate: p.frameRate = value; break;
+        case OptionRole::FrameSize: p.frameSize = value; break;
+        case OptionRole::Deinterlace: p.deinterlace = true; break;
+        case OptionRole::SameQuality: p.sameQuality = true; break;
+        case OptionRole::Format: p.format = value; break;
+        case OptionRole::VideoCodec: p.videoCodec = value; break;
+        case OptionRole::AudioCodec: p.audioCodec = value; break;
+        case OptionRole::VideoBitrate: p.videoBitrate = value; break;
+        case OptionRole::BitrateTolerance: p.tolerance = value; break;
+        case OptionRole::Quantiser: p.quantiser = value; break;
+        case OptionRole::LoopOutput: p.loop = value; break;
+        case OptionRole::PixelFormat: break;
+        case OptionRole::Plain: setOption(p.plain, std::string(rule->ffmpegOption), value); break;
+        }
+    }
+    if (!p.haveInput)
+        return fail(Translation::BadUsage, "no input file given (\"-i\")");
+    return std::nullopt;
+}
+
+std::optional<Translation> resolveCodec(MediaKind kind, const std::optional<std::string> &name,
+                                        std::string_view swaps, const EncoderProbe &hasEncoder,
+                                        ResolvedCodec &out)
+{
+    if (!name)
+        return std::nullopt;
+    const std::string oldName = swapName(swaps, *name);
+    out.rule = findCodecRule(kind, oldName);
+    const char *what = kind == MediaKind::Video ? "video" : "audio";
+    if (out.rule && out.rule->encoder.empty())
+        return fail(Translation::BadValue,
+                    std::string("cannot encode the ") + what + " codec \"" + *name
+                        + "\": FFmpeg can read it but has no encoder for it");
+    out.encoder = out.rule ? std::string(out.rule->encoder) : oldName;
+    if (out.rule && !out.rule->fallbackEncoder.empty() && !hasEncoder(out.encoder)) {
+        out.encoder = std::string(out.rule->fallbackEncoder);
+        out.fellBack = true;
+    }
+    return std::nullopt;
+}
+
+std::string join(const std::vector<std::string> &parts, const char *sep)
+{
+    std::string s;
+    for (const auto &part : parts)
+        s += (s.empty() ? "" : sep) + part;
+    return s;
+}
+
+} // namespace
+
+Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder)
+{
+    Parsed p;
+    if (auto error = parse(oldArgs, p))
+        return *error;
+
+    const std::string ext = lowerExtension(p.output);
+    static const ContainerRule kNoRule{"", false, "", "", "", ""};
+    const ContainerRule &container = findContainerRule(ext) ? *findContainerRule(ext) : kNoRule;
+    const bool gif = ext == "gif" || p.format == "gif";
+    const bool wantVideo = !container.audioOnly;
+    const bool wantAudio = !gif;
+
+    ResolvedCodec video, audio;
+    if (wantVideo)
+        if (auto error = resolveCodec(MediaKind::Video, p.videoCodec, container.videoSwaps, hasEncoder, video))
+            return *error;
+    std::optional<std::string> audioName = p.audioCodec;
+    if (!audioName && !container.defaultAudio.empty())
+        audioName = std::string(container.defaultAudio);
+    if (wantAudio)
+        if (auto error = resolveCodec(MediaKind::Audio, audioName, container.audioSwaps, hasEncoder, audio))
+            return *error;
+    const std::string videoEncoder = gif ? "gif"
+        : !video.encoder.empty()         ? video.encoder
+                                         : std::string(container.defaultVideo);
+
+    OptionList out;
+    std::vector<std::string> flags;
+    std::vector<std::string> filters;
+    if (p.deinterlace)
+        filters.emplace_back("yadif=deint=interlaced");
+
+    if (wantVideo) {
+        if (!video.encoder.empty())
+            setOption(out, "-c:v", video.encoder);
+        if (video.fellBack && !video.rule->fallbackTag.empty())
+            setOption(out, "-tag:v", std::string(video.rule->fallbackTag));
+
+        std::optional<std::pair<int, int>> size;
+        if (p.frameSize) {
+            size = parseSize(*p.frameSize);
+            if (!size && gif)
+                return fail(Translation::BadValue, "invalid frame size \"" + *p.frameSize + "\"");
+        }
+        if (video.rule && size) {
+            const std::string sizes(video.rule->frameSizes);
+            const std::string text = std::to_string(size->first) + "x" + std::to_string(size->second);
+            if (!sizes.empty() && (" " + sizes + " ").find(" " + text + " ") == std::string::npos)
+                return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec
+                                                       + "\" takes only these frame sizes: " + sizes);
+            const int m = video.rule->dimensionMultiple;
+            if (m > 1 && (size->first % m || size->second % m))
+                return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec
+                                                       + "\" needs a width and height that are multiples of "
+                                                       + std::to_string(m));
+        } else if (video.rule && video.rule->dimensionMultiple > 1 && !p.frameSize) {
+            const std::string m = std::to_string(video.rule->dimensionMultiple);
+            filters.push_back("scale=trunc(iw/" + m + ")*" + m + ":trunc(ih/" + m + ")*" + m);
+        }
+
+        if (gif) {
+            static const std::regex rate(R"(\d+(\.\d+)?|\d+/\d+)");
+            if (p.frameRate) {
+                if (!std::regex_match(*p.frameRate, rate))
+                    return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
+                filters.push_back("fps=" + *p.frameRate);
+            }
+            if (size)
+                filters.push_back("scale=" + std::to_string(size->first) + ":" + std::to_string(size->second)
+                                  + ":flags=lanczos");
+            // A palette made for each frame: faithful colours, memory bounded
+            // whatever the clip's length.
+            filters.emplace_back("split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1");
+            setOption(out, "-vf", join(filters, ","));
+            setOption(out, "-loop", p.loop.value_or("0"));
+        } else {
+            if (!filters.empty())
+                setOption(out, "-vf", join(filters, ","));
+            if (p.frameSize)
+                setOption(out, "-s", *p.frameSize);
+            if (p.frameRate)
+                setOption(out, "-r", *p.frameRate);
+        }
+
+        const bool x264 = videoEncoder == "libx264";
+        if (p.sameQuality) {
+            const SameQualityRule &q = sameQualityFor(videoEncoder);
+            setOption(out, std::string(q.option), std::string(q.value));
+        } else {
+            if (p.videoBitrate)
+                setOption(out, "-b:v", *p.videoBitrate);
+            if (p.tolerance)
+                setOption(out, "-bt", *p.tolerance);
+        }
+        if (p.quantiser && !p.sameQuality && !(x264 && p.videoBitrate))
+            setOption(out, "-q:v", *p.quantiser);
+        if (x264)
+            setOption(out, "-pix_fmt", "yuv420p");
+    } else {
+        flags.emplace_back("-vn");
+    }
+
+    for (const auto &[option, value] : p.plain) {
+        const bool audioOption = option == "-tag:a" || option == "-b:a" || option == "-ar" || option == "-ac";
+        if ((audioOption && wantAudio) || (!audioOption && wantVideo))
+            setOption(out, option, value);
+    }
+
+    if (wantAudio) {
+        if (!audio.encoder.empty())
+            setOption(out, "-c:a", audio.encoder);
+        if (audio.rule && !audio.fellBack) {
+            if (!audio.rule->sampleRate.empty())
+                setOption(out, "-ar", std::string(audio.rule->sampleRate));
+            if (!audio.rule->channels.empty())
+                setOption(out, "-ac", std::string(audio.rule->channels));
+            if (!audio.rule->bitrate.empty())
+                setOption(out, "-b:a", std::string(audio.rule->bitrate));
+        }
+    } else {
+        flags.emplace_back("-an");
+    }
+
+    std::string strict;
+    for (const CodecRule *rule : {wantVideo ? video.rule : nullptr, wantAudio ? audio.rule : nullptr})
+        if (rule && !rule->strict.empty() && (strict.empty() || rule->strict < strict))
+            strict = std::string(rule->strict);
+    if (!strict.empty())
+        setOption(out, "-strict", strict);
+    if (p.format)
+        setOption(out, "-f", *p.format);
+
+    Translation t;
+    t.args = {"-hide_banner", "-nostdin"};
+    if (p.overwrite)
+        t.args.emplace_back("-y");
+    // "file:" keeps a name that starts with a dash or looks like a protocol a plain file.
+    t.args.insert(t.args.end(), {"-i", "file:" + p.input});
+    t.args.insert(t.args.end(), flags.begin(), flags.end());
+    for (const auto &[option, value] : out)
+        t.args.insert(t.args.end(), {option, value});
+    t.args.push_back("file:" + p.output);
+    return t;
+}
+
+} // namespace adapter

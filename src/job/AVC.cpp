@@ -1,0 +1,160 @@
+#include "AVC.h"
+
+#include "EncoderCommand.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+AVC::AVC(QString programFolder, QObject *parent)
+    : QObject(parent)
+    , programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(programFolder))
+    , lines_([this](const QString &line) {
+        if (progress_.addLine(line) || !progressAnnounced_) {
+            progressAnnounced_ = true;
+            emit Progress(progress_.fraction(), progress_.known());
+        }
+    })
+{
+    pollTimer_.setInterval(kPollIntervalMs);
+    connect(&pollTimer_, &QTimer::timeout, this, &AVC::poll);
+    killTimer_.setSingleShot(true);
+    killTimer_.setInterval(kKillAfterMs);
+    connect(&killTimer_, &QTimer::timeout, this, [this] {
+        if (process_)
+            process_->kill();
+    });
+}
+
+AVC::~AVC()
+{
+    if (!process_)
+        return;
+    // Releasing the job does not stop a running encoder: it finishes its file
+    // on its own (FFmpeg ignores the broken pipe). Deleting the QProcess would
+    // kill it, so the object is let go with the process.
+    process_->disconnect(this);
+    process_->setParent(nullptr);
+    process_ = nullptr;
+}
+
+QString AVC::encoderPath() const
+{
+    return programFolder_ + u'/' + QLatin1String(EncoderCommand::kEncoderFileName);
+}
+
+void AVC::ConvertMedia(bool OverWrite)
+{
+    if (settings_.SourceFile.isEmpty()) {
+        emit ErrorEvent(tr("No source filename defined"));
+        return;
+    }
+    if (settings_.DestFile.isEmpty()) {
+        emit ErrorEvent(tr("No destination filename defined"));
+        return;
+    }
+    const QStringList arguments = EncoderCommand::arguments(settings_, OverWrite);
+    if (!QFileInfo(encoderPath()).isFile()) {
+        emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName));
+        return;
+    }
+    // One run at a time: the running encoder is left alone.
+    if (process_)
+        return;
+    startEncoderProcess(arguments);
+}
+
+void AVC::startEncoderProcess(const QStringList &arguments)
+{
+    lastArguments_ = arguments;
+    lines_.clear();
+    progress_ = ProgressParser();
+    progressAnnounced_ = false;
+    cancelled_ = false;
+
+    process_ = new QProcess(this);
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    // Read as it arrives so the encoder never waits on a full pipe.
+    connect(process_, &QProcess::readyRead, this, &AVC::drain);
+    connect(process_, &QProcess::finished, this, &AVC::onFinished);
+    connect(process_, &QProcess::errorOccurred, this, &AVC::onErrorOccurred);
+    process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
+    if (process_)
+        pollTimer_.start();
+}
+
+void AVC::drain()
+{
+    if (process_)
+        lines_.feed(process_->readAll());
+}
+
+void AVC::poll()
+{
+    drain();
+    emit Converting();
+}
+
+void AVC::onErrorOccurred(QProcess::ProcessError error)
+{
+    // A start that fails gives no finished signal; other errors are followed
+    // by one, which winds the run up.
+    if (error != QProcess::FailedToStart || !process_)
+        return;
+    pollTimer_.stop();
+    process_->deleteLater();
+    process_ = nullptr;
+    emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
+}
+
+void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (!process_)
+        return;
+    drain();
+    lines_.finish();
+    QString error;
+    if (cancelled_)
+        error = tr("Cancelled");
+    else if (status != QProcess::NormalExit || exitCode != 0)
+        error = failureMessage(exitCode, status);
+    windUp();
+    emit Converting();
+    if (error.isEmpty())
+        emit Complete();
+    else
+        emit ErrorEvent(error);
+}
+
+void AVC::windUp()
+{
+    pollTimer_.stop();
+    killTimer_.stop();
+    process_->deleteLater();
+    process_ = nullptr;
+    settings_ = JobSettings();
+}
+
+QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
+{
+    if (status == QProcess::CrashExit)
+        return tr("Conversion failed: the encoder stopped unexpectedly");
+    // FFmpeg's closing "Conversion failed!" and its statistics say less than
+    // the line that names the fault.
+    const QStringList &last = lines_.lastLines();
+    for (auto it = last.crbegin(); it != last.crend(); ++it)
+        if (*it != QLatin1String("Conversion failed!") && !it->startsWith(QLatin1String("frame="))
+            && !it->startsWith(QLatin1String("size=")))
+            return tr("Conversion failed: ") + *it;
+    return tr("Conversion failed: the encoder ended with exit code %1").arg(exitCode);
+}
+
+void AVC::CancelConvert()
+{
+    if (!process_ || cancelled_)
+        return;
+    cancelled_ = true;
+    // A polite stop lets FFmpeg close the file properly; kill only if it lingers.
+    process_->terminate();
+    killTimer_.start();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "JobSettings.h"
+#include "OutputLines.h"
+#include "ProgressParser.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QTimer>
+
+// The encoder job: holds the settings of one conversion, runs the encoder on
+// them and reports how it goes. One run at a time.
+class AVC : public QObject
+{
+    Q_OBJECT
+public:
+    // programFolder holds the encoder; by default the executable's folder.
+    explicit AVC(QString programFolder = {}, QObject *parent = nullptr);
+    ~AVC() override;
+
+    // Write-only settings, kept as given.
+    void RateControlBuffer(const QString &v) { settings_.RateControlBuffer = v; }
+    void VideoBitrateTolerance(const QString &v) { settings_.VideoBitrateTolerance = v; }
+    void TargetFormat(const QString &v) { settings_.TargetFormat = v; }
+    void GroupOfPictureSize(const QString &v) { settings_.GroupOfPictureSize = v; }
+    void VideoQuantiserScale(const QString &v) { settings_.VideoQuantiserScale = v; }
+    void MaxVideoBitrate(const QString &v) { settings_.MaxVideoBitrate = v; }
+    void SourceFile(const QString &v) { settings_.SourceFile = v; }
+    void DestFile(const QString &v) { settings_.DestFile = v; }
+    void DeInterlace(bool v) { settings_.DeInterlace = v; }
+    void SameQuality(bool v) { settings_.SameQuality = v; }
+    void VideoSize(const QString &v) { settings_.VideoSize = v; }
+    void VideoBitrate(const QString &v) { settings_.VideoBitrate = v; }
+    void VideoFrameRate(const QString &v) { settings_.VideoFrameRate = v; }
+    void VideoCodec(const QString &v) { settings_.VideoCodec = v; }
+    void VideoFourCCTag(const QString &v) { settings_.VideoFourCCTag = v; }
+    void VideoAspectRatio(const QString &v) { settings_.VideoAspectRatio = v; }
+    void ForceFormat(const QString &v) { settings_.ForceFormat = v; }
+    void AudioBitrate(const QString &v) { settings_.AudioBitrate = v; }
+    void AudioCodec(const QString &v) { settings_.AudioCodec = v; }
+    void AudioFourCCTag(const QString &v) { settings_.AudioFourCCTag = v; }
+    void AudioSamples(const QString &v) { settings_.AudioSamples = v; }
+    void AudioChannels(const QString &v) { settings_.AudioChannels = v; }
+
+    void ConvertMedia(bool OverWrite);
+    void CancelConvert();
+
+    bool isRunning() const { return process_ != nullptr; }
+    QString encoderPath() const;
+
+    // For tests and diagnostics: what the settings hold now, and the command
+    // line the last start used.
+    const JobSettings &currentSettings() const { return settings_; }
+    const QStringList &lastArguments() const { return lastArguments_; }
+
+    static constexpr int kPollIntervalMs = 300;
+    static constexpr int kKillAfterMs = 3000;
+
+signals:
+    void Converting();
+    void Complete();
+    void ErrorEvent(const QString &ErrorMessage);
+    // Fraction done, 0 to 1; known is false while the encoder gives no duration.
+    void Progress(double fraction, bool known);
+
+private:
+    void startEncoderProcess(const QStringList &arguments);
+    void drain();
+    void poll();
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onErrorOccurred(QProcess::ProcessError error);
+    void windUp();
+    QString failureMessage(int exitCode, QProcess::ExitStatus status) const;
+
+    QString programFolder_;
+    JobSettings settings_;
+    QStringList lastArguments_;
+    QProcess *process_ = nullptr;
+    QTimer pollTimer_;
+    QTimer killTimer_;
+    OutputLines lines_;
+    ProgressParser progress_;
+    bool progressAnnounced_ = false;
+    bool cancelled_ = false;
+};

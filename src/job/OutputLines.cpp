@@ -1,0 +1,44 @@
+#include "OutputLines.h"
+
+void OutputLines::feed(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r') {
+            partial_.append(bytes.constData() + start, i - start);
+            emitLine();
+            start = i + 1;
+        }
+    }
+    partial_.append(bytes.constData() + start, bytes.size() - start);
+    // A line without end is cut rather than kept growing.
+    if (partial_.size() > kMaxLineBytes)
+        emitLine();
+}
+
+void OutputLines::finish()
+{
+    emitLine();
+}
+
+void OutputLines::clear()
+{
+    partial_.clear();
+    last_.clear();
+}
+
+void OutputLines::emitLine()
+{
+    if (partial_.isEmpty())
+        return;
+    const QString line = QString::fromUtf8(partial_).trimmed();
+    partial_.clear();
+    if (line.isEmpty())
+        return;
+    if (last_.size() == kKeptLines)
+        last_.removeFirst();
+    last_.append(line);
+    if (handler_)
+        handler_(line);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringView>
+#include <optional>
+
+// Reads FFmpeg's own figures from its output lines: the input's duration from
+// the "Duration:" line, the position from the "time=" statistics or from the
+// machine-readable "out_time" lines. The fraction done never goes backwards
+// and never passes 1.
+class ProgressParser
+{
+public:
+    // Returns true when the fraction or its being known changed.
+    bool addLine(QStringView line);
+
+    bool known() const { return duration_ > 0; }
+    double fraction() const { return fraction_; }
+    std::optional<double> durationSeconds() const;
+    double positionSeconds() const { return position_; }
+
+    // "[-]HH:MM:SS[.frac]" in seconds; nullopt for "N/A" or anything else.
+    static std::optional<double> parseClock(QStringView text);
+
+private:
+    bool setPosition(double seconds);
+
+    double duration_ = -1; // -1: not seen yet, 0: seen but not available
+    double position_ = 0;
+    double fraction_ = 0;
+};

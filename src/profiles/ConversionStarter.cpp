@@ -1,0 +1,69 @@
+#include "ConversionStarter.h"
+
+#include "AVC.h"
+#include "OutputNaming.h"
+#include "ProfileCatalogue.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+ConversionStarter::ConversionStarter(AVC &job, QObject *parent) : QObject(parent), job_(job)
+{
+    connect(&job_, &AVC::Complete, this, [this] { reserved_.clear(); });
+    connect(&job_, &AVC::ErrorEvent, this, [this] { releaseReservation(); });
+}
+
+QString ConversionStarter::notSupportedTitle()
+{
+    return tr("Not Supported");
+}
+
+QString ConversionStarter::notSupportedText(const QString &profileName)
+{
+    return tr("Error: ") + profileName + tr(" is not defined.");
+}
+
+StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request)
+{
+    StartOutcome outcome;
+    QString extension;
+    if (request.profileName == QLatin1String(ProfileCatalogue::kCustomFormat)) {
+        extension = ProfileCatalogue::applyCustom(request.custom, job_);
+    } else if (const Profile *profile = ProfileCatalogue::find(request.profileName)) {
+        ProfileCatalogue::apply(*profile, job_);
+        extension = QString::fromLatin1(profile->extension);
+    } else {
+        outcome.kind = StartOutcome::NotSupported;
+        return outcome;
+    }
+    if (job_.isRunning()) {
+        emit job_.ErrorEvent(tr("A conversion is already running"));
+        return outcome;
+    }
+
+    job_.SourceFile(request.inputPath);
+    const auto reservation =
+        OutputNaming::reserve(request.outputFolder, QFileInfo(request.inputPath).fileName(), extension);
+    if (reservation.path.isEmpty()) {
+        emit job_.ErrorEvent(reservation.error);
+        return outcome;
+    }
+    reserved_ = reservation.path;
+    outcome.outputPath = reservation.path;
+    job_.DestFile(reservation.path);
+    job_.ConvertMedia(true);
+    if (job_.isRunning())
+        outcome.kind = StartOutcome::Started;
+    else
+        releaseReservation();
+    return outcome;
+}
+
+void ConversionStarter::releaseReservation()
+{
+    // A run that never wrote its output leaves no empty file behind; a
+    // partial file of a cancelled run is the encoder's, and stays.
+    if (!reserved_.isEmpty() && QFileInfo(reserved_).isFile() && QFileInfo(reserved_).size() == 0)
+        QFile::remove(reserved_);
+    reserved_.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CustomSettings.h"
+
+#include <QObject>
+#include <QString>
+
+class AVC;
+
+struct ConversionRequest {
+    QString profileName;
+    QString inputPath;
+    QString outputFolder;
+    CustomSettings custom;  // read only for "Custom Format"
+};
+
+struct StartOutcome {
+    enum Kind {
+        Started,       // the encoder runs; its events tell the rest
+        NotSupported,  // the name is not a profile: show notSupported
+        NotStarted,    // the job reported why through its ErrorEvent
+    };
+    Kind kind = NotStarted;
+    QString outputPath;  // the named output, also when the start then failed
+};
+
+// Applies a profile to the job, names the output and starts the job: the one
+// path that the window and the command line share.
+class ConversionStarter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConversionStarter(AVC &job, QObject *parent = nullptr);
+
+    StartOutcome StartConversion(const ConversionRequest &request);
+
+    static QString notSupportedTitle();
+    static QString notSupportedText(const QString &profileName);
+
+private:
+    void releaseReservation();
+
+    AVC &job_;
+    QString reserved_;  // an output file we created, empty until the encoder writes it
+};
