@@ -12,9 +12,9 @@ void OutputLines::feed(const QByteArray &bytes)
         }
     }
     partial_.append(bytes.constData() + start, bytes.size() - start);
-    // A line without end is cut rather than kept growing.
+    // A line without end keeps only its tail rather than growing for ever.
     if (partial_.size() > kMaxLineBytes)
-        emitLine();
+        partial_.remove(0, partial_.size() - kMaxLineBytes);
 }
 
 void OutputLines::finish()
@@ -32,6 +32,8 @@ void OutputLines::emitLine()
 {
     if (partial_.isEmpty())
         return;
+    if (partial_.size() > kMaxLineBytes)
+        partial_.remove(0, partial_.size() - kMaxLineBytes);
     const QString line = QString::fromUtf8(partial_).trimmed();
     partial_.clear();
     if (line.isEmpty())

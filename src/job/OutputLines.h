@@ -23,7 +23,7 @@ public:
     const QStringList &lastLines() const { return last_; }
 
     static constexpr int kKeptLines = 8;
-    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    static constexpr qsizetype kMaxLineBytes = 4 * 1024;
 
 private:
     void emitLine();

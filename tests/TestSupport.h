@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// The build's program folder: the real program and its encoder adapter.
+QString programFolder();
+
+// A temporary program folder whose "avformat.dll" is the fake encoder.
+QString makeFakeProgramFolder(const QTemporaryDir &dir);
+
+// Runs a program to its end; returns its exit code (-1 when it did not run).
+int runProgram(const QString &program, const QStringList &args, QByteArray *output = nullptr,
+               const QStringList &extraEnvironment = {});
+
+// Makes a short clip with FFmpeg's own sources; true on success.
+bool makeClip(const QString &path, const QStringList &ffmpegOutputOptions, double seconds = 2.0,
+              bool withVideo = true, bool withAudio = true);
+
+} // namespace TestSupport

@@ -1,0 +1,100 @@
+// A stand-in for the encoder, installed as "avformat.dll" in a test's program
+// folder. FAKE_ENCODER_MODE picks what it does; FAKE_ENCODER_ARGS, when set,
+// names a file that receives its arguments, one per line, NUL-separated.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void writeArgs(int argc, char **argv)
+{
+    const char *path = std::getenv("FAKE_ENCODER_ARGS");
+    if (!path)
+        return;
+    FILE *f = std::fopen(path, "wb");
+    for (int i = 1; i < argc; ++i)
+        std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f);
+    std::fclose(f);
+}
+
+void touch(const char *path, const char *content)
+{
+    if (FILE *f = std::fopen(path, "wb")) {
+        std::fputs(content, f);
+        std::fclose(f);
+    }
+}
+
+void writeExitStamp()
+{
+    // For the wind-up benchmark: when this process is about to end.
+    if (const char *path = std::getenv("FAKE_ENCODER_EXIT_STAMP")) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+        touch(path, std::to_string(ns).c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    writeArgs(argc, argv);
+    const std::string mode = std::getenv("FAKE_ENCODER_MODE") ? std::getenv("FAKE_ENCODER_MODE") : "ok";
+    const char *dest = argc > 1 ? argv[argc - 1] : "";
+
+    if (mode == "ok") {
+        std::fputs("Input #0, avi, from 'in.avi':\n  Duration: 00:00:10.00, start: 0.000000\n", stderr);
+        for (int t = 0; t <= 10; t += 5)
+            std::fprintf(stderr, "frame=  %d fps=0.0 q=2.0 size=  1kB time=00:00:%02d.00 bitrate= 1kbits/s\r", t, t);
+        touch(dest, "converted");
+        return 0;
+    }
+    if (mode == "fail") {
+        std::fputs("Input #0, avi, from 'in.avi':\nin.avi: Invalid data found when processing input\n", stderr);
+        return 1;
+    }
+    if (mode == "silentfail")
+        return 4;
+    if (mode == "crash") {
+        std::fputs("about to crash\n", stderr);
+        std::abort();
+    }
+    if (mode == "noisy" || mode == "noisy-null") {
+        // 20 MB of statistics-like lines, as fast as the reader lets it.
+        if (mode == "noisy-null" && !std::freopen("/dev/null", "w", stdout))
+            return 9;
+        static char line[100];
+        std::memset(line, 'x', sizeof line);
+        line[sizeof line - 1] = '\r';
+        for (int i = 0; i < 200 * 1024; ++i)
+            std::fwrite(line, 1, sizeof line, stdout);
+        std::fflush(stdout);
+        touch(dest, "converted");
+        writeExitStamp();
+        return 0;
+    }
+    if (mode == "quick") {
+        touch(dest, "converted");
+        writeExitStamp();
+        return 0;
+    }
+    if (mode == "hang" || mode == "stubborn") {
+        if (mode == "stubborn")
+            std::signal(SIGTERM, SIG_IGN);
+        std::fputs("  Duration: 00:01:00.00, start: 0.000000\n", stderr);
+        std::fprintf(stderr, "pid=%d\n", static_cast<int>(getpid()));
+        for (;;)
+            pause();
+    }
+    std::fprintf(stderr, "unknown FAKE_ENCODER_MODE %s\n", mode.c_str());
+    return 2;
+}

@@ -1,0 +1,223 @@
+// Profiles applied to the job and the start of a conversion, checked as the
+// argument vectors the encoder receives.
+
+#include "AVC.h"
+#include "ConversionStarter.h"
+#include "EncoderCommand.h"
+#include "ProfileCatalogue.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+// The options a profile gives, as the encoder sees them (no paths, with -y).
+QString optionsOf(const QString &profile, const CustomSettings &custom = {})
+{
+    AVC job(QStringLiteral("/nonexistent"));
+    if (profile == QLatin1String(ProfileCatalogue::kCustomFormat))
+        ProfileCatalogue::applyCustom(custom, job);
+    else if (const Profile *p = ProfileCatalogue::find(profile))
+        ProfileCatalogue::apply(*p, job);
+    else
+        return QStringLiteral("<none>");
+    JobSettings s = job.currentSettings();
+    s.SourceFile = QStringLiteral("IN");
+    s.DestFile = QStringLiteral("OUT");
+    return EncoderCommand::arguments(s, true).join(u' ');
+}
+
+} // namespace
+
+class TestProfileCatalogue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listAndCatalogueAgree();
+    void profileOptions_data();
+    void profileOptions();
+    void notProfiles_data();
+    void notProfiles();
+    void customFormat_data();
+    void customFormat();
+    void customExtension();
+    void startNamesAndStarts();
+    void failedStartRemovesReservationAndKeepsSettings();
+};
+
+void TestProfileCatalogue::listAndCatalogueAgree()
+{
+    const QStringList list = ProfileCatalogue::listOrder();
+    QCOMPARE(list.size(), 33);
+    QCOMPARE(list.first(), QStringLiteral("Custom Format"));
+    QCOMPARE(int(ProfileCatalogue::profiles().size()), 32);
+    for (const Profile &p : ProfileCatalogue::profiles())
+        QVERIFY2(list.count(QString::fromLatin1(p.name)) == 1, p.name);
+}
+
+void TestProfileCatalogue::profileOptions_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("Zune MPEG-4 AVC (worked example)")
+        << "Zune MPEG-4 AVC"
+        << "-i IN -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
+           "-ab 64 -ar 48000 -ac 2 -acodec aac OUT";
+    QTest::newRow("GIF 160x120 (worked example)")
+        << "Animated GIF (160x120) GIF" << "-i IN -y -s 160x120 -f gif OUT";
+    QTest::newRow("GIF same as input has no size") << "Animated GIF (Same as Input) GIF" << "-i IN -y -f gif OUT";
+    QTest::newRow("WAVE at 41000") << "WAVE Sound (WAV)"
+                                   << "-i IN -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le OUT";
+    QTest::newRow("MP3") << "MP3 Sound (MP3)" << "-i IN -y -f mp3 -ab 128 -ar 44100 -ac 2 -acodec mp3 OUT";
+    QTest::newRow("iPod Nano") << "iPOD Nano (MP3)" << "-i IN -y -acodec mp3 OUT";
+    QTest::newRow("iPod Mini") << "iPOD Mini (MP3)" << "-i IN -y -acodec mp3 OUT";
+    QTest::newRow("iPod Shuffle") << "iPOD Shuffle (MP3)" << "-i IN -y -acodec mp3 OUT";
+    QTest::newRow("3G2") << "3G2 (for Mobile)"
+                         << "-i IN -y -b 120 -r 11 -s 176x144 -bt 60 -vcodec mpeg4 -ab 48 -ar 8000 -ac 1 "
+                            "-acodec amr_nb OUT";
+    QTest::newRow("3GP") << "3GP (for Mobile)"
+                         << "-i IN -y -b 120 -r 11 -s 176x144 -bt 60 -vcodec h263 -ab 48 -ar 8000 -ac 1 "
+                            "-acodec amr_nb OUT";
+    QTest::newRow("PSP AVC") << "Sony PSP (PSP AVC)"
+                             << "-i IN -y -b 400 -r 29.97 -s 368x208 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 "
+                                "-vcodec h264 -ab 128 -ar 48000 -ac 2 -acodec aac OUT";
+    QTest::newRow("MOV") << "QuickTime MOV"
+                         << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -ab 48 -ar 44100 -ac 2 "
+                            "-acodec aac OUT";
+    QTest::newRow("RM") << "RM (RealONE/RealPlayer)" << "-i IN -y -deinterlace -sameq -vcodec rv20 -ar 44100 -ac 2 OUT";
+    QTest::newRow("WMV best") << "WMV(WindowsMedia-Best Quality)" << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ac 2 OUT";
+    QTest::newRow("WMV compatible") << "WMV(WindowsMedia-Compatible)"
+                                    << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ar 44100 -ac 2 OUT";
+    QTest::newRow("MPEG best") << "MPEG (Best Quality)" << "-i IN -y -r 29.97 -deinterlace -sameq -vcodec mpeg1video -ac 2 OUT";
+    QTest::newRow("iPhone") << "iPhone Video"
+                            << "-i IN -y -b 1200 -s 320x240 -aspect 4:3 -vcodec mpeg4 -ab 80 -ar 44100 -ac 2 "
+                               "-acodec aac OUT";
+    QTest::newRow("AVI XviD compatible")
+        << "AVI (MPEG4-XviD-Compatible)"
+        << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -vcodec xvid -ab 48 -ar 22050 -ac 2 OUT";
+    QTest::newRow("AVI DivX best") << "AVI (MPEG4-DivX-Best Quality)"
+                                   << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -vcodec mpeg4 -ac 2 OUT";
+    QTest::newRow("FLV") << "FLV (Flash Live Video)"
+                         << "-i IN -y -b 360 -r 25 -s 352x288 -vcodec h263 -ab 64 -ar 22050 -ac 1 -acodec mp3 OUT";
+}
+
+void TestProfileCatalogue::profileOptions()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, options);
+    QCOMPARE(optionsOf(profile), options);
+}
+
+void TestProfileCatalogue::notProfiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "" << "Error:  is not defined.";
+    QTest::newRow("lower case") << "zune wmv" << "Error: zune wmv is not defined.";
+    QTest::newRow("trailing space") << "Zune WMV " << "Error: Zune WMV  is not defined.";
+}
+
+void TestProfileCatalogue::notProfiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    AVC job(TestSupport::makeFakeProgramFolder(dir));
+    ConversionStarter starter(job);
+    QSignalSpy errors(&job, &AVC::ErrorEvent);
+    const auto outcome = starter.StartConversion({name, dir.filePath("in.avi"), dir.path(), {}});
+    QCOMPARE(outcome.kind, StartOutcome::NotSupported);
+    QCOMPARE(ConversionStarter::notSupportedText(name), text);
+    QCOMPARE(ConversionStarter::notSupportedTitle(), QStringLiteral("Not Supported"));
+    QCOMPARE(job.currentSettings(), JobSettings());
+    QVERIFY(!job.isRunning());
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), 1); // only the encoder
+}
+
+void TestProfileCatalogue::customFormat_data()
+{
+    QTest::addColumn<QString>("frameRate");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<bool>("stereo");
+    QTest::addColumn<int>("sameQuality");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("stereo, ticked")
+        << "25" << false << true << 1
+        << "-i IN -y -b 360 -r 25 -s 320x240 -sameq -vcodec mpeg4 -ab 128 -ar 44100 -ac 2 -acodec mp2 OUT";
+    QTest::newRow("typed space kept, mono, greyed")
+        << " 25" << true << false << 2
+        << "-i IN -y -b 360 -r  25 -s 320x240 -vcodec mpeg4 -ab 128 -ar 44100 -ac 1 -acodec mp2 OUT";
+    QTest::newRow("no channels, empty rate")
+        << "" << false << false << 0
+        << "-i IN -y -b 360 -s 320x240 -vcodec mpeg4 -ab 128 -ar 44100 -acodec mp2 OUT";
+}
+
+void TestProfileCatalogue::customFormat()
+{
+    QFETCH(QString, frameRate);
+    QFETCH(bool, mono);
+    QFETCH(bool, stereo);
+    QFETCH(int, sameQuality);
+    QFETCH(QString, options);
+    CustomSettings c;
+    c.videoCodec = "mpeg4"; c.videoBitrate = "360"; c.frameRate = frameRate; c.frameSize = "320x240";
+    c.extension = ".avi"; c.audioCodec = "mp2"; c.audioBitrate = "128"; c.sampleRate = "44100";
+    c.mono = mono; c.stereo = stereo; c.sameQuality = sameQuality;
+    QCOMPARE(optionsOf(QStringLiteral("Custom Format"), c), options);
+}
+
+void TestProfileCatalogue::customExtension()
+{
+    AVC job(QStringLiteral("/nonexistent"));
+    CustomSettings c;
+    QCOMPARE(ProfileCatalogue::applyCustom(c, job), QString());
+    c.extension = "mkv";
+    QCOMPARE(ProfileCatalogue::applyCustom(c, job), QStringLiteral("mkv"));
+}
+
+void TestProfileCatalogue::startNamesAndStarts()
+{
+    QTemporaryDir dir;
+    AVC job(TestSupport::makeFakeProgramFolder(dir));
+    ConversionStarter starter(job);
+    qputenv("FAKE_ENCODER_MODE", "ok");
+    for (const char *name : {"holiday.avi", "holiday0.avi"}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("existing");
+    }
+    QSignalSpy complete(&job, &AVC::Complete);
+    const QString input = dir.filePath("holiday.avi");
+    const auto outcome = starter.StartConversion({"Zune MPEG-4 AVC", input, dir.path(), {}});
+    QCOMPARE(outcome.kind, StartOutcome::Started);
+    QCOMPARE(outcome.outputPath, dir.filePath("holiday1.avi"));
+    QCOMPARE(job.lastArguments().first(), QStringLiteral("-i"));
+    QCOMPARE(job.lastArguments().at(1), input);
+    QCOMPARE(job.lastArguments().last(), dir.filePath("holiday1.avi"));
+    QVERIFY(complete.wait(10000));
+    QFile f(dir.filePath("holiday.avi"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("existing"));
+}
+
+void TestProfileCatalogue::failedStartRemovesReservationAndKeepsSettings()
+{
+    QTemporaryDir dir, noEncoder;
+    AVC job(noEncoder.path());
+    ConversionStarter starter(job);
+    QSignalSpy errors(&job, &AVC::ErrorEvent);
+    auto outcome = starter.StartConversion({"3GP (for Mobile)", dir.filePath("clip.avi"), dir.path(), {}});
+    QCOMPARE(outcome.kind, StartOutcome::NotStarted);
+    QCOMPARE(outcome.outputPath, dir.filePath("clip.3gp"));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Unable to locate avformat.dll"));
+    QVERIFY(!QFile::exists(dir.filePath("clip.3gp")));
+    // The settings stay: the next profile's assignments go on top of them.
+    starter.StartConversion({"iPOD Nano (MP3)", dir.filePath("clip.avi"), dir.path(), {}});
+    QCOMPARE(job.currentSettings().VideoCodec, QStringLiteral("h263"));
+    QCOMPARE(job.currentSettings().AudioCodec, QStringLiteral("mp3"));
+}
+
+QTEST_GUILESS_MAIN(TestProfileCatalogue)
+#include "tst_profilecatalogue.moc"
