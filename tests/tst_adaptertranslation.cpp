@@ -91,62 +91,62 @@ void TestAdapterTranslation::options()
         prefix += "-y ";
         middle.clear();
     }
-    QCOMPARE(joined(t.args), (prefix + "-i file:i.avi " + middle + (middle.isEmpty() ? "" : " ") + "file:o.avi"));
+    QCOMPARE(joined(t.args), (prefix + "-i ./i.avi " + middle + (middle.isEmpty() ? "" : " ") + "./o.avi"));
 }
 
 void TestAdapterTranslation::profilesAndContainers_data()
 {
     QTest::addColumn<QString>("old");
     QTest::addColumn<bool>("allEncoders");
-    QTest::addColumn<QString>("expected"); // after "-hide_banner -nostdin -y -i file:i.avi"
+    QTest::addColumn<QString>("expected"); // after "-hide_banner -nostdin -y -i ./i.avi"
     QTest::newRow("Zune MPEG-4 AVC")
         << "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
            "-ab 64 -ar 48000 -ac 2 -acodec aac o.avi"
         << true
         << "-c:v libx264 -s 320x240 -r 30000/1001 -b:v 1500k -pix_fmt yuv420p -bufsize 1024k -g 250 "
-           "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -c:a aac file:o.avi";
+           "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -c:a aac ./o.avi";
     QTest::newRow("GIF 160x120")
         << "-i i.avi -y -s 160x120 -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
         << "-an -vf fps=2,scale=160:120:flags=lanczos,split[a][b];[a]palettegen=stats_mode=single[p];"
-           "[b][p]paletteuse=new=1 -loop 0 -f gif file:o.gif";
+           "[b][p]paletteuse=new=1 -loop 0 -f gif ./o.gif";
     QTest::newRow("GIF same size, deinterlaced")
         << "-i i.avi -y -deinterlace -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
         << "-an -vf yadif=deint=interlaced,fps=2,split[a][b];[a]palettegen=stats_mode=single[p];"
-           "[b][p]paletteuse=new=1 -loop 0 -f gif file:o.gif";
+           "[b][p]paletteuse=new=1 -loop 0 -f gif ./o.gif";
     QTest::newRow("FLV takes flv1 for h263")
-        << "-i i.avi -y -vcodec h263 o.flv" << true << "-c:v flv file:o.flv";
+        << "-i i.avi -y -vcodec h263 o.flv" << true << "-c:v flv ./o.flv";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
-        << "-i i.avi -y -acodec aac o.mpg" << true << "-c:a mp2 file:o.mpg";
+        << "-i i.avi -y -acodec aac o.mpg" << true << "-c:a mp2 ./o.mpg";
     QTest::newRow("3GP with AMR-NB")
         << "-i i.avi -y -vcodec h263 -ab 48 -ar 8000 -ac 1 -acodec amr_nb o.3gp" << true
-        << "-c:v h263 -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb file:o.3gp";
+        << "-c:v h263 -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb ./o.3gp";
     QTest::newRow("3GP without an AMR-NB encoder")
-        << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false << "-b:a 48k -ar 8000 -ac 1 -c:a aac file:o.3gp";
+        << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false << "-b:a 48k -ar 8000 -ac 1 -c:a aac ./o.3gp";
     QTest::newRow("3GP default sound is AMR-NB")
-        << "-i i.avi -y o.3gp" << true << "-c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k file:o.3gp";
+        << "-i i.avi -y o.3gp" << true << "-c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k ./o.3gp";
     QTest::newRow("XviD without libxvid")
-        << "-i i.avi -y -vcodec xvid o.avi" << false << "-c:v mpeg4 -tag:v XVID file:o.avi";
-    QTest::newRow("XviD with libxvid") << "-i i.avi -y -vcodec xvid o.avi" << true << "-c:v libxvid file:o.avi";
+        << "-i i.avi -y -vcodec xvid o.avi" << false << "-c:v mpeg4 -tag:v XVID ./o.avi";
+    QTest::newRow("XviD with libxvid") << "-i i.avi -y -vcodec xvid o.avi" << true << "-c:v libxvid ./o.avi";
     QTest::newRow("MOV defaults to H.264") << "-i i.avi -y -sameq o.mov" << true
-                                           << "-crf 18 -pix_fmt yuv420p file:o.mov";
+                                           << "-crf 18 -pix_fmt yuv420p ./o.mov";
     QTest::newRow("H.264 ignores qscale at a bit rate")
         << "-i i.avi -y -b 400 -s 368x208 -qscale 25 -vcodec h264 o.avi" << true
-        << "-c:v libx264 -s 368x208 -b:v 400k -pix_fmt yuv420p file:o.avi";
+        << "-c:v libx264 -s 368x208 -b:v 400k -pix_fmt yuv420p ./o.avi";
     QTest::newRow("RealVideo 2 at the input's size")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << true
-        << "-c:v rv20 -vf scale=trunc(iw/4)*4:trunc(ih/4)*4 -q:v 2 file:o.rm";
+        << "-c:v rv20 -vf scale=trunc(iw/4)*4:trunc(ih/4)*4 -q:v 2 ./o.rm";
     QTest::newRow("WAVE has no picture")
         << "-i i.avi -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le o.wav" << true
-        << "-vn -b:a 128k -ar 41000 -ac 2 -c:a pcm_s16le -f wav file:o.wav";
+        << "-vn -b:a 128k -ar 41000 -ac 2 -c:a pcm_s16le -f wav ./o.wav";
     QTest::newRow("MP3 drops picture options")
-        << "-i i.avi -y -s 320x240 -b 300 -acodec mp3 o.MP3" << true << "-vn -c:a libmp3lame file:o.MP3";
+        << "-i i.avi -y -s 320x240 -b 300 -acodec mp3 o.MP3" << true << "-vn -c:a libmp3lame ./o.MP3";
     QTest::newRow("experimental encoder")
-        << "-i i.avi -y -acodec sonic o.avi" << true << "-c:a sonic -strict -2 file:o.avi";
+        << "-i i.avi -y -acodec sonic o.avi" << true << "-c:a sonic -strict -2 ./o.avi";
     QTest::newRow("lossless JPEG needs -strict -1")
-        << "-i i.avi -y -vcodec ljpeg o.avi" << true << "-c:v ljpeg -strict -1 file:o.avi";
+        << "-i i.avi -y -vcodec ljpeg o.avi" << true << "-c:v ljpeg -strict -1 ./o.avi";
     QTest::newRow("RealAudio 1 at its only rate")
         << "-i i.avi -y -ar 44100 -ac 2 -acodec real_144 o.rm" << true
-        << "-ar 8000 -ac 1 -c:a real_144 file:o.rm";
+        << "-ar 8000 -ac 1 -c:a real_144 ./o.rm";
 }
 
 void TestAdapterTranslation::profilesAndContainers()
@@ -156,7 +156,7 @@ void TestAdapterTranslation::profilesAndContainers()
     QFETCH(QString, expected);
     const auto t = run(old, allEncoders);
     QCOMPARE(t.status, adapter::Translation::Ok);
-    QCOMPARE(joined(t.args), "-hide_banner -nostdin -y -i file:i.avi " + expected);
+    QCOMPARE(joined(t.args), "-hide_banner -nostdin -y -i ./i.avi " + expected);
 }
 
 void TestAdapterTranslation::refusals_data()
@@ -193,8 +193,10 @@ void TestAdapterTranslation::pathsStayPlainFiles()
         return true;
     });
     QCOMPARE(t.status, adapter::Translation::Ok);
-    QCOMPARE(t.args, (std::vector<std::string>{"-hide_banner", "-nostdin", "-y", "-i", "file:-in put.avi",
-                                               "file:http://x/o.avi"}));
+    QCOMPARE(t.args, (std::vector<std::string>{"-hide_banner", "-nostdin", "-y", "-i", "./-in put.avi",
+                                               "./http://x/o.avi"}));
+    const auto absolute = adapter::translate({"-i", "/v/-a.avi", "/o/b.avi"}, [](std::string_view) { return true; });
+    QCOMPARE(absolute.args, (std::vector<std::string>{"-hide_banner", "-nostdin", "-i", "/v/-a.avi", "/o/b.avi"}));
 }
 
 // Decoder-only rows carry nothing else; a fallback always names its encoder.

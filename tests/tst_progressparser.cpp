@@ -105,7 +105,7 @@ void TestProgressParser::neverBackwardsNorPastEnd()
 void TestProgressParser::linesEndWithCarriageReturnOrNewline()
 {
     QStringList seen;
-    OutputLines lines([&](const QString &l) { seen << l; });
+    OutputLines lines([&](QByteArrayView l) { seen << QString::fromUtf8(l); });
     lines.feed("  Duration: 00:00:10.00\nframe=1 time=00:00:01.00\rfra");
     lines.feed("me=2 time=00:00:02.00\r\n\n");
     lines.feed("last line without end");

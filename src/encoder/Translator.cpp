@@ -180,6 +180,13 @@ std::optional<Translation> resolveCodec(MediaKind kind, const std::optional<std:
     return std::nullopt;
 }
 
+// A relative name that starts with a dash would read as an option, and one
+// like "concat:x" as a protocol; "./" makes both a plain file again.
+std::string plainFilePath(const std::string &path)
+{
+    return path.starts_with('/') ? path : "./" + path;
+}
+
 std::string join(const std::vector<std::string> &parts, const char *sep)
 {
     std::string s;
@@ -327,12 +334,11 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     t.args = {"-hide_banner", "-nostdin"};
     if (p.overwrite)
         t.args.emplace_back("-y");
-    // "file:" keeps a name that starts with a dash or looks like a protocol a plain file.
-    t.args.insert(t.args.end(), {"-i", "file:" + p.input});
+    t.args.insert(t.args.end(), {"-i", plainFilePath(p.input)});
     t.args.insert(t.args.end(), flags.begin(), flags.end());
     for (const auto &[option, value] : out)
         t.args.insert(t.args.end(), {option, value});
-    t.args.push_back("file:" + p.output);
+    t.args.push_back(plainFilePath(p.output));
     return t;
 }
 

@@ -8,7 +8,7 @@
 AVC::AVC(QString programFolder, QObject *parent)
     : QObject(parent)
     , programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(programFolder))
-    , lines_([this](const QString &line) {
+    , lines_([this](QByteArrayView line) {
         if (progress_.addLine(line) || !progressAnnounced_) {
             progressAnnounced_ = true;
             emit Progress(progress_.fraction(), progress_.known());

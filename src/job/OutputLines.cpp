@@ -34,7 +34,7 @@ void OutputLines::emitLine()
         return;
     if (partial_.size() > kMaxLineBytes)
         partial_.remove(0, partial_.size() - kMaxLineBytes);
-    const QString line = QString::fromUtf8(partial_).trimmed();
+    const QByteArray line = partial_.trimmed();
     partial_.clear();
     if (line.isEmpty())
         return;
@@ -43,4 +43,12 @@ void OutputLines::emitLine()
     last_.append(line);
     if (handler_)
         handler_(line);
+}
+
+QStringList OutputLines::lastLines() const
+{
+    QStringList lines;
+    for (const QByteArray &line : last_)
+        lines << QString::fromUtf8(line);
+    return lines;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,7 +14,8 @@
 class OutputLines
 {
 public:
-    using LineHandler = std::function<void(const QString &line)>;
+    // Called with each non-empty line, without its end and outer spaces.
+    using LineHandler = std::function<void(QByteArrayView line)>;
 
     explicit OutputLines(LineHandler handler = {}) : handler_(std::move(handler)) {}
 
@@ -20,7 +23,7 @@ public:
     void finish(); // the output has ended: a last unterminated line counts
     void clear();
 
-    const QStringList &lastLines() const { return last_; }
+    QStringList lastLines() const;
 
     static constexpr int kKeptLines = 8;
     static constexpr qsizetype kMaxLineBytes = 4 * 1024;
@@ -30,5 +33,5 @@ private:
 
     LineHandler handler_;
     QByteArray partial_;
-    QStringList last_;
+    QList<QByteArray> last_;
 };

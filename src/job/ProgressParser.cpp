@@ -50,6 +50,15 @@ bool ProgressParser::setPosition(double seconds)
     return true;
 }
 
+bool ProgressParser::addLine(QByteArrayView line)
+{
+    // Every line this parser reads starts with one of these letters.
+    line = line.trimmed();
+    if (line.isEmpty() || !QByteArrayView("Dfsop").contains(line.front()))
+        return false;
+    return addLine(QStringView(QString::fromUtf8(line)));
+}
+
 bool ProgressParser::addLine(QStringView line)
 {
     line = line.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
 #include <optional>
 
@@ -12,6 +13,8 @@ class ProgressParser
 public:
     // Returns true when the fraction or its being known changed.
     bool addLine(QStringView line);
+    // The same for a line of raw output; most lines are passed over unread.
+    bool addLine(QByteArrayView line);
 
     bool known() const { return duration_ > 0; }
     double fraction() const { return fraction_; }

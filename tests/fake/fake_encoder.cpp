@@ -69,14 +69,19 @@ int main(int argc, char **argv)
         std::abort();
     }
     if (mode == "noisy" || mode == "noisy-null") {
-        // 20 MB of statistics-like lines, as fast as the reader lets it.
+        // 20 MB of output in 100-byte lines, with a little work between
+        // lines as an encoder would do, as fast as the reader lets it.
         if (mode == "noisy-null" && !std::freopen("/dev/null", "w", stdout))
             return 9;
         static char line[100];
         std::memset(line, 'x', sizeof line);
         line[sizeof line - 1] = '\r';
-        for (int i = 0; i < 200 * 1024; ++i)
+        volatile unsigned work = 1;
+        for (int i = 0; i < 200 * 1024; ++i) {
+            for (int k = 0; k < 2000; ++k)
+                work = work * 1664525u + 1013904223u;
             std::fwrite(line, 1, sizeof line, stdout);
+        }
         std::fflush(stdout);
         touch(dest, "converted");
         writeExitStamp();

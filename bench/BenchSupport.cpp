@@ -1,0 +1,51 @@
+#include "BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+
+namespace BenchSupport {
+
+double timeProgram(const QString &program, const QStringList &args, const QStringList &extraEnvironment)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardInputFile(QProcess::nullDevice());
+    if (!extraEnvironment.isEmpty())
+        p.setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, args);
+    p.waitForFinished(-1);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        print(QStringLiteral("warning: %1 exited with %2").arg(program).arg(p.exitCode()));
+    return seconds;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString fakeProgramFolder(const QString &dir)
+{
+    const QString encoder = dir + QStringLiteral("/avformat.dll");
+    QFile::remove(encoder);
+    QFile::copy(QStringLiteral(REELWISE_FAKE_ENCODER), encoder);
+    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir;
+}
+
+void print(const QString &line)
+{
+    std::puts(line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+} // namespace BenchSupport

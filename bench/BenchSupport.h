@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+namespace BenchSupport {
+
+// Wall time in seconds of a program run to its end, output discarded.
+double timeProgram(const QString &program, const QStringList &args, const QStringList &extraEnvironment = {});
+
+double median(QList<double> values);
+
+// A fake program folder whose avformat.dll is the fake encoder.
+QString fakeProgramFolder(const QString &dir);
+
+void print(const QString &line);
+
+} // namespace BenchSupport

@@ -1,0 +1,57 @@
+// Converting a clip with "Zune MPEG-4 AVC" through reelwise, against plain
+// FFmpeg given the adapter's translated arguments, runs alternating.
+// Usage: bench_overhead [seconds=20] [pairs=5]
+
+#include "AVC.h"
+#include "BenchSupport.h"
+#include "EncoderCommand.h"
+#include "ProfileCatalogue.h"
+#include "Translator.h"
+#include "EncoderProbe.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+using namespace BenchSupport;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int pairs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const QString profile = QStringLiteral("Zune MPEG-4 AVC");
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.avi"));
+    timeProgram(QStringLiteral("ffmpeg"),
+                {"-v", "error", "-y", "-f", "lavfi", "-i",
+                 QStringLiteral("testsrc2=size=640x480:rate=25:d=%1").arg(seconds), "-f", "lavfi", "-i",
+                 QStringLiteral("sine=frequency=440:sample_rate=44100:d=%1").arg(seconds), "-c:v", "mpeg4", "-q:v",
+                 "3", "-c:a", "mp2", clip});
+
+    // The very arguments the adapter would hand FFmpeg for this profile.
+    AVC job(QStringLiteral("/nonexistent"));
+    ProfileCatalogue::apply(*ProfileCatalogue::find(profile), job);
+    JobSettings settings = job.currentSettings();
+    settings.SourceFile = clip;
+    settings.DestFile = dir.filePath(QStringLiteral("plain.avi"));
+    std::vector<std::string> old;
+    for (const QString &a : EncoderCommand::arguments(settings, true))
+        old.push_back(a.toStdString());
+    const auto translation = adapter::translate(old, adapter::ffmpegHasEncoder);
+    QStringList ffmpegArgs;
+    for (const auto &a : translation.args)
+        ffmpegArgs << QString::fromStdString(a);
+
+    const QString reelwise = QStringLiteral(REELWISE_PROGRAM_DIR "/reelwise");
+    QList<double> viaReelwise, plain;
+    for (int i = 0; i < pairs; ++i) {
+        QTemporaryDir out;
+        viaReelwise << timeProgram(reelwise, {"--profile", profile, "--output-dir", out.path(), clip});
+        plain << timeProgram(QStringLiteral("ffmpeg"), ffmpegArgs);
+    }
+    const double r = median(viaReelwise), f = median(plain);
+    print(QStringLiteral("overhead: %1 s clip 640x480, \"%2\", %3 pairs").arg(seconds).arg(profile).arg(pairs));
+    print(QStringLiteral("  reelwise median %1 s, plain ffmpeg median %2 s, ratio %3")
+              .arg(r, 0, 'f', 3).arg(f, 0, 'f', 3).arg(r / f, 0, 'f', 3));
+    return 0;
+}

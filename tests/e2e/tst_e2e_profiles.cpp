@@ -1,0 +1,188 @@
+// Every fixed profile converts a generated clip through the job and the real
+// adapter, and FFmpeg's own probe reads the result back as the profile asks.
+
+#include "AVC.h"
+#include "ConversionStarter.h"
+#include "ProfileCatalogue.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Probe {
+    QString format;
+    QJsonObject video, audio;
+    double duration = -1;
+};
+
+Probe probe(const QString &path)
+{
+    QByteArray out;
+    TestSupport::runProgram(QStringLiteral("ffprobe"),
+                            {"-v", "error", "-show_format", "-show_streams", "-of", "json", "file:" + path}, &out);
+    const QJsonObject root = QJsonDocument::fromJson(out).object();
+    Probe p;
+    p.format = root["format"].toObject()["format_name"].toString();
+    p.duration = root["format"].toObject()["duration"].toString().toDouble();
+    for (const QJsonValue &s : root["streams"].toArray()) {
+        const QJsonObject o = s.toObject();
+        if (o["codec_type"] == "video" && p.video.isEmpty())
+            p.video = o;
+        if (o["codec_type"] == "audio" && p.audio.isEmpty())
+            p.audio = o;
+    }
+    return p;
+}
+
+} // namespace
+
+class TestE2EProfiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyProfileIsCovered();
+    void convert_data();
+    void convert();
+
+private:
+    QTemporaryDir dir_;
+    QString videoClip_, soundClip_;
+};
+
+constexpr double kClipSeconds = 2.0;
+
+struct ExpectedResult {
+    const char *profile;
+    bool soundInput;
+    const char *format;
+    const char *video;
+    const char *audio;
+};
+
+constexpr const char *kMp4 = "mov,mp4,m4a,3gp,3g2,mj2";
+
+// What each profile gives from a 320x240, 25 fps clip with 44.1 kHz stereo sound.
+constexpr ExpectedResult kExpected[] = {
+    {"Animated GIF (64x48) GIF", false, "gif", "gif 64x48 2/1", ""},
+    {"Animated GIF (160x120) GIF", false, "gif", "gif 160x120 2/1", ""},
+    {"Animated GIF (320x240) GIF", false, "gif", "gif 320x240 2/1", ""},
+    {"Animated GIF (Same as Input) GIF", false, "gif", "gif 320x240 2/1", ""},
+    {"WAVE Sound (WAV)", false, "wav", "", "pcm_s16le 41000 2"},
+    {"WAVE Sound (WAV)", true, "wav", "", "pcm_s16le 41000 2"},
+    {"MP3 Sound (MP3)", false, "mp3", "", "mp3 44100 2"},
+    {"MP3 Sound (MP3)", true, "mp3", "", "mp3 44100 2"},
+    {"3G2 (for Mobile)", false, kMp4, "mpeg4 176x144 11/1", "amr_nb 8000 1"},
+    {"3GP (for Mobile)", false, kMp4, "h263 176x144 11/1", "amr_nb 8000 1"},
+    {"Zune WMV", false, "asf", "wmv2 320x240 30000/1001", "mp3 48000 2"},
+    {"Zune MPEG-4 AVC", false, "avi", "h264 320x240 30000/1001", "aac 48000 2"},
+    {"Zune MPEG-4 Video", false, "avi", "mpeg4 320x240 30000/1001", "aac 48000 2"},
+    {"Sony PSP (PSP AVC)", false, "avi", "h264 368x208 30000/1001", "aac 48000 2"},
+    {"Sony PSP (Minimal Size)", false, "avi", "mpeg4 160x112 30000/1001", "aac 24000 2"},
+    {"Sony PSP (Excellent Quality)", false, "avi", "mpeg4 368x208 30000/1001", "aac 24000 2"},
+    {"Sony PSP (Normal)", false, "avi", "mpeg4 368x208 30000/1001", "aac 24000 2"},
+    {"QuickTime MOV", false, kMp4, "h264 320x240 30000/1001", "aac 44100 2"},
+    {"RM (RealONE/RealPlayer)", false, "rm", "rv20 320x240 25/1", "ac3 44100 2"},
+    {"WMV(WindowsMedia-Best Quality)", false, "asf", "wmv2 320x240 25/1", "wmav2 44100 2"},
+    {"WMV(WindowsMedia-Compatible)", false, "asf", "wmv2 320x240 25/1", "wmav2 44100 2"},
+    {"MPEG (Best Quality)", false, "mpeg", "mpeg1video 320x240 30000/1001", "mp2 44100 2"},
+    {"MPEG (Max Compatible)", false, "mpeg", "mpeg1video 320x240 30000/1001", "mp2 44100 2"},
+    {"iPOD Nano (MP3)", true, "mp3", "", "mp3 44100 2"},
+    {"iPOD Mini (MP3)", false, "mp3", "", "mp3 44100 2"},
+    {"iPOD Shuffle (MP3)", true, "mp3", "", "mp3 44100 2"},
+    {"iPhone Video", false, "mpeg", "mpeg4 320x240 25/1", "mp2 44100 2"},
+    {"iPOD Video2 (640x480) MPEG4", false, "mpeg", "mpeg4 640x480 25/1", "mp2 44100 2"},
+    {"iPOD Video (320x240) MPEG4", false, "mpeg", "mpeg4 320x240 25/1", "mp2 44100 2"},
+    {"AVI (MPEG4-XviD-Best Quality)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 44100 2"},
+    {"AVI (MPEG4-XviD-Compatible)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 22050 2"},
+    {"AVI (MPEG4-DivX-Best Quality)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 44100 2"},
+    {"AVI (MPEG4-DivX-Compatible)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 22050 2"},
+    {"FLV (Flash Live Video)", false, "flv", "flv1 352x288 25/1", "mp3 22050 1"},
+};
+
+
+void TestE2EProfiles::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    videoClip_ = dir_.filePath("clip.avi");
+    soundClip_ = dir_.filePath("sound.wav");
+    QVERIFY(TestSupport::makeClip(videoClip_, {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "pcm_s16le", "-ac", "2"},
+                                  kClipSeconds));
+    QVERIFY(TestSupport::makeClip(soundClip_, {"-ac", "2"}, kClipSeconds, false, true));
+}
+
+void TestE2EProfiles::everyProfileIsCovered()
+{
+    QStringList covered;
+    for (const ExpectedResult &r : kExpected)
+        covered << QString::fromLatin1(r.profile);
+    for (const Profile &p : ProfileCatalogue::profiles())
+        QVERIFY2(covered.contains(QString::fromLatin1(p.name)), p.name);
+}
+
+void TestE2EProfiles::convert_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("soundInput");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("video"); // "codec WxH rate" or ""
+    QTest::addColumn<QString>("audio"); // "codec rate channels" or ""
+    for (const ExpectedResult &r : kExpected) {
+        const QByteArray tag = QByteArray(r.profile) + (r.soundInput ? " (sound input)" : "");
+        QTest::newRow(tag.constData()) << QString::fromLatin1(r.profile) << r.soundInput << r.format << r.video
+                                       << r.audio;
+    }
+}
+
+void TestE2EProfiles::convert()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, soundInput);
+    QFETCH(QString, format);
+    QFETCH(QString, video);
+    QFETCH(QString, audio);
+
+    QTemporaryDir out;
+    AVC job(TestSupport::programFolder());
+    ConversionStarter starter(job);
+    QSignalSpy complete(&job, &AVC::Complete);
+    QString error;
+    connect(&job, &AVC::ErrorEvent, this, [&](const QString &m) { error = m; });
+    const auto outcome =
+        starter.StartConversion({profile, soundInput ? soundClip_ : videoClip_, out.path(), {}});
+    QCOMPARE(outcome.kind, StartOutcome::Started);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1 || !error.isEmpty(), 120000);
+    QCOMPARE(error, QString());
+
+    const Probe p = probe(outcome.outputPath);
+    QCOMPARE(p.format, format);
+    QVERIFY2(qAbs(p.duration - kClipSeconds) <= qMax(0.5, kClipSeconds * 0.02), qPrintable(QString::number(p.duration)));
+    if (video.isEmpty()) {
+        QVERIFY(p.video.isEmpty());
+    } else {
+        const QString got = QStringLiteral("%1 %2x%3 %4")
+                                .arg(p.video["codec_name"].toString())
+                                .arg(p.video["width"].toInt())
+                                .arg(p.video["height"].toInt())
+                                .arg(p.video["r_frame_rate"].toString());
+        QCOMPARE(got, video);
+    }
+    if (audio.isEmpty()) {
+        QVERIFY(p.audio.isEmpty());
+    } else {
+        const QString got = QStringLiteral("%1 %2 %3")
+                                .arg(p.audio["codec_name"].toString(), p.audio["sample_rate"].toString())
+                                .arg(p.audio["channels"].toInt());
+        QCOMPARE(got, audio);
+    }
+    if (format == "gif") {
+        // Loops for ever: the NETSCAPE2.0 block with a repeat count of 0.
+        QFile f(outcome.outputPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(QByteArray("NETSCAPE2.0\x03\x01\x00\x00", 16)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestE2EProfiles)
+#include "tst_e2e_profiles.moc"
