@@ -1,0 +1,51 @@
+#include "ColorMath.h"
+
+#include <algorithm>
+
+namespace ColorMath {
+
+ColorValue ShiftColor(ColorValue colour, int amount, bool blueProportional, bool softBevel)
+{
+    if (softBevel)
+        amount /= 2;
+    int r = red(colour), g = green(colour), b = blue(colour);
+    b = blueProportional ? b + (b * amount) / 192 : b + amount;
+    g += amount;
+    r += amount;
+    if (amount > 0) {
+        r = std::min(r, 255), g = std::min(g, 255), b = std::min(b, 255);
+    } else if (amount < 0) {
+        r = std::max(r, 0), g = std::max(g, 0), b = std::max(b, 0);
+    }
+    return rgb(r, g, b);
+}
+
+ColorValue LightenColor(ColorValue colour, int amount)
+{
+    auto channel = [amount](int x) { return std::min(255, ((255 - amount) * x) / 255 + amount); };
+    return rgb(channel(red(colour)), channel(green(colour)), channel(blue(colour)));
+}
+
+ColorValue TranslateColor(ColorValue value, const QPalette &palette)
+{
+    if (!(value & 0x80000000u))
+        return value & 0x00FFFFFFu;
+    // The classic system colours, mapped onto the platform's palette roles.
+    struct Mapping {
+        ColorValue system;
+        QPalette::ColorRole role;
+    };
+    static constexpr Mapping kMappings[] = {
+        {Highlight, QPalette::Highlight},     {Window, QPalette::Base},
+        {WindowText, QPalette::Text},         {ButtonFace, QPalette::Button},
+        {ButtonShadow, QPalette::Mid},        {ButtonText, QPalette::ButtonText},
+        {ButtonHighlight, QPalette::Light},   {DarkShadow3D, QPalette::Shadow},
+        {Light3D, QPalette::Midlight},
+    };
+    for (const auto &m : kMappings)
+        if (m.system == value)
+            return fromQRgb(palette.color(QPalette::Active, m.role).rgb());
+    return fromQRgb(palette.color(QPalette::Active, QPalette::Button).rgb());
+}
+
+} // namespace ColorMath

@@ -1,0 +1,118 @@
+#include "PixelCanvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTextFlags = Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignHCenter | Qt::AlignTop;
+
+} // namespace
+
+void PixelCanvas::fill(int x, int y, int w, int h, ColorValue c)
+{
+    const QRect r = QRect(x, y, w, h).intersected(image_.rect());
+    const QRgb v = ColorMath::toQRgb(c);
+    for (int yy = r.top(); yy <= r.bottom(); ++yy) {
+        auto *row = reinterpret_cast<QRgb *>(image_.scanLine(yy));
+        std::fill(row + r.left(), row + r.left() + r.width(), v);
+    }
+}
+
+void PixelCanvas::frame(int x, int y, int w, int h, ColorValue c)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    fill(x, y, w, 1, c);
+    fill(x, y + h - 1, w, 1, c);
+    fill(x, y, 1, h, c);
+    fill(x + w - 1, y, 1, h, c);
+}
+
+void PixelCanvas::pixel(int x, int y, ColorValue c)
+{
+    if (inside(x, y))
+        image_.setPixel(x, y, ColorMath::toQRgb(c));
+}
+
+void PixelCanvas::line(int x1, int y1, int x2, int y2, ColorValue c)
+{
+    // Bresenham from the start point up to, not including, the end point.
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        pixel(x, y, c);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void PixelCanvas::ellipse(int left, int top, int w, int h, ColorValue outline, ColorValue fillColour)
+{
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(QColor(ColorMath::toQRgb(fillColour)));
+    p.setPen(QPen(QColor(ColorMath::toQRgb(outline)), 2));
+    // The pen straddles the path: keep the outline inside the box.
+    p.drawEllipse(QRectF(left + 1, top + 1, w - 2, h - 2));
+}
+
+void PixelCanvas::focusRect(const QRect &r, ColorValue textColor)
+{
+    const QRgb xorOdd = ColorMath::toQRgb(textColor) & 0xFFFFFF;
+    auto flip = [&](int x, int y) {
+        if (!inside(x, y))
+            return;
+        const QRgb mask = ((x + y) % 2 == 0) ? 0xFFFFFF : xorOdd;
+        image_.setPixel(x, y, 0xFF000000 | ((image_.pixel(x, y) ^ mask) & 0xFFFFFF));
+    };
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const int right = r.left() + r.width() - 1, bottom = r.top() + r.height() - 1;
+    for (int x = r.left(); x <= right; ++x) {
+        flip(x, r.top());
+        if (bottom != r.top())
+            flip(x, bottom);
+    }
+    for (int y = r.top() + 1; y < bottom; ++y) {
+        flip(r.left(), y);
+        if (right != r.left())
+            flip(right, y);
+    }
+}
+
+void PixelCanvas::text(const QRect &r, const QString &caption, const QFont &font, ColorValue c)
+{
+    if (caption.isEmpty())
+        return;
+    QPainter p(&image_);
+    p.setFont(font);
+    p.setPen(QColor(ColorMath::toQRgb(c)));
+    // Wide enough that the measured extent never wraps a second time.
+    p.drawText(QRect(r.left(), r.top(), r.width() + 1, r.height() + 1), kTextFlags, caption);
+}
+
+ColorValue PixelCanvas::at(int x, int y) const
+{
+    return ColorMath::fromQRgb(image_.pixel(x, y));
+}
+
+QRect PixelCanvas::measureText(const QRect &r, const QString &caption, const QFont &font)
+{
+    if (caption.isEmpty())
+        return QRect(r.left(), r.top(), 0, 0);
+    const QFontMetrics fm(font);
+    const QRect extent = fm.boundingRect(QRect(r.left(), r.top(), qMax(1, r.width()), 10000),
+                                         kTextFlags & ~Qt::AlignHCenter, caption);
+    return QRect(r.left(), r.top(), extent.width(), extent.height());
+}
