@@ -13,6 +13,16 @@
 
 using namespace ColorMath;
 
+// The controls' resources live in a static library: register them once.
+static void initControlResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(controls);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 
 // Qt keys and the key codes the button's events carry.
@@ -84,6 +94,7 @@ Qt::CursorShape cursorShapeOf(int pointer)
 QCursor handCursor()
 {
     static const QCursor cursor = [] {
+        initControlResources();
         const QPixmap pixmap(QStringLiteral(":/reelwise/hand_cursor.xpm"));
         return pixmap.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(pixmap, 5, 0);
     }();

@@ -1,0 +1,307 @@
+// The button as a widget: stored properties, property sets, and mouse,
+// keyboard and access-key input driven through real events.
+
+#include "AccessKey.h"
+#include "Button.h"
+#include "PropertyBag.h"
+
+#include <QtTest>
+
+using namespace ColorMath;
+
+namespace {
+
+struct Log {
+    QStringList events;
+    explicit Log(Button &b)
+    {
+        QObject::connect(&b, &Button::Click, [this] { events << "Click"; });
+        QObject::connect(&b, &Button::MouseOver, [this] { events << "MouseOver"; });
+        QObject::connect(&b, &Button::MouseOut, [this] { events << "MouseOut"; });
+    }
+};
+
+} // namespace
+
+class TestButton : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void accessKeys_data();
+    void accessKeys();
+    void accessKeyClicks();
+    void pressDragOutDragInRelease();
+    void rightAndMiddlePresses();
+    void spaceClicks_data();
+    void spaceClicks();
+    void keyDownHandlerCancelsSpace();
+    void arrowsMoveFocusEnterDoesNothing();
+    void toggleUnderCheckBoxBehaviour();
+    void hoverWatch();
+    void storedPropertiesRoundTrip();
+    void loadDefaults();
+    void runTimeBackColorLeavesBackOver();
+    void disableRefreshHoldsPainting();
+    void fontSizeReadsWhole();
+    void mousePointerOverflow();
+
+private:
+    QWidget *window_ = nullptr;
+    Button *button_ = nullptr;
+    Button *other_ = nullptr;
+};
+
+void TestButton::init()
+{
+    window_ = new QWidget;
+    window_->resize(300, 100);
+    button_ = new Button(window_);
+    button_->setGeometry(10, 10, 100, 30);
+    button_->setCaption("&Save");
+    other_ = new Button(window_);
+    other_->setGeometry(150, 10, 100, 30);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TestButton::cleanup()
+{
+    delete window_;
+}
+
+void TestButton::accessKeys_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("&Save") << "&Save" << "s";
+    QTest::newRow("Save && Exit") << "Save && Exit" << "";
+    QTest::newRow("A && &Bold") << "A && &Bold" << "b";
+    QTest::newRow("A && && C") << "A && && C" << "";
+    QTest::newRow("Quit&") << "Quit&" << "";
+    QTest::newRow("one character") << "&" << "";
+    QTest::newRow("no ampersand") << "Save" << "";
+}
+
+void TestButton::accessKeys()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, key);
+    const QChar k = accessKeyOf(caption);
+    QCOMPARE(k.isNull() ? QString() : QString(k), key);
+}
+
+void TestButton::accessKeyClicks()
+{
+    Log log(*button_);
+    QTest::keyClick(window_, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(log.events, QStringList{"Click"});
+    QCOMPARE(button_->lastMouseButton(), 1);
+}
+
+void TestButton::pressDragOutDragInRelease()
+{
+    Log log(*button_);
+    QList<int> looks;
+    auto look = [&] { looks << button_->renderer().DrawnState; };
+    QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(50, 15));
+    look();
+    QMouseEvent out(QEvent::MouseMove, QPointF(150, 15), button_->mapToGlobal(QPointF(150, 15)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button_, &out);
+    look();
+    QMouseEvent in(QEvent::MouseMove, QPointF(40, 15), button_->mapToGlobal(QPointF(40, 15)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button_, &in);
+    look();
+    QTest::mouseRelease(button_, Qt::LeftButton, {}, QPoint(40, 15));
+    look();
+    QCOMPARE(looks, (QList<int>{2, 0, 2, 0}));
+    QCOMPARE(log.events, QStringList{"Click"});
+}
+
+void TestButton::rightAndMiddlePresses()
+{
+    Log log(*button_);
+    qint16 seen = 0;
+    connect(button_, &Button::MouseDown, this, [&](qint16 &b, qint16 &, float &, float &) { seen = b; });
+    QTest::mousePress(button_, Qt::RightButton, {}, QPoint(50, 15));
+    QCOMPARE(seen, qint16(2));
+    QCOMPARE(button_->renderer().DrawnState, 0);
+    QTest::mouseRelease(button_, Qt::RightButton, {}, QPoint(50, 15));
+    QTest::mousePress(button_, Qt::MiddleButton, {}, QPoint(50, 15));
+    QCOMPARE(button_->renderer().DrawnState, 2);
+    QTest::mouseRelease(button_, Qt::MiddleButton, {}, QPoint(50, 15));
+    QCOMPARE(log.events, QStringList());
+}
+
+void TestButton::spaceClicks_data()
+{
+    QTest::addColumn<bool>("keyBetween");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("space alone") << false << QStringList{"Click"};
+    QTest::newRow("another key between") << true << QStringList{};
+}
+
+void TestButton::spaceClicks()
+{
+    QFETCH(bool, keyBetween);
+    QFETCH(QStringList, expected);
+    button_->setFocus();
+    Log log(*button_);
+    QTest::keyPress(button_, Qt::Key_Space);
+    QCOMPARE(button_->renderer().DrawnState, 2);
+    if (keyBetween)
+        QTest::keyClick(button_, Qt::Key_A);
+    QTest::keyRelease(button_, Qt::Key_Space);
+    QCOMPARE(log.events, expected);
+}
+
+void TestButton::keyDownHandlerCancelsSpace()
+{
+    Log log(*button_);
+    connect(button_, &Button::KeyDown, this, [](qint16 &code, qint16 &) { code = 0; });
+    QTest::keyPress(button_, Qt::Key_Space);
+    QCOMPARE(button_->renderer().DrawnState, 0);
+    QTest::keyRelease(button_, Qt::Key_Space);
+    QCOMPARE(log.events, QStringList());
+}
+
+void TestButton::arrowsMoveFocusEnterDoesNothing()
+{
+    button_->setFocus();
+    QVERIFY(button_->hasFocus());
+    QTest::keyClick(button_, Qt::Key_Right);
+    QVERIFY(other_->hasFocus());
+    QTest::keyClick(other_, Qt::Key_Up);
+    QVERIFY(button_->hasFocus());
+    Log log(*button_);
+    QTest::keyClick(button_, Qt::Key_Return);
+    QCOMPARE(log.events, QStringList());
+}
+
+void TestButton::toggleUnderCheckBoxBehaviour()
+{
+    button_->setCheckBoxBehaviour(true);
+    bool seenInHandler = false;
+    connect(button_, &Button::Click, this, [&] { seenInHandler = button_->Value(); });
+    QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(50, 15));
+    QVERIFY(seenInHandler);
+    QCOMPARE(button_->renderer().DrawnState, 2);
+    QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(50, 15));
+    QVERIFY(!button_->Value());
+    // Without the toggle, a Value set is stored but not painted.
+    button_->setCheckBoxBehaviour(false);
+    const int painted = button_->renderer().paintCount;
+    button_->setValue(true);
+    QCOMPARE(button_->renderer().paintCount, painted);
+}
+
+void TestButton::hoverWatch()
+{
+    Log log(*button_);
+    QCursor::setPos(button_->mapToGlobal(QPoint(50, 15)));
+    QTest::mouseMove(button_, QPoint(50, 15));
+    QTRY_COMPARE(log.events, QStringList{"MouseOver"});
+    QVERIFY(button_->renderer().MouseIsOver);
+    QCursor::setPos(window_->mapToGlobal(QPoint(290, 90)));
+    QTRY_COMPARE(log.events, (QStringList{"MouseOver", "MouseOut"}));
+    QVERIFY(!button_->renderer().MouseIsOver);
+}
+
+void TestButton::storedPropertiesRoundTrip()
+{
+    button_->setButtonType(3);
+    button_->setCaption("Cancel");
+    button_->setColorScheme(2);
+    button_->setBackColor(rgb(200, 208, 212));
+    button_->setBackOver(rgb(1, 2, 3));
+    button_->setForeColor(rgb(4, 5, 6));
+    button_->setSpecialEffect(2);
+    button_->setPicturePosition(3);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    button_->setPictureNormal(ButtonPicture::fromImage(img));
+    QFont f("Arial");
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    button_->setButtonFont(f);
+    button_->setHandPointer(true);
+
+    PropertyBag bag;
+    button_->saveProperties(bag);
+    QCOMPARE(bag.keys(), (QStringList{"BTYPE", "TX", "ENAB", "FONT", "COLTYPE", "FOCUSR", "BCOL", "BCOLO", "FCOL",
+                                      "FCOLO", "MCOL", "MPTR", "MICON", "PICN", "UMCOL", "SOFT", "PICPOS", "NGREY", "FX",
+                                      "HAND", "CHECK", "VALUE"}));
+    Button copy(window_);
+    copy.resize(100, 30);
+    copy.loadProperties(bag);
+    PropertyBag again;
+    copy.saveProperties(again);
+    for (const QString &key : bag.keys())
+        QVERIFY2(again.read(key) == bag.read(key), qPrintable(key));
+    QCOMPARE(copy.BackOver(), rgb(1, 2, 3));
+    QCOMPARE(copy.FontBold(), true);
+    QCOMPARE(copy.MousePointer(), qint16(99));
+}
+
+void TestButton::loadDefaults()
+{
+    PropertyBag bag;
+    bag.write("bcol", qint64(rgb(10, 20, 30))); // keys in any case
+    bag.write("MPTR", 11);
+    bag.write("hand", false);
+    Button b(window_);
+    b.loadProperties(bag);
+    QCOMPARE(b.BackColor(), rgb(10, 20, 30));
+    QCOMPARE(b.BackOver(), rgb(10, 20, 30));
+    QCOMPARE(b.ForeOver(), ColorValue(ButtonText));
+    QCOMPARE(b.MousePointer(), qint16(1));
+    QCOMPARE(b.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(b.ButtonType(), 2);
+    QCOMPARE(Button::Version(), QStringLiteral("2.0.6 B"));
+}
+
+void TestButton::runTimeBackColorLeavesBackOver()
+{
+    button_->setBackOver(rgb(9, 9, 9));
+    button_->setBackColor(rgb(200, 200, 200));
+    QCOMPARE(button_->BackOver(), rgb(9, 9, 9));
+    Button designed(window_, true);
+    designed.setBackColor(rgb(200, 200, 200));
+    QCOMPARE(designed.BackOver(), rgb(200, 200, 200));
+    designed.setButtonType(5);
+    QVERIFY(designed.FontBold());
+    button_->setButtonType(5);
+    QVERIFY(!button_->FontBold());
+}
+
+void TestButton::disableRefreshHoldsPainting()
+{
+    button_->DisableRefresh();
+    const int painted = button_->renderer().paintCount;
+    button_->setCaption("Other");
+    button_->setButtonType(7);
+    QCOMPARE(button_->renderer().paintCount, painted);
+    button_->Refresh();
+    QCOMPARE(button_->renderer().paintCount, painted + 1);
+}
+
+void TestButton::fontSizeReadsWhole()
+{
+    button_->setFontSize(8.25);
+    QCOMPARE(button_->FontSize(), qint16(8));
+    button_->setFontSize(10.5);
+    QCOMPARE(button_->FontSize(), qint16(10));
+}
+
+void TestButton::mousePointerOverflow()
+{
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, button_->setMousePointer(40000));
+    button_->setMousePointer(2);
+    QCOMPARE(button_->cursor().shape(), Qt::CrossCursor);
+}
+
+QTEST_MAIN(TestButton)
+#include "tst_button.moc"
