@@ -106,8 +106,6 @@ int convert(const QString &profile, const QString &input, QString outputFolder)
 
 int run(const QStringList &arguments)
 {
-    if (arguments.size() <= 1)
-        return -1;
     QCommandLineParser parser;
     parser.setApplicationDescription(tr("Converts FILE with the profile NAME."));
     parser.addHelpOption();

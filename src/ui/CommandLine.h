@@ -8,8 +8,7 @@ namespace CommandLine {
 
 enum ExitCode { Success = 0, Failure = 1, Interrupted = 2 };
 
-// Returns the exit code, or -1 when there are no arguments for it (the window
-// then takes over).
+// Returns the exit code.
 int run(const QStringList &arguments);
 
 } // namespace CommandLine

@@ -1,19 +1,21 @@
 #include "CommandLine.h"
+#include "Form1.h"
 
-#include <QCoreApplication>
-#include <cstdio>
+#include <QApplication>
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // With arguments the program works headless and needs no display.
+    const bool headless = argc > 1;
+    std::unique_ptr<QCoreApplication> app(headless ? new QCoreApplication(argc, argv)
+                                                   : new QApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Reelwise"));
     QCoreApplication::setApplicationName(QStringLiteral("Reelwise"));
-    const int code = CommandLine::run(QCoreApplication::arguments());
-    if (code >= 0)
-        return code;
-    // The window is not built yet: without arguments, say how to use the program.
-    std::fputs("usage: reelwise --profile NAME [--output-dir DIR] [--] FILE\n"
-               "       reelwise --list-profiles\n",
-               stdout);
-    return 0;
+    if (headless)
+        return CommandLine::run(QCoreApplication::arguments());
+
+    Form1 window;
+    window.show();
+    return QCoreApplication::exec();
 }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "CustomSettings.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+
+class AVC;
+class Button;
+class ConversionStarter;
+class GroupFrame;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class cmdopen;
+
+// The main window: pick a file, an output folder and a profile, convert,
+// watch, cancel, view. Its options are restored at start and saved at close.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // programFolder holds the encoder, the "Media" folder and the "OnTop"
+    // marker; by default the executable's folder.
+    explicit Form1(QString programFolder = {}, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Geometry in twips, 15 to the pixel.
+    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kClientWidthTwips = 7695, kClientHeightTwips = 4455;
+    static constexpr int kOuterWidthTwips = 7785, kOuterHeightTwips = 4830;
+    static constexpr int kOnTopOuterWidthTwips = 7815, kOnTopOuterHeightTwips = 5625;
+
+    static QString filterText();
+
+    // Test seam: how the "Not Supported" box is shown (default: a real one).
+    using MessageBoxHandler = std::function<void(const QString &title, const QString &text)>;
+    static void setMessageBoxHandler(MessageBoxHandler handler);
+
+    AVC &job() const { return *AVC1_; }
+    cmdopen &dialogControl() const { return *CD1_; }
+    QString lastOutputFile() const { return LastOutputFile_; }
+    int convertPhase() const { return ConvertPhase_; }
+    QString programFolder() const { return programFolder_; }
+    CustomSettings customSettings() const;
+
+    // The commands, as the buttons run them.
+    void Browse();
+    void Convert();
+    void Cancel();
+    void View();
+    void Explore();
+    void UpdateCustomControls();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildControls();
+    void FillOptionLists();
+    void restoreOptions();
+    void saveOptions();
+    void applyOnTopMarker();
+    void onCheck3Changed();
+    void loadInput(const QString &path, const QString &title);
+    void onConverting();
+    void onEnded(const QString &status);
+    void onProgress(double fraction, bool known);
+    void returnToIdle();
+    QList<QWidget *> customControls() const;
+
+    QString programFolder_;
+    AVC *AVC1_ = nullptr;
+    ConversionStarter *starter_ = nullptr;
+    int ConvertPhase_ = 0;
+    QString LastOutputFile_;
+    bool optionsSaved_ = false;
+    QElapsedTimer runClock_;
+    QImage background_;
+
+    GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+    QLabel *Label9 = nullptr;
+    QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo3 = nullptr, *Combo4 = nullptr, *Combo5 = nullptr,
+              *Combo6 = nullptr, *Combo7 = nullptr, *Combo8 = nullptr, *Combo9 = nullptr;
+    QPushButton *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr,
+                *Command8 = nullptr;
+    Button *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Button2 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+    QProgressBar *progress_ = nullptr;
+    cmdopen *CD1_ = nullptr;
+};

@@ -1,0 +1,16 @@
+#include "OnTop.h"
+
+#include <QWidget>
+
+namespace OnTop {
+
+void SetTopMost(QWidget *window, bool topMost)
+{
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    // Changing the flag hides a shown window.
+    if (visible)
+        window->show();
+}
+
+} // namespace OnTop

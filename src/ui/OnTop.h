@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace OnTop {
+
+// Keeps the window above ordinary windows, or makes it ordinary again; its
+// place and size stay.
+void SetTopMost(QWidget *window, bool topMost);
+
+} // namespace OnTop

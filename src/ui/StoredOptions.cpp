@@ -1,0 +1,82 @@
+#include "StoredOptions.h"
+
+#include <QSettings>
+
+namespace StoredOptions {
+
+namespace {
+
+constexpr Option kOptions[13] = {
+    {"Op1", "Combo1", "AVI (MPEG4-XviD-Best Quality)"},
+    {"Op2", "Combo2", "mpeg4"},
+    {"Op3", "Combo3", "360"},
+    {"Op4", "Combo4", "mp2"},
+    {"Op5", "Combo5", "128"},
+    {"Op6", "Combo6", "44100"},
+    {"Op7", "Combo7", "29.97"},
+    {"Op8", "Combo8", "320x240"},
+    {"Op9", "Check1", "False"},
+    {"Op10", "Check2", "False"},
+    {"Op11", "Option1", "False"},
+    {"Op12", "Option2", "True"},
+    {"Op13", "Combo9", ".avi"},
+};
+
+constexpr auto kGroup = "Options";
+
+} // namespace
+
+const Option (&options())[13]
+{
+    return kOptions;
+}
+
+QSettings *openSettings()
+{
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Reelwise"),
+                         QStringLiteral("Reelwise"));
+}
+
+QString read(QSettings &settings, const Option &option)
+{
+    settings.beginGroup(QLatin1String(kGroup));
+    const QVariant value = settings.value(QLatin1String(option.key));
+    settings.endGroup();
+    // Anything that is not a plain text counts as absent.
+    if (!value.isValid() || value.typeId() != QMetaType::QString)
+        return QString::fromLatin1(option.defaultText);
+    return value.toString();
+}
+
+void write(QSettings &settings, const Option &option, const QString &text)
+{
+    settings.beginGroup(QLatin1String(kGroup));
+    settings.setValue(QLatin1String(option.key), text);
+    settings.endGroup();
+}
+
+int parseBoolean(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return 0;
+    bool ok = false;
+    const double number = t.toDouble(&ok);
+    return ok ? (number != 0 ? 1 : 0) : -1;
+}
+
+int parseCheckValue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return -1; // True (-1) is not a check value: the box stays unchecked
+    bool ok = false;
+    const int value = t.toInt(&ok);
+    return ok && value >= 0 && value <= 2 ? value : -1;
+}
+
+} // namespace StoredOptions

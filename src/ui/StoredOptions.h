@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+// The thirteen options kept between runs, under "Options" in the per-user
+// settings file, as texts.
+namespace StoredOptions {
+
+struct Option {
+    const char *key;     // "Op1" .. "Op13"
+    const char *control; // the control it belongs to
+    const char *defaultText;
+};
+
+// In key order.
+const Option (&options())[13];
+
+// The per-user settings file: INI, organisation and application "Reelwise".
+QSettings *openSettings();
+
+// The stored text of a key, or its default when absent.
+QString read(QSettings &settings, const Option &option);
+void write(QSettings &settings, const Option &option, const QString &text);
+
+// "True"/"False" as the store keeps them; nullopt-like -1 for anything else.
+int parseBoolean(const QString &text);  // 1 true, 0 false, -1 not a Boolean
+int parseCheckValue(const QString &text); // 0, 1 or 2; -1 for anything else
+
+} // namespace StoredOptions
