@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Starts the program on a private X server, takes a screenshot of its window
+# and checks that the window was really drawn. Usage: window_screenshot.sh PROGRAM OUTPUT.png
+set -euo pipefail
+program=$1
+output=$2
+display=:97
+scratch=$(mktemp -d)
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A private program folder, settings and runtime folder.
+mkdir -p "$scratch/programs" "$scratch/home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+cp "$program" "$(dirname "$program")/avformat.dll" "$scratch/programs/"
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/runtime"
+unset QT_QPA_PLATFORM
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+for _ in $(seq 50); do
+  xdpyinfo -display "$display" >/dev/null 2>&1 && break || sleep 0.1
+done
+DISPLAY=$display "$scratch/programs/reelwise" >"$scratch/app.log" 2>&1 &
+app_pid=$!
+# Wait until the window's pixels differ from the empty screen.
+for _ in $(seq 100); do
+  ffmpeg -v error -y -f x11grab -video_size 800x600 -i "$display" -frames:v 1 "$output" 2>/dev/null || true
+  colours=$(ffmpeg -v error -i "$output" -vf "scale=80:60,format=gray" -f rawvideo - 2>/dev/null | od -An -tu1 -v | tr -s ' ' '\n' | sort -u | wc -l)
+  [ "$colours" -gt 20 ] && break
+  sleep 0.2
+done
+kill -0 "$app_pid" || { cat "$scratch/app.log"; echo "the program ended early"; exit 1; }
+[ "$colours" -gt 20 ] || { echo "no window drawn ($colours shades)"; exit 1; }
+[ -d "$scratch/programs/Media" ] || { echo "no Media folder created"; exit 1; }
+echo "screenshot: $output ($colours shades)"
