@@ -142,6 +142,11 @@ void cmdopen::loadProperties(const PropertyBag &bag)
     InitialDir = bag.read(QStringLiteral("InitialDir"), QString()).toString();
     Filter = bag.read(QStringLiteral("Filter"), QString()).toString();
     FilterIndex = qint16(bag.read(QStringLiteral("FilterIndex"), 1).toInt());
+    // A loaded control does not read its font: it starts empty.
+    FontName.clear();
+    FontSize = 0;
+    FontColor = 0;
+    FontBold = FontItalic = FontUnderline = FontStrikeThru = false;
 }
 
 void cmdopen::saveProperties(PropertyBag &bag) const

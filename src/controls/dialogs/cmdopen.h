@@ -1,5 +1,9 @@
 #pragma once
 
+#include "PrinterHost.h"
+
+#include <QColor>
+#include <QFont>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
@@ -18,8 +22,25 @@ struct CancelError : std::runtime_error {
     int helpContext() const { return kNumber; }
 };
 
-// A small control without a visible role that shows the standard open and
-// save dialogs and keeps what the user chose.
+// What a font dialog hands back.
+struct FontChoice {
+    QString family;
+    double pointSize = 10;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    QColor color = Qt::black;
+};
+
+// What a printer dialog hands back: the chosen printer and its settings.
+struct PrinterChoice {
+    QString deviceName;
+    PrinterSettings settings;
+};
+
+// A small control without a visible role that shows the standard open, save,
+// font, colour, page setup and printer dialogs and keeps what the user chose.
 class cmdopen : public QWidget
 {
     Q_OBJECT
@@ -33,6 +54,39 @@ public:
     QString InitialDir;
     QString Filter;
     qint16 FilterIndex = 1;
+
+    // The font chosen by the last successful ShowFont (not stored).
+    QString FontName = QStringLiteral("Arial");
+    qint16 FontSize = 10;
+    quint32 FontColor = 0;  // red in the lowest byte
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontUnderline = false;
+    bool FontStrikeThru = false;
+
+    // Always opens on Arial, 13 pixels, normal weight, black; sizes 10 to 72.
+    void ShowFont();
+    // Sixteen white custom colours on every call; no value after a cancel.
+    std::optional<quint32> ShowColor();
+    // The choices are not kept.
+    void ShowPageSetup();
+    // Makes the chosen printer current and copies its settings onto it.
+    void ShowPrinter();
+
+    static constexpr int kMinFontSize = 10, kMaxFontSize = 72;
+    static QFont startingFont();
+
+    // The host's current printer (by default the program's one).
+    void setPrinterHost(PrinterHost *host) { printerHost_ = host; }
+    PrinterHost &printerHost() const { return printerHost_ ? *printerHost_ : PrinterHost::instance(); }
+
+    // Test seams for the other dialogs; nullopt (or false) stands for a cancel.
+    static void setNextFontAnswer(std::optional<FontChoice> choice);
+    static void setNextColorAnswer(std::optional<QColor> colour);
+    static void setNextPageSetupAnswer(bool accepted);
+    static void setNextPrinterAnswer(std::optional<PrinterChoice> choice);
+    // What the last colour dialog offered as custom colours.
+    static QList<QColor> lastCustomColors() { return lastCustomColors_; }
 
     // Shows the open dialog; on success replaces the results.
     void ShowOpen();
@@ -90,4 +144,10 @@ private:
         QStringList paths;
     };
     static std::deque<Answer> answers_;
+    static std::deque<std::optional<FontChoice>> fontAnswers_;
+    static std::deque<std::optional<QColor>> colorAnswers_;
+    static std::deque<bool> pageSetupAnswers_;
+    static std::deque<std::optional<PrinterChoice>> printerAnswers_;
+    static QList<QColor> lastCustomColors_;
+    PrinterHost *printerHost_ = nullptr;
 };

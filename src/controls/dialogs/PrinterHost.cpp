@@ -1,0 +1,52 @@
+#include "PrinterHost.h"
+
+#include <QPrinterInfo>
+#include <exception>
+#include <functional>
+
+QStringList applyPrinterSettings(PrinterTarget &target, const PrinterSettings &s)
+{
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"copies", [&] { target.setCopies(s.copies); }},
+        {"duplex", [&] { target.setDuplex(s.duplex); }},
+        {"orientation", [&] { target.setOrientation(s.orientation); }},
+        {"paper size", [&] { target.setPaperSize(s.paperSize); }},
+        {"print quality", [&] { target.setPrintQuality(s.printQuality); }},
+        {"colour mode", [&] { target.setColorMode(s.colorMode); }},
+        {"paper source", [&] { target.setPaperSource(s.paperSource); }},
+    };
+    QStringList refused;
+    for (const auto &[name, step] : steps) {
+        try {
+            step();
+        } catch (const std::exception &) {
+            refused << QLatin1String(name);
+        }
+    }
+    return refused;
+}
+
+PrinterHost::PrinterHost()
+    : printer_(std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter())), currentName_(printer_->printerName())
+{
+}
+
+PrinterHost &PrinterHost::instance()
+{
+    static PrinterHost host;
+    return host;
+}
+
+QStringList PrinterHost::installedPrinters() const
+{
+    return overridden_ ? installedOverride_ : QPrinterInfo::availablePrinterNames();
+}
+
+void PrinterHost::makeCurrent(const QString &chosenUpper)
+{
+    for (const QString &name : installedPrinters())
+        if (name.toUpper() == chosenUpper) {
+            printer_->setPrinterName(name);
+            currentName_ = name;
+        }
+}
