@@ -45,9 +45,19 @@ int main(int argc, char **argv)
     const QString reelwise = QStringLiteral(REELWISE_PROGRAM_DIR "/reelwise");
     QList<double> viaReelwise, plain;
     for (int i = 0; i < pairs; ++i) {
+        // Alternate which goes first, so neither always runs on a warmer machine.
         QTemporaryDir out;
-        viaReelwise << timeProgram(reelwise, {"--profile", profile, "--output-dir", out.path(), clip});
-        plain << timeProgram(QStringLiteral("ffmpeg"), ffmpegArgs);
+        auto runReelwise = [&] {
+            viaReelwise << timeProgram(reelwise, {"--profile", profile, "--output-dir", out.path(), clip});
+        };
+        auto runPlain = [&] { plain << timeProgram(QStringLiteral("ffmpeg"), ffmpegArgs); };
+        if (i % 2) {
+            runPlain();
+            runReelwise();
+        } else {
+            runReelwise();
+            runPlain();
+        }
     }
     const double r = median(viaReelwise), f = median(plain);
     print(QStringLiteral("overhead: %1 s clip 640x480, \"%2\", %3 pairs").arg(seconds).arg(profile).arg(pairs));

@@ -109,6 +109,9 @@ void TestAVC::outcomes_data()
     QTest::newRow("fails silently")
         << QByteArray("silentfail") << "Error: Conversion failed: the encoder ended with exit code 4";
     QTest::newRow("crashes") << QByteArray("crash") << "Error: Conversion failed: the encoder stopped unexpectedly";
+    QTest::newRow("success, but short")
+        << QByteArray("short") << "Error: Conversion failed: the output is 12.0 s long, the input 60.0 s";
+    QTest::newRow("success, but empty") << QByteArray("empty") << "Error: Conversion failed: the output file is empty";
 }
 
 void TestAVC::outcomes()

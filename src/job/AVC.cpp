@@ -23,6 +23,9 @@ AVC::AVC(QString programFolder, QObject *parent)
         if (process_)
             process_->kill();
     });
+    connect(&verifier_, &OutputVerifier::finished, this, [this](const QString &problem) {
+        endRun(problem.isEmpty() ? QString() : tr("Conversion failed: ") + problem);
+    });
 }
 
 AVC::~AVC()
@@ -31,9 +34,13 @@ AVC::~AVC()
         return;
     // Releasing the job does not stop a running encoder: it finishes its file
     // on its own (FFmpeg ignores the broken pipe). Deleting the QProcess would
-    // kill it, so the object is let go with the process.
+    // kill it, so it is handed to a list that lives as long as the program.
+    static QList<QProcess *> released;
     process_->disconnect(this);
     process_->setParent(nullptr);
+    // Keep draining what it writes while this program still runs.
+    QObject::connect(process_, &QProcess::readyRead, process_, [p = process_] { p->readAll(); });
+    released.append(process_);
     process_ = nullptr;
 }
 
@@ -58,7 +65,7 @@ void AVC::ConvertMedia(bool OverWrite)
         return;
     }
     // One run at a time: the running encoder is left alone.
-    if (process_)
+    if (running_)
         return;
     startEncoderProcess(arguments);
 }
@@ -78,6 +85,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     connect(process_, &QProcess::readyRead, this, &AVC::drain);
     connect(process_, &QProcess::finished, this, &AVC::onFinished);
     connect(process_, &QProcess::errorOccurred, this, &AVC::onErrorOccurred);
+    running_ = true;
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
     if (process_)
         pollTimer_.start();
@@ -104,6 +112,7 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     pollTimer_.stop();
     process_->deleteLater();
     process_ = nullptr;
+    running_ = false;
     emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
 }
 
@@ -113,26 +122,28 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
         return;
     drain();
     lines_.finish();
-    QString error;
+    pollTimer_.stop();
+    killTimer_.stop();
+    process_->deleteLater();
+    process_ = nullptr;
     if (cancelled_)
-        error = tr("Cancelled");
+        endRun(tr("Cancelled"));
     else if (status != QProcess::NormalExit || exitCode != 0)
-        error = failureMessage(exitCode, status);
-    windUp();
+        endRun(failureMessage(exitCode, status));
+    else
+        // "Done" only for an output that is really there and whole.
+        verifier_.start(settings_.DestFile, progress_.durationSeconds());
+}
+
+void AVC::endRun(const QString &error)
+{
+    running_ = false;
+    settings_ = JobSettings();
     emit Converting();
     if (error.isEmpty())
         emit Complete();
     else
         emit ErrorEvent(error);
-}
-
-void AVC::windUp()
-{
-    pollTimer_.stop();
-    killTimer_.stop();
-    process_->deleteLater();
-    process_ = nullptr;
-    settings_ = JobSettings();
 }
 
 QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
@@ -151,6 +162,8 @@ QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
 
 void AVC::CancelConvert()
 {
+    // Nothing to stop without an encoder; an output under its final check is
+    // already complete.
     if (!process_ || cancelled_)
         return;
     cancelled_ = true;

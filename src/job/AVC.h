@@ -2,6 +2,7 @@
 
 #include "JobSettings.h"
 #include "OutputLines.h"
+#include "OutputVerifier.h"
 #include "ProgressParser.h"
 
 #include <QObject>
@@ -45,7 +46,8 @@ public:
     void ConvertMedia(bool OverWrite);
     void CancelConvert();
 
-    bool isRunning() const { return process_ != nullptr; }
+    // From the start until Complete or ErrorEvent, the output check included.
+    bool isRunning() const { return running_; }
     QString encoderPath() const;
 
     // For tests and diagnostics: what the settings hold now, and the command
@@ -69,13 +71,15 @@ private:
     void poll();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onErrorOccurred(QProcess::ProcessError error);
-    void windUp();
+    void endRun(const QString &error);
     QString failureMessage(int exitCode, QProcess::ExitStatus status) const;
 
     QString programFolder_;
     JobSettings settings_;
     QStringList lastArguments_;
     QProcess *process_ = nullptr;
+    OutputVerifier verifier_;
+    bool running_ = false;
     QTimer pollTimer_;
     QTimer killTimer_;
     OutputLines lines_;

@@ -32,6 +32,33 @@ void touch(const char *path, const char *content)
     }
 }
 
+// A real sound file of the given length (8 kHz, mono, 8 bits of silence),
+// so that FFmpeg's probe reads its length back.
+void writeWave(const char *path, int seconds)
+{
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return;
+    const unsigned rate = 8000, bytes = rate * unsigned(seconds);
+    auto u32 = [f](unsigned v) { std::fwrite(&v, 4, 1, f); };
+    auto u16 = [f](unsigned short v) { std::fwrite(&v, 2, 1, f); };
+    std::fputs("RIFF", f);
+    u32(36 + bytes);
+    std::fputs("WAVEfmt ", f);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    std::fputs("data", f);
+    u32(bytes);
+    for (unsigned i = 0; i < bytes; ++i)
+        std::fputc(128, f);
+    std::fclose(f);
+}
+
 void writeExitStamp()
 {
     // For the wind-up benchmark: when this process is about to end.
@@ -55,7 +82,16 @@ int main(int argc, char **argv)
         std::fputs("Input #0, avi, from 'in.avi':\n  Duration: 00:00:10.00, start: 0.000000\n", stderr);
         for (int t = 0; t <= 10; t += 5)
             std::fprintf(stderr, "frame=  %d fps=0.0 q=2.0 size=  1kB time=00:00:%02d.00 bitrate= 1kbits/s\r", t, t);
-        touch(dest, "converted");
+        writeWave(dest, 10);
+        return 0;
+    }
+    if (mode == "short" || mode == "empty") {
+        // Ends "successfully" with a result that is not whole.
+        std::fputs("Input #0, avi, from 'in.avi':\n  Duration: 00:01:00.00, start: 0.000000\n", stderr);
+        if (mode == "short")
+            writeWave(dest, 12);
+        else
+            touch(dest, "");
         return 0;
     }
     if (mode == "fail") {
