@@ -42,8 +42,8 @@ QString read(QSettings &settings, const Option &option)
     settings.beginGroup(QLatin1String(kGroup));
     const QVariant value = settings.value(QLatin1String(option.key));
     settings.endGroup();
-    // Anything that is not a plain text counts as absent.
-    if (!value.isValid() || value.typeId() != QMetaType::QString)
+    // Anything that is not a plain text of a sane length counts as absent.
+    if (!value.isValid() || value.typeId() != QMetaType::QString || value.toString().size() > kMaxTextLength)
         return QString::fromLatin1(option.defaultText);
     return value.toString();
 }

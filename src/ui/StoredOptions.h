@@ -21,7 +21,10 @@ const Option (&options())[13];
 // The per-user settings file: INI, organisation and application "Reelwise".
 QSettings *openSettings();
 
-// The stored text of a key, or its default when absent.
+inline constexpr int kMaxTextLength = 1024;
+
+// The stored text of a key, or its default when absent, not a text, or
+// longer than any value the window offers.
 QString read(QSettings &settings, const Option &option);
 void write(QSettings &settings, const Option &option, const QString &text);
 

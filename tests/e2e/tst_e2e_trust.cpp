@@ -1,0 +1,456 @@
+// Trust under faults, load and hostile input, with the real adapter, the real
+// FFmpeg and real files: "Done" means a whole file, nothing of the user's is
+// overwritten, and no input makes anything run but the encoder.
+
+#include "AVC.h"
+#include "ConversionStarter.h"
+#include "Form1.h"
+#include "OutputVerifier.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+int openFileCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+long residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Processes whose parent is this one.
+QList<qint64> childProcesses()
+{
+    QList<qint64> pids;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1() && fields[0] != "Z")
+            pids << entry.toLongLong();
+    }
+    return pids;
+}
+
+struct Outcome {
+    bool done = false;
+    QString error;
+    bool ended() const { return done || !error.isEmpty(); }
+};
+
+void watch(AVC &job, Outcome &o)
+{
+    QObject::connect(&job, &AVC::Complete, [&o] { o.done = true; });
+    QObject::connect(&job, &AVC::ErrorEvent, [&o](const QString &m) { o.error = m; });
+}
+
+// Runs a command as the unprivileged user when this test runs as root, so
+// that file permissions mean something.
+QStringList asOrdinaryUser(const QString &program, const QStringList &args)
+{
+    if (::geteuid() != 0)
+        return QStringList{program} + args;
+    return QStringList{"runuser", "-u", "nobody", "--", program} + args;
+}
+
+int runAs(const QString &program, const QStringList &args, QByteArray *out)
+{
+    const QStringList cmd = asOrdinaryUser(program, args);
+    return TestSupport::runProgram(cmd.first(), cmd.mid(1), out);
+}
+
+} // namespace
+
+class TestE2ETrust : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void durationCheck_data();
+    void durationCheck();
+    void truncatedInputIsNotDone();
+    void simultaneousStartsGetTheirOwnNames();
+    void hostileNames_data();
+    void hostileNames();
+    void unreadableInputAndReadOnlyFolder();
+    void fullOutputFolder();
+    void typedCustomValues_data();
+    void typedCustomValues();
+    void garbageSettingsFile_data();
+    void garbageSettingsFile();
+    void fiftyCancels();
+    void hundredConversions();
+    void encoderKilledFromOutside();
+    void closingMidRunSavesAndFinishes();
+
+private:
+    QTemporaryDir dir_;
+    QString clip_, longClip_;
+    QTemporaryDir settings_;
+};
+
+void TestE2ETrust::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
+    clip_ = dir_.filePath("clip.avi");
+    longClip_ = dir_.filePath("long.avi");
+    QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 0.4));
+    QVERIFY(TestSupport::makeClip(longClip_, {"-c:v", "mpeg4", "-s", "640x480", "-c:a", "mp2"}, 30.0));
+    QFile::setPermissions(clip_, QFileDevice::Permissions(0x4444));
+}
+
+void TestE2ETrust::durationCheck_data()
+{
+    QTest::addColumn<double>("output");
+    QTest::addColumn<double>("input");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("equal") << 10.0 << 10.0 << true;
+    QTest::newRow("0.5 s off a short clip") << 2.5 << 2.0 << true;
+    QTest::newRow("0.6 s off a short clip") << 2.6 << 2.0 << false;
+    QTest::newRow("2% of a long one") << 98.0 << 100.0 << true;
+    QTest::newRow("3% of a long one") << 97.0 << 100.0 << false;
+    QTest::newRow("a fifth") << 12.0 << 60.0 << false;
+}
+
+void TestE2ETrust::durationCheck()
+{
+    QFETCH(double, output);
+    QFETCH(double, input);
+    QFETCH(bool, good);
+    QCOMPARE(OutputVerifier::compareDurations(output, input).isEmpty(), good);
+}
+
+void TestE2ETrust::truncatedInputIsNotDone()
+{
+    // FFmpeg converts what is there and exits 0 with a shorter file.
+    const QString cut = dir_.filePath("cut.avi");
+    QFile::remove(cut);
+    QVERIFY(QFile::copy(longClip_, cut));
+    QFile f(cut);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.resize(f.size() / 3));
+    f.close();
+    QTemporaryDir out;
+    QByteArray text;
+    QCOMPARE(TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
+                                     {"--profile", "iPOD Nano (MP3)", "--output-dir", out.path(), cut}, &text),
+             1);
+    QVERIFY2(text.contains("Conversion failed: the output is"), text.constData());
+    QVERIFY(!text.contains("Done"));
+}
+
+void TestE2ETrust::simultaneousStartsGetTheirOwnNames()
+{
+    QTemporaryDir out;
+    // Two processes at once, and two jobs in this one.
+    QProcess a, b;
+    for (QProcess *p : {&a, &b})
+        p->start(TestSupport::programFolder() + "/reelwise", {"--profile", "MP3 Sound (MP3)", "--output-dir",
+                                                              out.path(), clip_});
+    AVC job1(TestSupport::programFolder()), job2(TestSupport::programFolder());
+    ConversionStarter s1(job1), s2(job2);
+    Outcome o1, o2;
+    watch(job1, o1);
+    watch(job2, o2);
+    const auto r1 = s1.StartConversion({"MP3 Sound (MP3)", clip_, out.path(), {}});
+    const auto r2 = s2.StartConversion({"MP3 Sound (MP3)", clip_, out.path(), {}});
+    QVERIFY(r1.outputPath != r2.outputPath);
+    QTRY_VERIFY_WITH_TIMEOUT(o1.ended() && o2.ended(), 60000);
+    QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
+    QCOMPARE(a.exitCode() + b.exitCode(), 0);
+    QVERIFY(o1.done && o2.done);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 4);
+    for (const QString &name : files)
+        QVERIFY2(QFileInfo(out.filePath(name)).size() > 1000, qPrintable(name));
+}
+
+void TestE2ETrust::hostileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("spaces at both ends") << "  clip  .avi" << "clip.mp3";
+    QTest::newRow("newline") << "two\nlines.avi" << "two\nlines.mp3";
+    QTest::newRow("command substitution") << "$(touch trust-pwned).avi" << "$(touch trust-pwned).mp3";
+    QTest::newRow("quotes") << "\"'\".avi" << "\"'\".mp3";
+    QTest::newRow("leading dash") << "-f null.avi" << "-f null.mp3";
+    QTest::newRow("250 bytes") << QString(246, u'x') + ".avi" << QString(246, u'x') + ".mp3";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Überschall \u03c0.avi") << QString::fromUtf8("Überschall \u03c0.mp3");
+}
+
+void TestE2ETrust::hostileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QTemporaryDir in, out;
+    const QString input = in.filePath(name);
+    QVERIFY(QFile::copy(clip_, input));
+    // An existing output of that name must survive.
+    QFile keep(out.filePath(expected));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.write("keep me");
+    keep.close();
+    QByteArray text;
+    QCOMPARE(TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
+                                     {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text),
+             0);
+    QVERIFY(keep.open(QIODevice::ReadOnly));
+    QCOMPARE(keep.readAll(), QByteArray("keep me"));
+    // The taken name gets the first number instead.
+    const QString numbered = expected.chopped(4) + "0.mp3";
+    QVERIFY2(QFileInfo(out.filePath(numbered)).size() > 1000, qPrintable(numbered));
+    QVERIFY(!QFile::exists(QDir::current().filePath("trust-pwned")));
+}
+
+void TestE2ETrust::unreadableInputAndReadOnlyFolder()
+{
+    QTemporaryDir work;
+    QFile::setPermissions(work.path(), QFileDevice::Permissions(0x7777));
+    const QString secret = work.filePath("secret.avi");
+    QVERIFY(QFile::copy(clip_, secret));
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::WriteOwner));
+    const QString open = work.filePath("open");
+    QVERIFY(QDir().mkdir(open));
+    QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
+    const QString program = TestSupport::programFolder() + "/reelwise";
+    QByteArray text;
+    QCOMPARE(runAs(program, {"--profile", "Zune WMV", "--output-dir", open, secret}, &text), 1);
+    QVERIFY2(text.contains("Conversion failed:") && text.contains("ermission denied"), text.constData());
+    QCOMPARE(QDir(open).entryList(QDir::Files), QStringList());
+
+    const QString readOnly = work.filePath("readonly");
+    QVERIFY(QDir().mkdir(readOnly));
+    QFile::setPermissions(readOnly, QFileDevice::Permissions(0x5555));
+    QCOMPARE(runAs(program, {"--profile", "Zune WMV", "--output-dir", readOnly, clip_}, &text), 1);
+    QVERIFY2(text.contains("Cannot create the output file"), text.constData());
+}
+
+void TestE2ETrust::fullOutputFolder()
+{
+    QTemporaryDir mountPoint;
+    if (::mount("tmpfs", mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small file system here (needs root)");
+    QByteArray text;
+    const int code = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
+                                             {"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(),
+                                              longClip_},
+                                             &text);
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files);
+    ::umount(mountPoint.path().toLocal8Bit().constData());
+    QCOMPARE(code, 1);
+    QVERIFY2(text.contains("Conversion failed:"), text.constData());
+    QVERIFY(!text.contains("Done"));
+    Q_UNUSED(left);
+}
+
+void TestE2ETrust::typedCustomValues_data()
+{
+    QTest::addColumn<QString>("bitrate");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("converts");
+    QTest::newRow("empty values") << "" << "" << ".avi" << true;
+    QTest::newRow("negative bit rate") << "-360" << "320x240" << ".avi" << false;
+    QTest::newRow("huge bit rate") << QString(400, u'9') << "320x240" << ".avi" << false;
+    QTest::newRow("option-like size") << "360" << "-f null" << ".avi" << false;
+    QTest::newRow("option-like extension") << "360" << "320x240" << " -f null" << false;
+    QTest::newRow("huge size") << "360" << "99999x99999" << ".avi" << false;
+}
+
+void TestE2ETrust::typedCustomValues()
+{
+    QFETCH(QString, bitrate);
+    QFETCH(QString, size);
+    QFETCH(QString, extension);
+    QFETCH(bool, converts);
+    QTemporaryDir out;
+    AVC job(TestSupport::programFolder());
+    ConversionStarter starter(job);
+    Outcome o;
+    watch(job, o);
+    CustomSettings c;
+    c.videoCodec = "mpeg4";
+    c.videoBitrate = bitrate;
+    c.frameSize = size;
+    c.extension = extension;
+    c.audioCodec = "mp2";
+    c.stereo = true;
+    starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 60000);
+    QCOMPARE(o.done, converts);
+    if (!converts) {
+        QVERIFY2(o.error.startsWith("Conversion failed: "), qPrintable(o.error));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList()); // nothing half-done left
+    }
+    // Every value reached the encoder as one argument of its own.
+    const QStringList args = job.lastArguments();
+    if (!bitrate.isEmpty())
+        QCOMPARE(args.at(args.indexOf("-b") + 1), bitrate);
+    if (!size.isEmpty())
+        QCOMPARE(args.at(args.indexOf("-s") + 1), size);
+}
+
+void TestE2ETrust::garbageSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("garbage") << QByteArray("[Options\nOp1=\nOp2=@Variant(\\0\\0\\0\x7f)\n=====\n[[[");
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 37 % 256);
+    QTest::newRow("binary") << binary;
+    QTest::newRow("extreme lengths") << "[Options]\nOp2=" + QByteArray(1 << 20, 'x') + "\nOp13=" + QByteArray(100000, '.')
+                                            + "\nOp1=" + QByteArray(5000, 'A') + "\n";
+    QTest::newRow("wrong types") << QByteArray("[Options]\nOp9=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nOp11=@ByteArray(True)\n");
+}
+
+void TestE2ETrust::garbageSettingsFile()
+{
+    QFETCH(QByteArray, content);
+    QDir().mkpath(settings_.filePath("Reelwise"));
+    QFile f(settings_.filePath("Reelwise/Reelwise.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    f.close();
+    QTemporaryDir programs;
+    Form1 form(programs.path());
+    form.show();
+    // A sane window: an entry of the profile list or none, bounded texts.
+    auto *combo1 = form.findChild<QComboBox *>("Combo1");
+    QVERIFY(combo1->currentText().isEmpty() || combo1->findText(combo1->currentText()) >= 0);
+    for (const char *name : {"Combo2", "Combo3", "Combo9"})
+        QVERIFY2(form.findChild<QComboBox *>(name)->currentText().size() <= 1024, name);
+    QVERIFY(!form.findChild<QComboBox *>("Combo9")->currentText().isEmpty());
+    form.close();
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+    QVERIFY(s.contains("Options/Op12"));
+    QFile::remove(settings_.filePath("Reelwise/Reelwise.ini"));
+}
+
+void TestE2ETrust::fiftyCancels()
+{
+    const int filesBefore = openFileCount();
+    QRandomGenerator random(20261214);
+    QTemporaryDir out;
+    for (int i = 0; i < 50; ++i) {
+        AVC job(TestSupport::programFolder());
+        ConversionStarter starter(job);
+        Outcome o;
+        watch(job, o);
+        starter.StartConversion({"Zune MPEG-4 AVC", longClip_, out.path(), {}});
+        QVERIFY(job.isRunning());
+        // Cancel at a random moment: at once, or after the encoder said something.
+        const int lines = random.bounded(4);
+        QSignalSpy converting(&job, &AVC::Converting);
+        if (lines > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= lines || o.ended(), 30000);
+        job.CancelConvert();
+        QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 30000);
+        QVERIFY2(o.error == "Cancelled" || o.done, qPrintable(o.error));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(openFileCount(), filesBefore, 10000);
+}
+
+void TestE2ETrust::hundredConversions()
+{
+    QTemporaryDir out;
+    AVC job(TestSupport::programFolder());
+    ConversionStarter starter(job);
+    int files10 = 0;
+    long rss10 = 0;
+    for (int i = 1; i <= 100; ++i) {
+        Outcome o;
+        QMetaObject::Connection c1 = connect(&job, &AVC::Complete, this, [&o] { o.done = true; });
+        QMetaObject::Connection c2 = connect(&job, &AVC::ErrorEvent, this, [&o](const QString &m) { o.error = m; });
+        starter.StartConversion({"iPOD Nano (MP3)", clip_, out.path(), {}});
+        QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 30000);
+        disconnect(c1);
+        disconnect(c2);
+        QVERIFY2(o.done, qPrintable(o.error));
+        if (i == 10) {
+            files10 = openFileCount();
+            rss10 = residentKiB();
+        }
+    }
+    const int files100 = openFileCount();
+    const long rss100 = residentKiB();
+    qInfo("after 10 conversions: %d open files, %ld KiB resident; after 100: %d open files, %ld KiB resident",
+          files10, rss10, files100, rss100);
+    QCOMPARE(files100, files10);
+    QVERIFY2(rss100 - rss10 < 4096, "memory grows with the number of conversions");
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 100);
+}
+
+void TestE2ETrust::encoderKilledFromOutside()
+{
+    QTemporaryDir programs;
+    QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", programs.filePath("avformat.dll")));
+    Form1 form(programs.path());
+    form.show();
+    form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 AVC");
+    form.findChild<QLineEdit *>("Text1")->setText(longClip_);
+    form.Convert();
+    QVERIFY(form.job().isRunning());
+    QSignalSpy converting(&form.job(), &AVC::Converting);
+    QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1, 30000);
+    const QList<qint64> kids = childProcesses();
+    QCOMPARE(kids.size(), 1);
+    ::kill(pid_t(kids.first()), SIGKILL);
+    auto *label = form.findChild<QLabel *>("Label9");
+    QTRY_VERIFY_WITH_TIMEOUT(!form.job().isRunning(), 30000);
+    QVERIFY2(label->text().startsWith("Conversion failed"), qPrintable(label->text()));
+}
+
+void TestE2ETrust::closingMidRunSavesAndFinishes()
+{
+    QTemporaryDir programs;
+    QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", programs.filePath("avformat.dll")));
+    QString output;
+    {
+        Form1 form(programs.path());
+        form.show();
+        form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 Video");
+        form.findChild<QComboBox *>("Combo3")->setEditText("1200");
+        form.findChild<QLineEdit *>("Text1")->setText(longClip_);
+        form.Convert();
+        QVERIFY(form.job().isRunning());
+        output = form.lastOutputFile();
+        form.close();
+    }
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+    QCOMPARE(s.value("Options/Op1").toString(), QStringLiteral("Zune MPEG-4 Video"));
+    QCOMPARE(s.value("Options/Op3").toString(), QStringLiteral("1200"));
+    // The encoder goes on by itself and finishes a whole file.
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 120000);
+    QByteArray duration;
+    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                                        "default=nw=1:nk=1", output},
+                            &duration);
+    QVERIFY2(qAbs(duration.trimmed().toDouble() - 30.0) < 0.6, duration.constData());
+}
+
+QTEST_MAIN(TestE2ETrust)
+#include "tst_e2e_trust.moc"
