@@ -179,7 +179,7 @@ void TestE2ETrust::simultaneousStartsGetTheirOwnNames()
     const auto r2 = s2.StartConversion({"MP3 Sound (MP3)", clip_, out.path(), {}});
     QVERIFY(r1.outputPath != r2.outputPath);
     QTRY_VERIFY_WITH_TIMEOUT(o1.ended() && o2.ended(), 60000);
-    QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning && b.state() == QProcess::NotRunning, 60000);
     QCOMPARE(a.exitCode() + b.exitCode(), 0);
     QVERIFY(o1.done && o2.done);
     const QStringList files = QDir(out.path()).entryList(QDir::Files);
