@@ -35,12 +35,12 @@ AVC::~AVC()
     // Releasing the job does not stop a running encoder: it finishes its file
     // on its own (FFmpeg ignores the broken pipe). Deleting the QProcess would
     // kill it, so it is handed to a list that lives as long as the program.
-    static QList<QProcess *> released;
+    static auto *released = new QList<QProcess *>; // never destroyed: outlives every job
     process_->disconnect(this);
     process_->setParent(nullptr);
     // Keep draining what it writes while this program still runs.
     QObject::connect(process_, &QProcess::readyRead, process_, [p = process_] { p->readAll(); });
-    released.append(process_);
+    released->append(process_);
     process_ = nullptr;
 }
 

@@ -400,7 +400,11 @@ void TestE2ETrust::hundredConversions()
     qInfo("after 10 conversions: %d open files, %ld KiB resident; after 100: %d open files, %ld KiB resident",
           files10, rss10, files100, rss100);
     QCOMPARE(files100, files10);
+#ifndef __SANITIZE_ADDRESS__
+    // (Under AddressSanitizer freed memory is held back on purpose; its leak
+    // checker stands in for this figure there.)
     QVERIFY2(rss100 - rss10 < 4096, "memory grows with the number of conversions");
+#endif
     QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 100);
 }
 
