@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
-#include <regex>
 #include <utility>
 
 namespace adapter {
@@ -26,10 +25,23 @@ void setOption(OptionList &list, const std::string &option, const std::string &v
         list.emplace_back(option, value);
 }
 
+bool allDigits(std::string_view v)
+{
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// "123" or "12.5".
 bool isDecimal(std::string_view v)
 {
-    static const std::regex re(R"(\d+(\.\d+)?)");
-    return std::regex_match(v.begin(), v.end(), re);
+    const auto dot = v.find('.');
+    return dot == std::string_view::npos ? allDigits(v) : allDigits(v.substr(0, dot)) && allDigits(v.substr(dot + 1));
+}
+
+// "25", "29.97" or "30000/1001".
+bool isRate(std::string_view v)
+{
+    const auto slash = v.find('/');
+    return slash == std::string_view::npos ? isDecimal(v) : allDigits(v.substr(0, slash)) && allDigits(v.substr(slash + 1));
 }
 
 std::string convertValue(ValueRule rule, const std::string &value)
@@ -85,13 +97,16 @@ std::string swapName(std::string_view pairs, const std::string &name)
     return name;
 }
 
-std::optional<std::pair<int, int>> parseSize(const std::string &size)
+// "WIDTHxHEIGHT", each of one to five digits.
+std::optional<std::pair<int, int>> parseSize(std::string_view size)
 {
-    static const std::regex re(R"((\d{1,5})x(\d{1,5}))");
-    std::smatch m;
-    if (!std::regex_match(size, m, re))
+    const auto x = size.find('x');
+    if (x == std::string_view::npos)
         return std::nullopt;
-    return std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+    const std::string_view w = size.substr(0, x), h = size.substr(x + 1);
+    if (!allDigits(w) || !allDigits(h) || w.size() > 5 || h.size() > 5)
+        return std::nullopt;
+    return std::make_pair(std::stoi(std::string(w)), std::stoi(std::string(h)));
 }
 
 struct ResolvedCodec {
@@ -259,9 +274,8 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         }
 
         if (gif) {
-            static const std::regex rate(R"(\d+(\.\d+)?|\d+/\d+)");
             if (p.frameRate) {
-                if (!std::regex_match(*p.frameRate, rate))
+                if (!isRate(*p.frameRate))
                     return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
                 filters.push_back("fps=" + *p.frameRate);
             }
