@@ -39,6 +39,9 @@ QString fakeProgramFolder(const QString &dir)
     QFile::remove(encoder);
     QFile::copy(QStringLiteral(REELWISE_FAKE_ENCODER), encoder);
     QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#ifdef REELWISE_PROGRAM_DIR
+    QFile::copy(QStringLiteral(REELWISE_PROGRAM_DIR "/reelwise-probe"), dir + QStringLiteral("/reelwise-probe"));
+#endif
     return dir;
 }
 

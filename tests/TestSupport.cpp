@@ -11,12 +11,18 @@ QString programFolder()
     return QStringLiteral(REELWISE_PROGRAM_DIR);
 }
 
+void copyProbe(const QString &folder)
+{
+    QFile::copy(programFolder() + QStringLiteral("/reelwise-probe"), folder + QStringLiteral("/reelwise-probe"));
+}
+
 QString makeFakeProgramFolder(const QTemporaryDir &dir)
 {
     const QString encoder = dir.filePath(QStringLiteral("avformat.dll"));
     QFile::remove(encoder);
     QFile::copy(QStringLiteral(REELWISE_FAKE_ENCODER), encoder);
     QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    copyProbe(dir.path());
     return dir.path();
 }
 

@@ -8,6 +8,9 @@ namespace TestSupport {
 // The build's program folder: the real program and its encoder adapter.
 QString programFolder();
 
+// Puts the output probe into a program folder of a test's own.
+void copyProbe(const QString &folder);
+
 // A temporary program folder whose "avformat.dll" is the fake encoder.
 QString makeFakeProgramFolder(const QTemporaryDir &dir);
 

@@ -132,7 +132,8 @@ void TestProfileCatalogue::notProfiles()
     QCOMPARE(job.currentSettings(), JobSettings());
     QVERIFY(!job.isRunning());
     QCOMPARE(errors.count(), 0);
-    QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), 1); // only the encoder
+    // Nothing but the program's own files: no output was named.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"avformat.dll", "reelwise-probe"}));
 }
 
 void TestProfileCatalogue::customFormat_data()

@@ -87,6 +87,9 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     connect(process_, &QProcess::errorOccurred, this, &AVC::onErrorOccurred);
     running_ = true;
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
+    // The output check's probe loads while the encoder works.
+    if (process_)
+        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName));
     if (process_)
         pollTimer_.start();
 }
@@ -113,6 +116,7 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     process_->deleteLater();
     process_ = nullptr;
     running_ = false;
+    verifier_.discard();
     emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
 }
 
@@ -137,6 +141,7 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
 
 void AVC::endRun(const QString &error)
 {
+    verifier_.discard();
     running_ = false;
     settings_ = JobSettings();
     emit Converting();

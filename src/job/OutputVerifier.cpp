@@ -6,11 +6,7 @@
 
 OutputVerifier::~OutputVerifier()
 {
-    if (probe_) {
-        probe_->disconnect(this);
-        probe_->kill();
-        probe_->waitForFinished(1000);
-    }
+    stopProbe();
 }
 
 QString OutputVerifier::compareDurations(double outputSeconds, double inputSeconds)
@@ -23,8 +19,49 @@ QString OutputVerifier::compareDurations(double outputSeconds, double inputSecon
         .arg(inputSeconds, 0, 'f', 1);
 }
 
+void OutputVerifier::prepare(const QString &probeProgram)
+{
+    stopProbe();
+    probeProgram_ = probeProgram;
+    probeFailed_ = false;
+    probe_ = new QProcess(this);
+    probe_->setProcessChannelMode(QProcess::SeparateChannels);
+    probe_->setStandardErrorFile(QProcess::nullDevice());
+    connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);
+    connect(probe_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        // Without the probe the length cannot be read back; the file is
+        // there and not empty, which is all that can be known then.
+        probeFailed_ = true;
+        if (checking_)
+            finish({});
+    });
+    probe_->start(probeProgram_, {});
+}
+
+void OutputVerifier::discard()
+{
+    stopProbe();
+}
+
+void OutputVerifier::stopProbe()
+{
+    if (!probe_)
+        return;
+    probe_->disconnect(this);
+    if (probe_->state() != QProcess::NotRunning) {
+        probe_->closeWriteChannel(); // no path: it ends by itself
+        if (!probe_->waitForFinished(1000))
+            probe_->kill();
+    }
+    probe_->deleteLater();
+    probe_ = nullptr;
+}
+
 void OutputVerifier::start(const QString &outputPath, std::optional<double> inputSeconds)
 {
+    checking_ = true;
     const QFileInfo info(outputPath);
     if (!info.isFile()) {
         finish(tr("the output file was not written"));
@@ -40,42 +77,37 @@ void OutputVerifier::start(const QString &outputPath, std::optional<double> inpu
         return;
     }
     inputSeconds_ = *inputSeconds;
-    probe_ = new QProcess(this);
-    probe_->setStandardInputFile(QProcess::nullDevice());
-    connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);
-    connect(probe_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        // Without the probe the length cannot be read back; the file is there
-        // and not empty, which is all that can be known.
-        if (error == QProcess::FailedToStart)
-            finish({});
-    });
-    const QString path = outputPath.startsWith(u'/') ? outputPath : QStringLiteral("./") + outputPath;
-    probe_->start(QLatin1String(kProbeProgram), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                 QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
-                                                 QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path});
+    if (!probe_ && !probeProgram_.isEmpty())
+        prepare(probeProgram_);
+    if (!probe_ || probeFailed_) {
+        finish({});
+        return;
+    }
+    QByteArray request = info.absoluteFilePath().toUtf8();
+    request.append('\0');
+    probe_->write(request);
+    probe_->closeWriteChannel();
 }
 
-void OutputVerifier::onProbeFinished(int exitCode, QProcess::ExitStatus status)
+void OutputVerifier::onProbeFinished()
 {
-    if (!probe_)
+    if (!probe_ || !checking_)
         return;
-    const QString out = QString::fromUtf8(probe_->readAllStandardOutput()).trimmed();
-    bool ok = false;
-    const double seconds = out.toDouble(&ok);
-    if (status != QProcess::NormalExit || exitCode != 0)
+    const QString reply = QString::fromUtf8(probe_->readAllStandardOutput()).trimmed();
+    if (reply.startsWith(QLatin1String("duration "))) {
+        bool ok = false;
+        const double seconds = reply.mid(9).toDouble(&ok);
+        finish(ok ? compareDurations(seconds, inputSeconds_) : tr("the output cannot be read back"));
+    } else if (reply == QLatin1String("none")) {
+        finish({}); // a format without a length: nothing to compare
+    } else {
         finish(tr("the output cannot be read back"));
-    else if (!ok)
-        finish({}); // a format without a length (a single picture): nothing to compare
-    else
-        finish(compareDurations(seconds, inputSeconds_));
+    }
 }
 
 void OutputVerifier::finish(const QString &problem)
 {
-    if (probe_) {
-        probe_->disconnect(this);
-        probe_->deleteLater();
-        probe_ = nullptr;
-    }
+    checking_ = false;
+    stopProbe();
     emit finished(problem);
 }

@@ -141,7 +141,7 @@ void TestE2ECommandLine::defaultOutputFolderBesideProgram()
 {
     // A copy of the program folder, so the build's own stays untouched.
     QTemporaryDir programs;
-    for (const char *file : {"reelwise", "avformat.dll"})
+    for (const char *file : {"reelwise", "avformat.dll", "reelwise-probe"})
         QVERIFY(QFile::copy(TestSupport::programFolder() + "/" + file, programs.filePath(file)));
     QByteArray text;
     QCOMPARE(TestSupport::runProgram(programs.filePath("reelwise"), {"--profile", "iPOD Nano (MP3)", clip_}, &text),

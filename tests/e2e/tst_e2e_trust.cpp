@@ -37,6 +37,13 @@ long residentKiB()
     return -1;
 }
 
+// The program a process runs.
+QString commandOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
+}
+
 // Processes whose parent is this one.
 QList<qint64> childProcesses()
 {
@@ -412,6 +419,7 @@ void TestE2ETrust::encoderKilledFromOutside()
 {
     QTemporaryDir programs;
     QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", programs.filePath("avformat.dll")));
+    TestSupport::copyProbe(programs.path());
     Form1 form(programs.path());
     form.show();
     form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 AVC");
@@ -420,9 +428,12 @@ void TestE2ETrust::encoderKilledFromOutside()
     QVERIFY(form.job().isRunning());
     QSignalSpy converting(&form.job(), &AVC::Converting);
     QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1, 30000);
-    const QList<qint64> kids = childProcesses();
-    QCOMPARE(kids.size(), 1);
-    ::kill(pid_t(kids.first()), SIGKILL);
+    QList<qint64> encoders;
+    for (qint64 pid : childProcesses())
+        if (commandOf(pid) == "ffmpeg")
+            encoders << pid;
+    QCOMPARE(encoders.size(), 1);
+    ::kill(pid_t(encoders.first()), SIGKILL);
     auto *label = form.findChild<QLabel *>("Label9");
     QTRY_VERIFY_WITH_TIMEOUT(!form.job().isRunning(), 30000);
     QVERIFY2(label->text().startsWith("Conversion failed"), qPrintable(label->text()));
@@ -432,6 +443,7 @@ void TestE2ETrust::closingMidRunSavesAndFinishes()
 {
     QTemporaryDir programs;
     QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", programs.filePath("avformat.dll")));
+    TestSupport::copyProbe(programs.path());
     QString output;
     {
         Form1 form(programs.path());
