@@ -7,6 +7,13 @@
 OutputVerifier::~OutputVerifier()
 {
     stopProbe();
+    // Probes still loading end as soon as they read no path; let them.
+    for (QProcess *probe : findChildren<QProcess *>()) {
+        if (probe->state() != QProcess::NotRunning && !probe->waitForFinished(1000)) {
+            probe->kill();
+            probe->waitForFinished(1000);
+        }
+    }
 }
 
 QString OutputVerifier::compareDurations(double outputSeconds, double inputSeconds)
@@ -50,12 +57,14 @@ void OutputVerifier::stopProbe()
     if (!probe_)
         return;
     probe_->disconnect(this);
-    if (probe_->state() != QProcess::NotRunning) {
-        probe_->closeWriteChannel(); // no path: it ends by itself
-        if (!probe_->waitForFinished(1000))
-            probe_->kill();
+    if (probe_->state() == QProcess::NotRunning) {
+        probe_->deleteLater();
+    } else {
+        // Given no path it ends by itself; nobody waits for it.
+        QProcess *probe = probe_;
+        connect(probe, &QProcess::finished, probe, &QObject::deleteLater);
+        probe->closeWriteChannel();
     }
-    probe_->deleteLater();
     probe_ = nullptr;
 }
 
