@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -133,7 +134,10 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setFont(arial());
     setAutoFillBackground(false);
     setAcceptDrops(true);
-    background_.load(QStringLiteral(":/reelwise/background.jpg"));
+    // Only the window's corner of the picture is ever seen: decode just that.
+    QImageReader reader(QStringLiteral(":/reelwise/background.jpg"));
+    reader.setClipRect(QRect(0, 0, px(kClientWidthTwips), px(kClientHeightTwips)));
+    background_ = reader.read();
     buildControls();
 
     // Load steps.
