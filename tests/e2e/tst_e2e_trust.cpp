@@ -242,7 +242,16 @@ void TestE2ETrust::unreadableInputAndReadOnlyFolder()
     const QString open = work.filePath("open");
     QVERIFY(QDir().mkdir(open));
     QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
-    const QString program = TestSupport::programFolder() + "/reelwise";
+    // A copy of the program folder the ordinary user can reach, wherever the
+    // build lies.
+    const QString programs = work.filePath("programs");
+    QVERIFY(QDir().mkdir(programs));
+    for (const char *file : {"reelwise", "avformat.dll", "reelwise-probe"}) {
+        QVERIFY(QFile::copy(TestSupport::programFolder() + "/" + file, programs + "/" + file));
+        QFile::setPermissions(programs + "/" + file, QFileDevice::Permissions(0x5555));
+    }
+    QFile::setPermissions(programs, QFileDevice::Permissions(0x5555));
+    const QString program = programs + "/reelwise";
     QByteArray text;
     QCOMPARE(runAs(program, {"--profile", "Zune WMV", "--output-dir", open, secret}, &text), 1);
     QVERIFY2(text.contains("Conversion failed:") && text.contains("ermission denied"), text.constData());
