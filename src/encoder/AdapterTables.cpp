@@ -174,14 +174,10 @@ const CodecRule *findCodecRule(MediaKind kind, std::string_view oldName)
     return findRow(kCodecRules, [&](const CodecRule &r) { return r.kind == kind && r.oldName == oldName; });
 }
 
-std::span<const ContainerRule> containerRules() { return kContainerRules; }
-
 const ContainerRule *findContainerRule(std::string_view extension)
 {
     return findRow(kContainerRules, [&](const ContainerRule &r) { return r.extension == extension; });
 }
-
-std::span<const SameQualityRule> sameQualityRules() { return kSameQualityRules; }
 
 const SameQualityRule &sameQualityFor(std::string_view encoder)
 {

@@ -82,7 +82,6 @@ struct ContainerRule {
     std::string_view videoSwaps;       // "old=new" pairs the container refuses otherwise
     std::string_view audioSwaps;
 };
-std::span<const ContainerRule> containerRules();
 const ContainerRule *findContainerRule(std::string_view extension);
 
 // A quality setting standing for the removed "-sameq".
@@ -91,7 +90,6 @@ struct SameQualityRule {
     std::string_view option;
     std::string_view value;
 };
-std::span<const SameQualityRule> sameQualityRules();
 const SameQualityRule &sameQualityFor(std::string_view encoder);
 
 } // namespace adapter

@@ -21,7 +21,6 @@ public:
     void start(const QString &outputPath, std::optional<double> inputSeconds);
     // The run ended without an output to check.
     void discard();
-    bool isRunning() const { return checking_; }
 
     // What is wrong with a result of this length, or an empty text.
     static QString compareDurations(double outputSeconds, double inputSeconds);

@@ -19,7 +19,6 @@ public:
     bool known() const { return duration_ > 0; }
     double fraction() const { return fraction_; }
     std::optional<double> durationSeconds() const;
-    double positionSeconds() const { return position_; }
 
     // "[-]HH:MM:SS[.frac]" in seconds; nullopt for "N/A" or anything else.
     static std::optional<double> parseClock(QStringView text);

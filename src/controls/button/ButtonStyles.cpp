@@ -2,6 +2,8 @@
 
 #include "ButtonRenderer.h"
 
+#include <QPainter>
+
 using namespace ColorMath;
 
 namespace {
@@ -258,10 +260,9 @@ void ButtonRenderer::drawStyle(PixelCanvas &c, int state)
         break;
     case 11: {
         if (!background.isNull()) {
-            QImage &img = image_;
-            for (int y = 0; y < qMin(H, background.height()); ++y)
-                for (int x = 0; x < qMin(W, background.width()); ++x)
-                    img.setPixel(x, y, background.pixel(x, y));
+            QPainter p(&image_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, background);
         }
         drawCaption(c, look == Disabled ? 3 : look == UpLook ? hotMode : 2);
         if (look != Disabled)
