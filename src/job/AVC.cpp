@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 AVC::AVC(QString programFolder, QObject *parent)
     : QObject(parent)
     , programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(programFolder))
@@ -81,6 +83,9 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
+    // Its own session: a terminal's Ctrl+C or hang-up reaches only this
+    // program, which then stops the encoder once, cleanly.
+    process_->setChildProcessModifier([] { ::setsid(); });
     // Read as it arrives so the encoder never waits on a full pipe.
     connect(process_, &QProcess::readyRead, this, &AVC::drain);
     connect(process_, &QProcess::finished, this, &AVC::onFinished);
