@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     std::vector<std::string> old;
     for (const QString &a : EncoderCommand::arguments(settings, true))
         old.push_back(a.toStdString());
-    const auto translation = adapter::translate(old, adapter::ffmpegHasEncoder);
+    const auto translation = adapter::translate(old, adapter::ffmpegHasEncoder, "/");
     QStringList ffmpegArgs;
     for (const auto &a : translation.args)
         ffmpegArgs << QString::fromStdString(a);

@@ -1,6 +1,7 @@
 #include "Translator.h"
 
 #include "AdapterTables.h"
+#include "FormatTables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -195,11 +196,39 @@ std::optional<Translation> resolveCodec(MediaKind kind, const std::optional<std:
     return std::nullopt;
 }
 
-// A relative name that starts with a dash would read as an option, and one
-// like "concat:x" as a protocol; "./" makes both a plain file again.
-std::string plainFilePath(const std::string &path)
+// A plain file, whatever its name: "file:" keeps a name like "concat:x" or
+// "http://x" from reading as a protocol and "%d" from reading as a pattern,
+// and an absolute path keeps a leading dash from reading as an option.
+std::string fileUrl(const std::string &path, std::string_view workingDir)
 {
-    return path.starts_with('/') ? path : "./" + path;
+    if (path.starts_with('/'))
+        return "file:" + path;
+    std::string dir(workingDir);
+    if (!dir.ends_with('/'))
+        dir += '/';
+    return "file:" + dir + path;
+}
+
+// The muxer that writes this output as one file, or why there is none.
+std::optional<Translation> chooseMuxer(const Parsed &p, const std::string &ext, std::string &muxer)
+{
+    const std::string shown = "\"." + ext + "\"";
+    if (const RefusedOutputRule *refused = findRefusedOutputRule(ext))
+        return fail(Translation::BadValue, "Cannot write " + shown + ": " + std::string(refused->why));
+    if (p.format) {
+        if (!isSingleFileMuxer(*p.format))
+            return fail(Translation::BadValue, "Cannot write the format \"" + *p.format
+                                                   + "\": it is not a single-file format");
+        muxer = *p.format;
+        return std::nullopt;
+    }
+    const MuxerRule *rule = findMuxerRule(ext);
+    if (!rule)
+        return fail(Translation::BadValue, ext.empty() ? std::string("Cannot write a file without an extension")
+                                                       : "Cannot write " + shown
+                                                             + ": no single-file format is known for it");
+    muxer = std::string(rule->muxer);
+    return std::nullopt;
 }
 
 std::string join(const std::vector<std::string> &parts, const char *sep)
@@ -212,13 +241,17 @@ std::string join(const std::vector<std::string> &parts, const char *sep)
 
 } // namespace
 
-Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder)
+Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder,
+                      std::string_view workingDir)
 {
     Parsed p;
     if (auto error = parse(oldArgs, p))
         return *error;
 
     const std::string ext = lowerExtension(p.output);
+    std::string muxer;
+    if (auto error = chooseMuxer(p, ext, muxer))
+        return *error;
     static const ContainerRule kNoRule{"", false, "", "", "", ""};
     const ContainerRule &container = findContainerRule(ext) ? *findContainerRule(ext) : kNoRule;
     const bool gif = ext == "gif" || p.format == "gif";
@@ -341,18 +374,19 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             strict = std::string(rule->strict);
     if (!strict.empty())
         setOption(out, "-strict", strict);
-    if (p.format)
-        setOption(out, "-f", *p.format);
+    setOption(out, "-f", muxer);
 
     Translation t;
     t.args = {"-hide_banner", "-nostdin"};
     if (p.overwrite)
         t.args.emplace_back("-y");
-    t.args.insert(t.args.end(), {"-i", plainFilePath(p.input)});
+    // Only plain files, and only demuxers that read nothing but the input.
+    t.args.insert(t.args.end(), {"-protocol_whitelist", "file", "-format_whitelist",
+                                 std::string(inputFormatWhitelist()), "-i", fileUrl(p.input, workingDir)});
     t.args.insert(t.args.end(), flags.begin(), flags.end());
     for (const auto &[option, value] : out)
         t.args.insert(t.args.end(), {option, value});
-    t.args.push_back(plainFilePath(p.output));
+    t.args.push_back(fileUrl(p.output, workingDir));
     return t;
 }
 

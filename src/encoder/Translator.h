@@ -18,6 +18,8 @@ struct Translation {
 // Answers whether the FFmpeg at hand has an encoder of this name.
 using EncoderProbe = std::function<bool(std::string_view encoder)>;
 
-Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder);
+// Relative paths are taken from workingDir.
+Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder,
+                      std::string_view workingDir);
 
 } // namespace adapter

@@ -6,19 +6,59 @@
 #include "Translator.h"
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+std::string workingDir()
+{
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+// Opens the output here, never through a link, and hands FFmpeg the open file
+// itself: whatever replaces the name in the meantime, FFmpeg writes this file.
+// Returns an empty text on success.
+std::string pinOutput(adapter::Translation &t)
+{
+    static constexpr std::string_view kFile = "file:";
+    std::string &url = t.args.back();
+    const std::string path = url.substr(kFile.size());
+    const bool overwrite = std::find(t.args.begin(), t.args.end(), "-y") != t.args.end();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | (overwrite ? 0 : O_EXCL), 0666);
+    if (fd < 0)
+        return "cannot write " + path + ": " + std::strerror(errno);
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return "cannot write " + path + ": not a plain file";
+    url = std::string(kFile) + "/proc/self/fd/" + std::to_string(fd);
+    // The file is ours now, so FFmpeg must not stop to ask about it.
+    if (!overwrite)
+        t.args.insert(t.args.begin() + 2, "-y");
+    return {};
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     const std::vector<std::string> oldArgs(argv + 1, argv + argc);
-    const adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder);
+    adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, workingDir());
     if (t.status != adapter::Translation::Ok) {
         std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
         return t.status;
+    }
+    if (const std::string error = pinOutput(t); !error.empty()) {
+        std::fprintf(stderr, "avformat.dll: %s\n", error.c_str());
+        return 1;
     }
 
     std::vector<char *> argvOut;

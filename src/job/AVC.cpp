@@ -1,8 +1,10 @@
 #include "AVC.h"
 
 #include "EncoderCommand.h"
+#include "FailureReason.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -26,24 +28,45 @@ AVC::AVC(QString programFolder, QObject *parent)
             process_->kill();
     });
     connect(&verifier_, &OutputVerifier::finished, this, [this](const QString &problem) {
-        endRun(problem.isEmpty() ? QString() : tr("Conversion failed: ") + problem);
+        const QString failure = problem.isEmpty() ? output_.commit() : problem;
+        endRun(failure.isEmpty() ? QString() : tr("Conversion failed: ") + failure);
     });
+}
+
+namespace {
+int gReleasedRuns = 0;
 }
 
 AVC::~AVC()
 {
     if (!process_)
         return;
-    // Releasing the job does not stop a running encoder: it finishes its file
-    // on its own (FFmpeg ignores the broken pipe). Deleting the QProcess would
-    // kill it, so it is handed to a list that lives as long as the program.
-    static auto *released = new QList<QProcess *>; // never destroyed: outlives every job
+    // Nobody will check or rename this run's output: stop the encoder and let
+    // the output's owner remove what it wrote.
     process_->disconnect(this);
-    process_->setParent(nullptr);
-    // Keep draining what it writes while this program still runs.
-    QObject::connect(process_, &QProcess::readyRead, process_, [p = process_] { p->readAll(); });
-    released->append(process_);
-    process_ = nullptr;
+    process_->terminate();
+    if (!process_->waitForFinished(kKillAfterMs)) {
+        process_->kill();
+        process_->waitForFinished(kKillAfterMs);
+    }
+}
+
+void AVC::release()
+{
+    if (!running_) {
+        deleteLater();
+        return;
+    }
+    disconnect(this, nullptr, nullptr, nullptr);
+    setParent(nullptr);
+    released_ = true;
+    ++gReleasedRuns;
+}
+
+void AVC::waitForReleasedRuns()
+{
+    while (gReleasedRuns > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QString AVC::encoderPath() const
@@ -61,7 +84,6 @@ void AVC::ConvertMedia(bool OverWrite)
         emit ErrorEvent(tr("No destination filename defined"));
         return;
     }
-    const QStringList arguments = EncoderCommand::arguments(settings_, OverWrite);
     if (!QFileInfo(encoderPath()).isFile()) {
         emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName));
         return;
@@ -69,7 +91,15 @@ void AVC::ConvertMedia(bool OverWrite)
     // One run at a time: the running encoder is left alone.
     if (running_)
         return;
-    startEncoderProcess(arguments);
+    // The encoder writes a temporary file; only a checked one takes the name.
+    if (const QString problem = output_.begin(settings_.DestFile, OverWrite); !problem.isEmpty()) {
+        settings_ = JobSettings();
+        emit ErrorEvent(tr("Conversion failed: ") + problem);
+        return;
+    }
+    JobSettings encoderSettings = settings_;
+    encoderSettings.DestFile = output_.temporaryPath();
+    startEncoderProcess(EncoderCommand::arguments(encoderSettings, OverWrite));
 }
 
 void AVC::startEncoderProcess(const QStringList &arguments)
@@ -122,6 +152,8 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     process_ = nullptr;
     running_ = false;
     verifier_.discard();
+    output_.discard();
+    settings_ = JobSettings();
     emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
 }
 
@@ -141,32 +173,38 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
         endRun(failureMessage(exitCode, status));
     else
         // "Done" only for an output that is really there and whole.
-        verifier_.start(settings_.DestFile, progress_.durationSeconds());
+        verifier_.start(output_.temporaryPath(), progress_.durationSeconds());
 }
 
 void AVC::endRun(const QString &error)
 {
     verifier_.discard();
+    output_.discard();
     running_ = false;
     settings_ = JobSettings();
     emit Converting();
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        // However the encoder's last figures fell, a finished run is whole.
+        emit Progress(1.0, true);
         emit Complete();
-    else
+    } else {
         emit ErrorEvent(error);
+    }
+    if (released_) {
+        released_ = false;
+        --gReleasedRuns;
+        deleteLater();
+    }
 }
 
 QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
 {
     if (status == QProcess::CrashExit)
         return tr("Conversion failed: the encoder stopped unexpectedly");
-    // FFmpeg's closing "Conversion failed!" and its statistics say less than
-    // the line that names the fault.
-    const QStringList &last = lines_.lastLines();
-    for (auto it = last.crbegin(); it != last.crend(); ++it)
-        if (*it != QLatin1String("Conversion failed!") && !it->startsWith(QLatin1String("frame="))
-            && !it->startsWith(QLatin1String("size=")))
-            return tr("Conversion failed: ") + *it;
+    const QString reason =
+        FailureReason::fromLines(lines_.lastLines(), FailureReason::outputKindOf(settings_.DestFile));
+    if (!reason.isEmpty())
+        return tr("Conversion failed: ") + reason;
     return tr("Conversion failed: the encoder ended with exit code %1").arg(exitCode);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicOutput.h"
 #include "JobSettings.h"
 #include "OutputLines.h"
 #include "OutputVerifier.h"
@@ -17,7 +18,14 @@ class AVC : public QObject
 public:
     // programFolder holds the encoder; by default the executable's folder.
     explicit AVC(QString programFolder = {}, QObject *parent = nullptr);
+    // Destroying a job stops its encoder and removes what it wrote.
     ~AVC() override;
+
+    // Lets a running conversion finish, its check and rename included, with
+    // nobody listening; the job deletes itself when the run ends.
+    void release();
+    // Runs the event loop until every released job has ended.
+    static void waitForReleasedRuns();
 
     // Write-only settings, kept as given.
     void RateControlBuffer(const QString &v) { settings_.RateControlBuffer = v; }
@@ -48,6 +56,9 @@ public:
 
     // From the start until Complete or ErrorEvent, the output check included.
     bool isRunning() const { return running_; }
+    // Where the encoder of the current run writes, until the file is checked
+    // and renamed to the destination.
+    QString temporaryOutput() const { return output_.temporaryPath(); }
     QString encoderPath() const;
 
     // For tests and diagnostics: what the settings hold now, and the command
@@ -79,6 +90,7 @@ private:
     QStringList lastArguments_;
     QProcess *process_ = nullptr;
     OutputVerifier verifier_;
+    AtomicOutput output_;
     bool running_ = false;
     QTimer pollTimer_;
     QTimer killTimer_;
@@ -86,4 +98,5 @@ private:
     ProgressParser progress_;
     bool progressAnnounced_ = false;
     bool cancelled_ = false;
+    bool released_ = false;
 };

@@ -25,7 +25,7 @@ public:
 
     QStringList lastLines() const;
 
-    static constexpr int kKeptLines = 8;
+    static constexpr int kKeptLines = 40;
     static constexpr qsizetype kMaxLineBytes = 4 * 1024;
 
 private:

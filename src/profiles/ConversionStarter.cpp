@@ -41,6 +41,11 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
         return outcome;
     }
 
+    if (const QString problem = refusal(request, extension); !problem.isEmpty()) {
+        emit job_.ErrorEvent(problem);
+        return outcome;
+    }
+
     job_.SourceFile(request.inputPath);
     const auto reservation =
         OutputNaming::reserve(request.outputFolder, QFileInfo(request.inputPath).fileName(), extension);
@@ -57,6 +62,19 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
     else
         releaseReservation();
     return outcome;
+}
+
+QString ConversionStarter::refusal(const ConversionRequest &request, const QString &extension)
+{
+    // A name that was not valid UTF-8 reaches us with replacement characters:
+    // it would name another file, or none.
+    for (const QString &path : {request.inputPath, request.outputFolder})
+        if (path.contains(QChar::ReplacementCharacter))
+            return tr("Cannot use %1: its name is not valid UTF-8; rename it").arg(path);
+    if (!OutputNaming::isValidExtension(extension))
+        return tr("Cannot use the extension \"%1\": an extension is a dot and 1 to 10 letters or digits")
+            .arg(extension);
+    return {};
 }
 
 void ConversionStarter::releaseReservation()

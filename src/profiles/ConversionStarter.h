@@ -38,6 +38,8 @@ public:
     static QString notSupportedText(const QString &profileName);
 
 private:
+    // Why this request must not start, or an empty text.
+    static QString refusal(const ConversionRequest &request, const QString &extension);
     void releaseReservation();
 
     AVC &job_;

@@ -1,5 +1,7 @@
 #include "OutputNaming.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -65,6 +67,15 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
                     .arg(base + extension)
                     .arg(kLastNumber)
                     .arg(QDir::toNativeSeparators(folder))};
+}
+
+bool isValidExtension(const QString &extension)
+{
+    if (extension.size() < 2 || extension.size() > 11 || extension.front() != u'.')
+        return false;
+    return std::all_of(extension.begin() + 1, extension.end(), [](QChar c) {
+        return c.unicode() < 128 && c.isLetterOrNumber();
+    });
 }
 
 } // namespace OutputNaming

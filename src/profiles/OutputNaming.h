@@ -18,6 +18,10 @@ QString join(const QString &folder, const QString &name);
 // Whether anything already stands at this path, a dangling link included.
 bool isTaken(const QString &path);
 
+// A dot and 1 to 10 ASCII letters or digits: nothing that could name another
+// folder, a pattern or a protocol.
+bool isValidExtension(const QString &extension);
+
 struct Reservation {
     QString path;   // the reserved output path; empty on failure
     QString error;  // why no name could be reserved

@@ -595,8 +595,8 @@ void Form1::onProgress(double fraction, bool known)
 void Form1::closeEvent(QCloseEvent *event)
 {
     if (!optionsSaved_) {
-        // Releasing the job leaves a running encoder to finish on its own.
-        delete AVC1_;
+        // A running conversion finishes on its own, checked and renamed.
+        AVC1_->release();
         AVC1_ = nullptr;
         delete starter_;
         starter_ = nullptr;

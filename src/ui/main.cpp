@@ -1,3 +1,4 @@
+#include "AVC.h"
 #include "CommandLine.h"
 #include "Form1.h"
 
@@ -17,5 +18,7 @@ int main(int argc, char **argv)
 
     Form1 window;
     window.show();
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    AVC::waitForReleasedRuns();
+    return status;
 }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     args.push_back(current);
-    const auto t = adapter::translate(args, [encodersExist](std::string_view) { return encodersExist; });
+    const auto t = adapter::translate(args, [encodersExist](std::string_view) { return encodersExist; }, "/w");
     if (t.status == adapter::Translation::Ok && t.args.size() < 4)
         __builtin_trap(); // a translation always names FFmpeg's input and output
     return 0;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Picks, from an encoder's last lines, the one that names why it failed: a
+// component's own error, a system error or a format's limit, never a generic
+// follow-up, a statistics line or an encoder's closing summary.
+namespace FailureReason {
+
+// What the output was meant to carry, for the reason given when the input
+// has nothing to put in it.
+enum class OutputKind { Sound, Picture, Both };
+
+// The reason, or an empty text when no line says anything useful.
+QString fromLines(const QStringList &lines, OutputKind kind);
+
+// The kind of output a file name's extension means.
+OutputKind outputKindOf(const QString &path);
+
+} // namespace FailureReason
