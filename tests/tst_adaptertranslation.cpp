@@ -1,6 +1,7 @@
 // The adapter's translation of the old option set, row by row of its tables.
 
 #include "AdapterTables.h"
+#include "FormatTables.h"
 #include "Translator.h"
 
 #include <QtTest>
@@ -25,8 +26,41 @@ QString joined(const std::vector<std::string> &args)
 
 adapter::Translation run(const QString &old, bool allEncoders = true)
 {
-    return adapter::translate(toStd(old), [allEncoders](std::string_view) { return allEncoders; });
+    return adapter::translate(toStd(old), [allEncoders](std::string_view) { return allEncoders; }, "/w");
 }
+
+// What every translation starts with: plain files only, media demuxers only.
+QString inputPart(bool overwrite)
+{
+    return QStringLiteral("-hide_banner -nostdin %1-protocol_whitelist file -format_whitelist %2 -i file:/w/i.avi ")
+        .arg(overwrite ? "-y " : "", QString::fromLatin1(adapter::inputFormatWhitelist().data(),
+                                                         qsizetype(adapter::inputFormatWhitelist().size())));
+}
+
+// The arguments after the input, or the whole line when the input part differs.
+QString afterInput(const adapter::Translation &t)
+{
+    QString all = joined(t.args);
+    for (bool y : {true, false})
+        if (all.startsWith(inputPart(y)))
+            return all.mid(inputPart(y).size());
+    return all;
+}
+
+// The default picture filter: square pixels, even sides.
+const QString kSquare = "-vf scale=w='max(2,trunc(iw*sar/2)*2)':h='max(2,trunc(ih/2)*2)',setsar=1";
+
+// A fixed frame: the picture fitted by its display shape, padded with black.
+QString fit(int w, int h)
+{
+    return QStringLiteral("scale=w='max(2,min(%1,trunc(%2*dar/2)*2))':h='max(2,min(%2,trunc(%1/dar/2)*2))',"
+                          "pad=%1:%2:(ow-iw)/2:(oh-ih)/2,setsar=1")
+        .arg(w)
+        .arg(h);
+}
+
+const QString kPalette = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1";
+const QString kVideo = "-map 0:V:0 -map 0:a:0? ";
 
 } // namespace
 
@@ -41,6 +75,9 @@ private slots:
     void refusals_data();
     void refusals();
     void pathsStayPlainFiles();
+    void outputFormats_data();
+    void outputFormats();
+    void formatsStayContained();
     void everyCodecRowIsConsistent();
 };
 
@@ -49,26 +86,26 @@ void TestAdapterTranslation::options_data()
 {
     QTest::addColumn<QString>("old");       // between the input and the output path
     QTest::addColumn<QString>("expected");  // between the input and the output path
-    QTest::newRow("-y") << "-y" << "-y";
+    QTest::newRow("-y") << "-y" << "";
     QTest::newRow("-b kbit") << "-b 1500" << "-b:v 1500k";
     QTest::newRow("-b not a number") << "-b -f" << "-b:v -f";
     QTest::newRow("-r NTSC") << "-r 29.97" << "-r 30000/1001";
     QTest::newRow("-r plain") << "-r 25" << "-r 25";
-    QTest::newRow("-s") << "-s 320x240" << "-s 320x240";
+    QTest::newRow("-s") << "-s 320x240" << "-vf " + fit(320, 240);
     QTest::newRow("-vtag") << "-vtag XVID" << "-tag:v XVID";
     QTest::newRow("-aspect") << "-aspect 4:3" << "-aspect 4:3";
     QTest::newRow("-bt kbit") << "-bt 60" << "-bt 60k";
-    QTest::newRow("-f") << "-f avi" << "-f avi";
     QTest::newRow("-target") << "-target pal-vcd" << "-target pal-vcd";
     QTest::newRow("-bufsize kilobytes") << "-bufsize 128" << "-bufsize 1024k";
     QTest::newRow("-g") << "-g 250" << "-g 250";
     QTest::newRow("-qscale") << "-qscale 25" << "-q:v 25";
     QTest::newRow("-maxrate kbit") << "-maxrate 1500" << "-maxrate 1500k";
-    QTest::newRow("-deinterlace") << "-deinterlace" << "-vf yadif=deint=interlaced";
+    QTest::newRow("-deinterlace") << "-deinterlace"
+                                  << "-vf yadif=deint=interlaced,scale=w='max(2,trunc(iw*sar/2)*2)':"
+                                     "h='max(2,trunc(ih/2)*2)',setsar=1";
     QTest::newRow("-sameq") << "-sameq" << "-q:v 2";
     QTest::newRow("-sameq wins over -b") << "-b 360 -sameq" << "-q:v 2";
-    QTest::newRow("-vcodec renamed") << "-vcodec h264"
-                                     << "-c:v libx264 -vf scale=trunc(iw/2)*2:trunc(ih/2)*2 -pix_fmt yuv420p";
+    QTest::newRow("-vcodec renamed") << "-vcodec h264" << "-c:v libx264 -pix_fmt yuv420p";
     QTest::newRow("-vcodec as is") << "-vcodec wmv2" << "-c:v wmv2";
     QTest::newRow("-atag") << "-atag 0x0055" << "-tag:a 0x0055";
     QTest::newRow("-ab kbit") << "-ab 64" << "-b:a 64k";
@@ -83,70 +120,89 @@ void TestAdapterTranslation::options()
 {
     QFETCH(QString, old);
     QFETCH(QString, expected);
-    const auto t = run("-i i.avi " + old + " o.avi");
+    // Matroska has no rule of its own: only the option's translation shows.
+    const auto t = run("-i i.avi " + old + " o.mkv");
     QCOMPARE(t.status, adapter::Translation::Ok);
-    QString prefix = "-hide_banner -nostdin ";
-    QString middle = expected;
-    if (old == "-y") {
-        prefix += "-y ";
-        middle.clear();
-    }
-    QCOMPARE(joined(t.args), (prefix + "-i ./i.avi " + middle + (middle.isEmpty() ? "" : " ") + "./o.avi"));
+    QString body = afterInput(t);
+    body.remove(" " + kSquare);
+    QCOMPARE(body, kVideo + expected + (expected.isEmpty() ? "" : " ") + "-f matroska file:/w/o.mkv");
 }
 
 void TestAdapterTranslation::profilesAndContainers_data()
 {
     QTest::addColumn<QString>("old");
     QTest::addColumn<bool>("allEncoders");
-    QTest::addColumn<QString>("expected"); // after "-hide_banner -nostdin -y -i ./i.avi"
-    QTest::newRow("Zune MPEG-4 AVC")
+    QTest::addColumn<QString>("expected"); // after the input
+    const QString square = kSquare + " ";
+    QTest::newRow("Zune MPEG-4 AVC: fitted, constant rate, no B-frames in AVI")
         << "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
            "-ab 64 -ar 48000 -ac 2 -acodec aac o.avi"
         << true
-        << "-c:v libx264 -s 320x240 -r 30000/1001 -b:v 1500k -pix_fmt yuv420p -bufsize 1024k -g 250 "
-           "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -c:a aac ./o.avi";
-    QTest::newRow("GIF 160x120")
+        << kVideo + "-c:v libx264 -vf " + fit(320, 240)
+               + " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
+                 "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -c:a aac -f avi file:/w/o.avi";
+    QTest::newRow("GIF 160x120: at least one frame, fitted")
         << "-i i.avi -y -s 160x120 -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
-        << "-an -vf fps=2,scale=160:120:flags=lanczos,split[a][b];[a]palettegen=stats_mode=single[p];"
-           "[b][p]paletteuse=new=1 -loop 0 -f gif ./o.gif";
-    QTest::newRow("GIF same size, deinterlaced")
+        << "-map 0:V:0 -vf fps=2:eof_action=pass," + fit(160, 120) + "," + kPalette
+               + " -loop 0 -f gif file:/w/o.gif";
+    QTest::newRow("GIF same size, deinterlaced, square pixels")
         << "-i i.avi -y -deinterlace -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
-        << "-an -vf yadif=deint=interlaced,fps=2,split[a][b];[a]palettegen=stats_mode=single[p];"
-           "[b][p]paletteuse=new=1 -loop 0 -f gif ./o.gif";
+        << "-map 0:V:0 -vf yadif=deint=interlaced,fps=2:eof_action=pass,"
+           "scale=w='max(1,trunc(iw*sar/1)*1)':h='max(1,trunc(ih/1)*1)',setsar=1,"
+               + kPalette + " -loop 0 -f gif file:/w/o.gif";
     QTest::newRow("FLV takes flv1 for h263")
-        << "-i i.avi -y -vcodec h263 o.flv" << true << "-c:v flv ./o.flv";
+        << "-i i.avi -y -vcodec h263 o.flv" << true
+        << kVideo + "-c:v flv " + square + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
-        << "-i i.avi -y -acodec aac o.mpg" << true << "-c:a mp2 ./o.mpg";
+        << "-i i.avi -y -acodec aac o.mpg" << true
+        << kVideo + square + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
     QTest::newRow("3GP with AMR-NB")
         << "-i i.avi -y -vcodec h263 -ab 48 -ar 8000 -ac 1 -acodec amr_nb o.3gp" << true
-        << "-c:v h263 -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb ./o.3gp";
+        << kVideo + "-c:v h263 " + square
+               + "-fpsmax 30 -fps_mode cfr -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP without an AMR-NB encoder")
-        << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false << "-b:a 48k -ar 8000 -ac 1 -c:a aac ./o.3gp";
+        << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false
+        << kVideo + square + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -c:a aac -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP default sound is AMR-NB")
-        << "-i i.avi -y o.3gp" << true << "-c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k ./o.3gp";
+        << "-i i.avi -y o.3gp" << true
+        << kVideo + square
+               + "-fpsmax 30 -fps_mode cfr -c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k -f 3gp file:/w/o.3gp";
     QTest::newRow("XviD without libxvid")
-        << "-i i.avi -y -vcodec xvid o.avi" << false << "-c:v mpeg4 -tag:v XVID ./o.avi";
-    QTest::newRow("XviD with libxvid") << "-i i.avi -y -vcodec xvid o.avi" << true << "-c:v libxvid ./o.avi";
-    QTest::newRow("MOV defaults to H.264") << "-i i.avi -y -sameq o.mov" << true
-                                           << "-crf 18 -pix_fmt yuv420p ./o.mov";
+        << "-i i.avi -y -vcodec xvid o.avi" << false
+        << kVideo + "-c:v mpeg4 -tag:v XVID " + square + "-fpsmax 60 -fps_mode cfr -f avi file:/w/o.avi";
+    QTest::newRow("XviD with libxvid")
+        << "-i i.avi -y -vcodec xvid o.avi" << true
+        << kVideo + "-c:v libxvid " + square + "-fpsmax 60 -fps_mode cfr -f avi file:/w/o.avi";
+    QTest::newRow("MOV defaults to H.264")
+        << "-i i.avi -y -sameq o.mov" << true
+        << kVideo + square + "-fpsmax 60 -crf 18 -pix_fmt yuv420p -f mov file:/w/o.mov";
     QTest::newRow("H.264 ignores qscale at a bit rate")
         << "-i i.avi -y -b 400 -s 368x208 -qscale 25 -vcodec h264 o.avi" << true
-        << "-c:v libx264 -s 368x208 -b:v 400k -pix_fmt yuv420p ./o.avi";
-    QTest::newRow("RealVideo 2 at the input's size")
+        << kVideo + "-c:v libx264 -vf " + fit(368, 208)
+               + " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -f avi file:/w/o.avi";
+    QTest::newRow("RealVideo 2: multiples of 4, a rate that keeps packets small")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << true
-        << "-c:v rv20 -vf scale=trunc(iw/4)*4:trunc(ih/4)*4 -q:v 2 ./o.rm";
-    QTest::newRow("WAVE has no picture")
+        << kVideo + "-c:v rv20 -vf scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
+                    "-fpsmax 30 -fps_mode cfr -b:v 3M -maxrate 6M -bufsize 480k -f rm file:/w/o.rm";
+    QTest::newRow("RealMedia keeps a lower maximum rate")
+        << "-i i.avi -y -b 300 -maxrate 600 -vcodec rv10 o.rm" << true
+        << kVideo + "-c:v rv10 -vf scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
+                    "-fpsmax 30 -fps_mode cfr -b:v 300k -maxrate 600k -bufsize 480k -f rm file:/w/o.rm";
+    QTest::newRow("WAVE is the sound alone")
         << "-i i.avi -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le o.wav" << true
-        << "-vn -b:a 128k -ar 41000 -ac 2 -c:a pcm_s16le -f wav ./o.wav";
+        << "-map 0:a:0 -b:a 128k -ar 41000 -ac 2 -c:a pcm_s16le -f wav file:/w/o.wav";
     QTest::newRow("MP3 drops picture options")
-        << "-i i.avi -y -s 320x240 -b 300 -acodec mp3 o.MP3" << true << "-vn -c:a libmp3lame ./o.MP3";
+        << "-i i.avi -y -s 320x240 -b 300 -acodec mp3 o.MP3" << true
+        << "-map 0:a:0 -c:a libmp3lame -f mp3 file:/w/o.MP3";
     QTest::newRow("experimental encoder")
-        << "-i i.avi -y -acodec sonic o.avi" << true << "-c:a sonic -strict -2 ./o.avi";
+        << "-i i.avi -y -acodec sonic o.mkv" << true
+        << kVideo + square + "-c:a sonic -strict -2 -f matroska file:/w/o.mkv";
     QTest::newRow("lossless JPEG needs -strict -1")
-        << "-i i.avi -y -vcodec ljpeg o.avi" << true << "-c:v ljpeg -strict -1 ./o.avi";
+        << "-i i.avi -y -vcodec ljpeg o.mkv" << true
+        << kVideo + "-c:v ljpeg " + square + "-strict -1 -f matroska file:/w/o.mkv";
     QTest::newRow("RealAudio 1 at its only rate")
-        << "-i i.avi -y -ar 44100 -ac 2 -acodec real_144 o.rm" << true
-        << "-ar 8000 -ac 1 -c:a real_144 ./o.rm";
+        << "-i i.avi -y -ar 44100 -ac 2 -acodec real_144 o.ra" << true
+        << "-map 0:a:0 -ar 8000 -ac 1 -c:a real_144 -f rm file:/w/o.ra";
 }
 
 void TestAdapterTranslation::profilesAndContainers()
@@ -156,7 +212,7 @@ void TestAdapterTranslation::profilesAndContainers()
     QFETCH(QString, expected);
     const auto t = run(old, allEncoders);
     QCOMPARE(t.status, adapter::Translation::Ok);
-    QCOMPARE(joined(t.args), "-hide_banner -nostdin -y -i ./i.avi " + expected);
+    QCOMPARE(afterInput(t), expected);
 }
 
 void TestAdapterTranslation::refusals_data()
@@ -173,6 +229,8 @@ void TestAdapterTranslation::refusals_data()
     QTest::newRow("H.263 size") << "-i i.avi -s 320x240 -vcodec h263 o.avi" << 1 << "128x96 176x144";
     QTest::newRow("RealVideo 1 size") << "-i i.avi -s 100x100 -vcodec rv10 o.rm" << 1 << "multiples of 16";
     QTest::newRow("GIF size") << "-i i.avi -s 1x1,movie=x -f gif o.gif" << 1 << "invalid frame size";
+    QTest::newRow("video size") << "-i i.avi -s 320x240,movie=x o.avi" << 1 << "invalid frame size";
+    QTest::newRow("video rate") << "-i i.avi -r 25,movie=x o.avi" << 1 << "invalid frame rate";
     QTest::newRow("GIF rate") << "-i i.avi -r 2,x -f gif o.gif" << 1 << "invalid frame rate";
 }
 
@@ -189,14 +247,69 @@ void TestAdapterTranslation::refusals()
 
 void TestAdapterTranslation::pathsStayPlainFiles()
 {
-    const auto t = adapter::translate({"-i", "-in put.avi", "-y", "http://x/o.avi"}, [](std::string_view) {
-        return true;
-    });
+    const auto t = adapter::translate({"-i", "-in %d put.avi", "-y", "http://x/o%d.avi"},
+                                      [](std::string_view) { return true; }, "/w");
     QCOMPARE(t.status, adapter::Translation::Ok);
-    QCOMPARE(t.args, (std::vector<std::string>{"-hide_banner", "-nostdin", "-y", "-i", "./-in put.avi",
-                                               "./http://x/o.avi"}));
-    const auto absolute = adapter::translate({"-i", "/v/-a.avi", "/o/b.avi"}, [](std::string_view) { return true; });
-    QCOMPARE(absolute.args, (std::vector<std::string>{"-hide_banner", "-nostdin", "-i", "/v/-a.avi", "/o/b.avi"}));
+    QCOMPARE(t.args[std::size_t(std::find(t.args.begin(), t.args.end(), "-i") - t.args.begin()) + 1],
+             std::string("file:/w/-in %d put.avi"));
+    QCOMPARE(t.args.back(), std::string("file:/w/http://x/o%d.avi"));
+    const auto absolute =
+        adapter::translate({"-i", "/v/-a.avi", "/o/b.avi"}, [](std::string_view) { return true; }, "/w");
+    QCOMPARE(absolute.args.back(), std::string("file:/o/b.avi"));
+    QVERIFY(std::find(absolute.args.begin(), absolute.args.end(), "file:/v/-a.avi") != absolute.args.end());
+}
+
+// Every output is one file written by a muxer chosen here; anything that
+// would write a sequence, a playlist or an unknown format is refused.
+void TestAdapterTranslation::outputFormats_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer"); // empty: refused
+    QTest::addColumn<QString>("inMessage");
+    QTest::newRow("avi") << "o.avi" << "avi" << "";
+    QTest::newRow("upper case") << "o.MPG" << "mpeg" << "";
+    QTest::newRow("QuickTime") << "o.qt" << "mov" << "";
+    QTest::newRow("Windows Media") << "o.wmv" << "asf" << "";
+    QTest::newRow("RealAudio") << "o.ra" << "rm" << "";
+    QTest::newRow("M4A") << "o.m4a" << "ipod" << "";
+    QTest::newRow("image sequence") << "o.png" << "" << "Cannot write \".png\": FFmpeg writes it as a sequence";
+    QTest::newRow("JPEG sequence") << "o%d.jpg" << "" << "a sequence of files";
+    QTest::newRow("HLS") << "o.m3u8" << "" << "playlist";
+    QTest::newRow("DASH") << "o.mpd" << "" << "playlist";
+    QTest::newRow("unknown") << "o.cda" << "" << "no single-file format is known";
+    QTest::newRow("none") << "o" << "" << "without an extension";
+}
+
+void TestAdapterTranslation::outputFormats()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(QString, inMessage);
+    const auto t = run("-i i.avi -y " + output);
+    if (muxer.isEmpty()) {
+        QCOMPARE(t.status, adapter::Translation::BadValue);
+        QVERIFY2(QString::fromStdString(t.message).contains(inMessage), t.message.c_str());
+        return;
+    }
+    QCOMPARE(t.status, adapter::Translation::Ok);
+    QVERIFY2(afterInput(t).endsWith(" -f " + muxer + " file:/w/" + output), qPrintable(afterInput(t)));
+}
+
+// A forced format must still be one file; only listed demuxers read the input.
+void TestAdapterTranslation::formatsStayContained()
+{
+    QVERIFY(afterInput(run("-i i.avi -y -f mov o.mkv")).endsWith(" -f mov file:/w/o.mkv"));
+    QCOMPARE(run("-i i.avi -y -f image2 o.gif").status, adapter::Translation::BadValue);
+    QCOMPARE(run("-i i.avi -y -f hls o.avi").status, adapter::Translation::BadValue);
+    QCOMPARE(run("-i i.avi -y -f tee o.avi").status, adapter::Translation::BadValue);
+    const auto whitelist = QString::fromLatin1(adapter::inputFormatWhitelist().data(),
+                                               qsizetype(adapter::inputFormatWhitelist().size()))
+                               .split(u',');
+    for (std::string_view refused : adapter::refusedInputFormats())
+        QVERIFY2(!whitelist.contains(QLatin1String(refused.data(), qsizetype(refused.size()))), refused.data());
+    for (const char *common : {"mov", "matroska", "avi", "mpeg", "mpegts", "flv", "ogg", "wav", "mp3", "rm", "asf",
+                               "png_pipe", "voc"})
+        QVERIFY2(whitelist.contains(QLatin1String(common)), common);
 }
 
 // Decoder-only rows carry nothing else; a fallback always names its encoder.

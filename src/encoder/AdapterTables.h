@@ -75,20 +75,25 @@ const CodecRule *findCodecRule(MediaKind kind, std::string_view oldName);
 // What a container (known by the output file's extension) needs beyond the
 // codec choices.
 struct ContainerRule {
-    std::string_view extension;        // lower case, without the dot
-    bool audioOnly;                    // no picture: -vn
-    std::string_view defaultVideo;     // FFmpeg's own default video encoder
-    std::string_view defaultAudio;     // old audio codec name used when none is given
-    std::string_view videoSwaps;       // "old=new" pairs the container refuses otherwise
-    std::string_view audioSwaps;
+    std::string_view extension{};        // lower case, without the dot
+    bool audioOnly = false;            // no picture
+    std::string_view defaultVideo{};     // FFmpeg's own default video encoder
+    std::string_view defaultAudio{};     // old audio codec name used when none is given
+    std::string_view videoSwaps{};       // "old=new" pairs the container refuses otherwise
+    std::string_view audioSwaps{};
+    // Real files with variable or very high frame rates give timestamp
+    // errors in containers built for a constant rate.
+    bool constantFrameRate = false;
+    std::string_view maxFrameRate{};     // a ceiling where the profile keeps the input's rate
+    bool noBFrames = false;            // the container cannot carry reordered frames
+    std::string_view videoLimits{};      // options it needs whatever the quality, "-opt value ..."
 };
 const ContainerRule *findContainerRule(std::string_view extension);
 
 // A quality setting standing for the removed "-sameq".
 struct SameQualityRule {
     std::string_view encoder; // empty: every other encoder
-    std::string_view option;
-    std::string_view value;
+    std::string_view options; // "-opt value ..."
 };
 const SameQualityRule &sameQualityFor(std::string_view encoder);
 

@@ -98,6 +98,45 @@ std::string swapName(std::string_view pairs, const std::string &name)
     return name;
 }
 
+// "-a 1 -b 2": each option set in turn; with keep, options already set stay.
+void setOptions(OptionList &list, std::string_view spaced, bool keep = false)
+{
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < spaced.size()) {
+        size_t end = spaced.find(' ', pos);
+        if (end == std::string_view::npos)
+            end = spaced.size();
+        if (end > pos)
+            words.emplace_back(spaced.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    for (size_t i = 0; i + 1 < words.size(); i += 2) {
+        const bool set = std::any_of(list.begin(), list.end(), [&](const auto &p) { return p.first == words[i]; });
+        if (!keep || !set)
+            setOption(list, words[i], words[i + 1]);
+    }
+}
+
+// Scales the picture, by its display shape, to fit in WxH and pads the rest
+// with black: the frame size a device expects, people neither thin nor fat.
+std::string fitAndPad(int w, int h)
+{
+    const std::string W = std::to_string(w), H = std::to_string(h);
+    return "scale=w='max(2,min(" + W + ",trunc(" + H + "*dar/2)*2))':h='max(2,min(" + H + ",trunc(" + W
+        + "/dar/2)*2))',pad=" + W + ":" + H + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
+}
+
+// Keeps the picture's size but makes its pixels square, so players that
+// ignore the pixel shape still show it right; sides rounded down to a
+// multiple the encoder takes.
+std::string squarePixels(int multiple)
+{
+    const std::string m = std::to_string(multiple);
+    return "scale=w='max(" + m + ",trunc(iw*sar/" + m + ")*" + m + ")':h='max(" + m + ",trunc(ih/" + m + ")*" + m
+        + ")',setsar=1";
+}
+
 // "WIDTHxHEIGHT", each of one to five digits.
 std::optional<std::pair<int, int>> parseSize(std::string_view size)
 {
@@ -252,7 +291,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     std::string muxer;
     if (auto error = chooseMuxer(p, ext, muxer))
         return *error;
-    static const ContainerRule kNoRule{"", false, "", "", "", ""};
+    static const ContainerRule kNoRule{};
     const ContainerRule &container = findContainerRule(ext) ? *findContainerRule(ext) : kNoRule;
     const bool gif = ext == "gif" || p.format == "gif";
     const bool wantVideo = !container.audioOnly;
@@ -279,6 +318,10 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         filters.emplace_back("yadif=deint=interlaced");
 
     if (wantVideo) {
+        // The first real picture (not cover art), and the first sound if any.
+        flags.insert(flags.end(), {"-map", "0:V:0"});
+        if (wantAudio)
+            flags.insert(flags.end(), {"-map", "0:a:0?"});
         if (!video.encoder.empty())
             setOption(out, "-c:v", video.encoder);
         if (video.fellBack && !video.rule->fallbackTag.empty())
@@ -287,7 +330,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         std::optional<std::pair<int, int>> size;
         if (p.frameSize) {
             size = parseSize(*p.frameSize);
-            if (!size && gif)
+            if (!size || size->first < 2 || size->second < 2)
                 return fail(Translation::BadValue, "invalid frame size \"" + *p.frameSize + "\"");
         }
         if (video.rule && size) {
@@ -301,38 +344,40 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
                 return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec
                                                        + "\" needs a width and height that are multiples of "
                                                        + std::to_string(m));
-        } else if (video.rule && video.rule->dimensionMultiple > 1 && !p.frameSize) {
-            const std::string m = std::to_string(video.rule->dimensionMultiple);
-            filters.push_back("scale=trunc(iw/" + m + ")*" + m + ":trunc(ih/" + m + ")*" + m);
         }
+        if (p.frameRate && !isRate(*p.frameRate))
+            return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
+
+        // Few frames first, so the scaling and the palette work on fewer.
+        if (gif)
+            filters.push_back("fps=" + p.frameRate.value_or("2") + ":eof_action=pass");
+        // The picture keeps its shape on every player: square pixels, fitted
+        // and padded into a fixed frame, or kept at its own size.
+        if (size)
+            filters.push_back(fitAndPad(size->first, size->second));
+        else
+            filters.push_back(squarePixels(gif ? 1 : std::max(2, video.rule ? video.rule->dimensionMultiple : 0)));
 
         if (gif) {
-            if (p.frameRate) {
-                if (!isRate(*p.frameRate))
-                    return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
-                filters.push_back("fps=" + *p.frameRate);
-            }
-            if (size)
-                filters.push_back("scale=" + std::to_string(size->first) + ":" + std::to_string(size->second)
-                                  + ":flags=lanczos");
             // A palette made for each frame: faithful colours, memory bounded
             // whatever the clip's length.
             filters.emplace_back("split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1");
             setOption(out, "-vf", join(filters, ","));
             setOption(out, "-loop", p.loop.value_or("0"));
         } else {
-            if (!filters.empty())
-                setOption(out, "-vf", join(filters, ","));
-            if (p.frameSize)
-                setOption(out, "-s", *p.frameSize);
+            setOption(out, "-vf", join(filters, ","));
             if (p.frameRate)
                 setOption(out, "-r", *p.frameRate);
+            else if (!container.maxFrameRate.empty())
+                setOption(out, "-fpsmax", std::string(container.maxFrameRate));
+            if (container.constantFrameRate)
+                setOption(out, "-fps_mode", "cfr");
         }
 
         const bool x264 = videoEncoder == "libx264";
         if (p.sameQuality) {
             const SameQualityRule &q = sameQualityFor(videoEncoder);
-            setOption(out, std::string(q.option), std::string(q.value));
+            setOptions(out, q.options);
         } else {
             if (p.videoBitrate)
                 setOption(out, "-b:v", *p.videoBitrate);
@@ -343,8 +388,13 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             setOption(out, "-q:v", *p.quantiser);
         if (x264)
             setOption(out, "-pix_fmt", "yuv420p");
+        if (x264 && container.noBFrames)
+            setOption(out, "-bf", "0");
+        // Limits the container needs, unless the profile set its own.
+        setOptions(out, container.videoLimits, true);
     } else {
-        flags.emplace_back("-vn");
+        // Only the sound: a missing one is a clear error, not an empty file.
+        flags.insert(flags.end(), {"-map", "0:a:0"});
     }
 
     for (const auto &[option, value] : p.plain) {
@@ -365,7 +415,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
                 setOption(out, "-b:a", std::string(audio.rule->bitrate));
         }
     } else {
-        flags.emplace_back("-an");
+        // A GIF is the picture alone.
     }
 
     std::string strict;
