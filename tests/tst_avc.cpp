@@ -162,8 +162,11 @@ void TestAVC::argumentsReachEncoderIntact()
     for (const QByteArray &a : f.readAll().split('\0'))
         received << QString::fromUtf8(a);
     received.removeLast(); // after the last NUL
-    QCOMPARE(received, (QStringList{"-i", source, "-y", "-b", "360", "-s", "-f null", "-sameq",
-                                    dir_.filePath(QStringLiteral("out.avi"))}));
+    const QString output = received.takeLast();
+    QCOMPARE(received, (QStringList{"-i", source, "-y", "-b", "360", "-s", "-f null", "-sameq"}));
+    // The encoder writes a hidden temporary file beside the destination.
+    QCOMPARE(QFileInfo(output).path(), dir_.path());
+    QVERIFY2(QFileInfo(output).fileName().startsWith(".out-") && output.endsWith(".avi"), qPrintable(output));
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
 }
 

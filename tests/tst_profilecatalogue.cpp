@@ -195,7 +195,11 @@ void TestProfileCatalogue::startNamesAndStarts()
     QCOMPARE(outcome.outputPath, dir.filePath("holiday1.avi"));
     QCOMPARE(job.lastArguments().first(), QStringLiteral("-i"));
     QCOMPARE(job.lastArguments().at(1), input);
-    QCOMPARE(job.lastArguments().last(), dir.filePath("holiday1.avi"));
+    // The encoder writes a hidden temporary file beside the reserved name.
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(dir.filePath(".holiday1-")) + "[a-z0-9]{6}\\.avi$")
+                 .match(job.lastArguments().last())
+                 .hasMatch(),
+             qPrintable(job.lastArguments().last()));
     QVERIFY(complete.wait(10000));
     QFile f(dir.filePath("holiday.avi"));
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -126,7 +126,7 @@ void TestProgressParser::longOutputStaysBounded()
     QCOMPARE(lines.lastLines().size(), 2);
     QCOMPARE(lines.lastLines().last(), QStringLiteral("final"));
     QCOMPARE(lines.lastLines().first().size(), OutputLines::kMaxLineBytes);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < OutputLines::kKeptLines + 5; ++i)
         lines.feed("line\n");
     QCOMPARE(lines.lastLines().size(), OutputLines::kKeptLines);
 }

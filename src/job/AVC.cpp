@@ -153,7 +153,6 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     running_ = false;
     verifier_.discard();
     output_.discard();
-    settings_ = JobSettings();
     emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
 }
 
@@ -185,7 +184,8 @@ void AVC::endRun(const QString &error)
     emit Converting();
     if (error.isEmpty()) {
         // However the encoder's last figures fell, a finished run is whole.
-        emit Progress(1.0, true);
+        if (!progress_.known() || progress_.fraction() < 1.0)
+            emit Progress(1.0, true);
         emit Complete();
     } else {
         emit ErrorEvent(error);
