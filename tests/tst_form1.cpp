@@ -298,7 +298,7 @@ void TestForm1::secondConvertStartsNothing()
     const QString first = f->lastOutputFile();
     f->Convert();
     QCOMPARE(f->lastOutputFile(), first);
-    QCOMPARE(QDir(folder_ + "/Media").entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).size(), 1);
     QTest::mouseClick(find<QPushButton>(*f, "Command6"), Qt::LeftButton);
     QVERIFY(!find<Button>(*f, "Command3")->Enabled());
     QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"), 10000);

@@ -133,7 +133,7 @@ void TestProfileCatalogue::notProfiles()
     QVERIFY(!job.isRunning());
     QCOMPARE(errors.count(), 0);
     // Nothing but the program's own files: no output was named.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"avformat.dll", "reelwise-probe"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"avformat.dll", "reelwise-probe"}));
 }
 
 void TestProfileCatalogue::customFormat_data()

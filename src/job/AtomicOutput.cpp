@@ -46,8 +46,12 @@ QString AtomicOutput::temporaryPattern(const QString &finalPath)
     const QFileInfo info(finalPath);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? name.left(dot) : name;
+    QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
+    // The dot, the dash and the tag must fit in a name of 255 bytes too.
+    const qsizetype room = 255 - 8 - extension.toUtf8().size();
+    while (!stem.isEmpty() && stem.toUtf8().size() > room)
+        stem.chop(1);
     return info.path() + QLatin1String("/.") + stem + QLatin1String("-XXXXXX") + extension;
 }
 

@@ -70,9 +70,10 @@ QString ConversionStarter::refusal(const ConversionRequest &request, const QStri
     // it would name another file, or none.
     for (const QString &path : {request.inputPath, request.outputFolder})
         if (path.contains(QChar::ReplacementCharacter))
-            return tr("Cannot use %1: its name is not valid UTF-8; rename it").arg(path);
+            return tr("Conversion failed: cannot use %1: its name is not valid UTF-8; rename it").arg(path);
     if (!OutputNaming::isValidExtension(extension))
-        return tr("Cannot use the extension \"%1\": an extension is a dot and 1 to 10 letters or digits")
+        return tr("Conversion failed: cannot use the extension \"%1\": an extension is a dot and 1 to 10 "
+                  "letters or digits")
             .arg(extension);
     return {};
 }

@@ -382,6 +382,8 @@ void Form1::restoreOptions()
     Combo9->setEditText(text(12));
     if (Combo9->currentText().isEmpty())
         Combo9->setEditText(QStringLiteral(".avi"));
+    if (const QStringList notices = StoredOptions::takeNotices(); !notices.isEmpty())
+        Label9->setText(notices.join(u' '));
 }
 
 void Form1::saveOptions()

@@ -1,6 +1,11 @@
 #include "StoredOptions.h"
 
+#include "SettingsFileGuard.h"
+
+#include <QFileInfo>
 #include <QSettings>
+
+#include <utility>
 
 namespace StoredOptions {
 
@@ -24,6 +29,12 @@ constexpr Option kOptions[13] = {
 
 constexpr auto kGroup = "Options";
 
+QStringList &notices()
+{
+    static QStringList list;
+    return list;
+}
+
 } // namespace
 
 const Option (&options())[13]
@@ -31,10 +42,27 @@ const Option (&options())[13]
     return kOptions;
 }
 
+// The files the store reads: the program's own and its organisation's
+// fallback, in the folder the store uses (which tests may move).
+QStringList settingsFiles()
+{
+    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Reelwise.folder-probe"));
+    const QString folder = QFileInfo(probe.fileName()).path();
+    return {folder + QStringLiteral("/Reelwise/Reelwise.ini"), folder + QStringLiteral("/Reelwise.ini")};
+}
+
 QSettings *openSettings()
 {
+    // Checked before the store opens them: it would block on a FIFO and read
+    // a huge file whole.
+    notices() << SettingsFileGuard::setAsideUnusable(settingsFiles());
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Reelwise"),
                          QStringLiteral("Reelwise"));
+}
+
+QStringList takeNotices()
+{
+    return std::exchange(notices(), {});
 }
 
 QString read(QSettings &settings, const Option &option)

@@ -19,7 +19,10 @@ struct Option {
 const Option (&options())[13];
 
 // The per-user settings file: INI, organisation and application "Reelwise".
+// A file there that cannot be a settings file is set aside first.
 QSettings *openSettings();
+// What was set aside since the last call, one line each.
+QStringList takeNotices();
 
 inline constexpr int kMaxTextLength = 1024;
 

@@ -72,7 +72,7 @@ void TestE2ECommandLine::oddFileNames()
     QByteArray text;
     QCOMPARE(reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text), 0);
     QVERIFY2(text.contains("Done"), text.constData());
-    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files, QStringList{expected});
     QVERIFY(QFileInfo(out.filePath(expected)).size() > 1000);
     QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
@@ -123,7 +123,7 @@ void TestE2ECommandLine::failures()
     QVERIFY(!text.contains("Done"));
     // Nothing half-done is left behind.
     if (outputKind == "folder")
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestE2ECommandLine::ffmpegMissing()
@@ -133,8 +133,8 @@ void TestE2ECommandLine::ffmpegMissing()
     QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text,
                       {"PATH=" + out.path()}),
              1);
-    QVERIFY2(text.contains("Conversion failed: avformat.dll: FFmpeg was not found on the PATH"), text.constData());
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+    QVERIFY2(text.contains("Conversion failed: FFmpeg was not found on the PATH"), text.constData());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestE2ECommandLine::defaultOutputFolderBesideProgram()

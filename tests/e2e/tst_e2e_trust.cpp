@@ -5,6 +5,7 @@
 #include "AVC.h"
 #include "ConversionStarter.h"
 #include "Form1.h"
+#include "OutputNaming.h"
 #include "OutputVerifier.h"
 #include "TestSupport.h"
 
@@ -189,7 +190,7 @@ void TestE2ETrust::simultaneousStartsGetTheirOwnNames()
     QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning && b.state() == QProcess::NotRunning, 60000);
     QCOMPARE(a.exitCode() + b.exitCode(), 0);
     QVERIFY(o1.done && o2.done);
-    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), 4);
     for (const QString &name : files)
         QVERIFY2(QFileInfo(out.filePath(name)).size() > 1000, qPrintable(name));
@@ -255,7 +256,7 @@ void TestE2ETrust::unreadableInputAndReadOnlyFolder()
     QByteArray text;
     QCOMPARE(runAs(program, {"--profile", "Zune WMV", "--output-dir", open, secret}, &text), 1);
     QVERIFY2(text.contains("Conversion failed:") && text.contains("ermission denied"), text.constData());
-    QCOMPARE(QDir(open).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(open).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     const QString readOnly = work.filePath("readonly");
     QVERIFY(QDir().mkdir(readOnly));
@@ -274,7 +275,7 @@ void TestE2ETrust::fullOutputFolder()
                                              {"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(),
                                               longClip_},
                                              &text);
-    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files);
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(code, 1);
     QVERIFY2(text.contains("Conversion failed:"), text.constData());
@@ -319,10 +320,16 @@ void TestE2ETrust::typedCustomValues()
     QCOMPARE(o.done, converts);
     if (!converts) {
         QVERIFY2(o.error.startsWith("Conversion failed: "), qPrintable(o.error));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList()); // nothing half-done left
+        // nothing half-done left, hidden or not
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
-    // Every value reached the encoder as one argument of its own.
+    // Every value reached the encoder as one argument of its own; an
+    // extension that could name anything but one file never starts it.
     const QStringList args = job.lastArguments();
+    if (!OutputNaming::isValidExtension(extension)) {
+        QVERIFY(args.isEmpty());
+        return;
+    }
     if (!bitrate.isEmpty())
         QCOMPARE(args.at(args.indexOf("-b") + 1), bitrate);
     if (!size.isEmpty())
@@ -421,7 +428,7 @@ void TestE2ETrust::hundredConversions()
     // checker stands in for this figure there.)
     QVERIFY2(rss100 - rss10 < 4096, "memory grows with the number of conversions");
 #endif
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 100);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 100);
 }
 
 void TestE2ETrust::encoderKilledFromOutside()

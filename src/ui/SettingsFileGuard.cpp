@@ -1,0 +1,53 @@
+#include "SettingsFileGuard.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace SettingsFileGuard {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SettingsFileGuard", text);
+}
+
+// Looks at the entry itself, without opening it: opening a FIFO blocks.
+bool isUnusable(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false; // absent: the store starts a new one
+    return !S_ISREG(st.st_mode) || st.st_size > kMaxBytes;
+}
+
+QString freeAsideName(const QString &path)
+{
+    QString candidate = path + QStringLiteral(".unusable");
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = path + QStringLiteral(".unusable%1").arg(n);
+    return candidate;
+}
+
+} // namespace
+
+QStringList setAsideUnusable(const QStringList &paths)
+{
+    QStringList notices;
+    for (const QString &path : paths) {
+        if (!isUnusable(path))
+            continue;
+        const QString aside = freeAsideName(path);
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+            notices << tr("The settings file %1 could not be used; it was kept as %2 and the defaults apply")
+                           .arg(path, aside);
+        else
+            notices << tr("The settings file %1 could not be used or set aside; the defaults apply").arg(path);
+    }
+    return notices;
+}
+
+} // namespace SettingsFileGuard

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A settings file that is not a plain file (a FIFO would block the start, a
+// device or folder cannot be read) or that is larger than any settings file
+// could be is set aside before the settings store reads it: renamed with a
+// suffix, never deleted, so the window starts on defaults.
+namespace SettingsFileGuard {
+
+inline constexpr qint64 kMaxBytes = 1024 * 1024;
+
+// Sets aside each unusable file among these paths. Returns a one-line notice
+// for each, or nothing when all were usable or absent.
+QStringList setAsideUnusable(const QStringList &paths);
+
+} // namespace SettingsFileGuard
