@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 QString ffmpegError;
@@ -52,6 +54,7 @@ private slots:
     void verdicts();
     void answersWithoutALog();
     void timeLimitGrowsWithTheFiles();
+    void interruptEndsAPausedCheck();
     void describesEveryVerdict_data();
     void describesEveryVerdict();
 
@@ -202,6 +205,33 @@ void TestOutputVerifier::timeLimitGrowsWithTheFiles()
     const auto gigabyte = OutputVerifier::timeLimit(1000LL * 1000 * 1000, 0);
     QVERIFY(gigabyte > floor + std::chrono::seconds(20));
     QVERIFY(gigabyte < std::chrono::minutes(5));
+}
+
+void TestOutputVerifier::interruptEndsAPausedCheck()
+{
+    // The real program in a program folder of its own, with a probe that is
+    // stopped (SIGSTOP) before it answers: Ctrl+C must still end the run.
+    QTemporaryDir folder, out;
+    for (const char *name : {"reelwise", "avformat.dll"})
+        QVERIFY(QFile::copy(TestSupport::programFolder() + u'/' + QLatin1String(name), folder.filePath(name)));
+    for (const char *name : {"reelwise", "avformat.dll"})
+        QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestSupport::installFakeProbe(folder.path());
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FAKE_PROBE_MODE"), QStringLiteral("pause"));
+    program.setProcessEnvironment(environment);
+    program.start(folder.filePath("reelwise"), {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), path("whole.wav")});
+    QVERIFY(program.waitForStarted());
+    // The encoder has written its file: the run now waits on the probe.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), 20000);
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGINT);
+    QVERIFY(program.waitForFinished(3000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY2(program.readAll().contains("Cancelled"), "no word of the cancel");
 }
 
 void TestOutputVerifier::describesEveryVerdict_data()
