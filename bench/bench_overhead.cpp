@@ -1,6 +1,8 @@
 // Converting a clip with "Zune MPEG-4 AVC" through reelwise, against plain
 // FFmpeg given the adapter's translated arguments, runs alternating.
-// Usage: bench_overhead [seconds=20] [pairs=5]
+// Usage: bench_overhead [seconds=20] [pairs=5] [PROFILE INPUT]
+// With a profile and an input file, that file is converted instead of a
+// generated clip (for example a large file, to see what reading it twice costs).
 
 #include "AVC.h"
 #include "BenchSupport.h"
@@ -19,10 +21,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int pairs = argc > 2 ? std::atoi(argv[2]) : 5;
-    const QString profile = QStringLiteral("Zune MPEG-4 AVC");
+    const QString profile = argc > 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("Zune MPEG-4 AVC");
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip.avi"));
-    timeProgram(QStringLiteral("ffmpeg"),
+    const QString clip = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.filePath(QStringLiteral("clip.avi"));
+    if (argc <= 4)
+        timeProgram(QStringLiteral("ffmpeg"),
                 {"-v", "error", "-y", "-f", "lavfi", "-i",
                  QStringLiteral("testsrc2=size=640x480:rate=25:d=%1").arg(seconds), "-f", "lavfi", "-i",
                  QStringLiteral("sine=frequency=440:sample_rate=44100:d=%1").arg(seconds), "-c:v", "mpeg4", "-q:v",
@@ -33,7 +36,7 @@ int main(int argc, char **argv)
     ProfileCatalogue::apply(*ProfileCatalogue::find(profile), job);
     JobSettings settings = job.currentSettings();
     settings.SourceFile = clip;
-    settings.DestFile = dir.filePath(QStringLiteral("plain.avi"));
+    settings.DestFile = dir.filePath(QStringLiteral("plain") + QLatin1String(ProfileCatalogue::find(profile)->extension));
     std::vector<std::string> old;
     for (const QString &a : EncoderCommand::arguments(settings, true))
         old.push_back(a.toStdString());
@@ -60,7 +63,8 @@ int main(int argc, char **argv)
         }
     }
     const double r = median(viaReelwise), f = median(plain);
-    print(QStringLiteral("overhead: %1 s clip 640x480, \"%2\", %3 pairs").arg(seconds).arg(profile).arg(pairs));
+    print(argc > 4 ? QStringLiteral("overhead: %1, \"%2\", %3 pairs").arg(clip, profile).arg(pairs)
+                   : QStringLiteral("overhead: %1 s clip 640x480, \"%2\", %3 pairs").arg(seconds).arg(profile).arg(pairs));
     print(QStringLiteral("  reelwise median %1 s, plain ffmpeg median %2 s, ratio %3")
               .arg(r, 0, 'f', 3).arg(f, 0, 'f', 3).arg(r / f, 0, 'f', 3));
     return 0;

@@ -16,6 +16,14 @@ void copyProbe(const QString &folder)
     QFile::copy(programFolder() + QStringLiteral("/reelwise-probe"), folder + QStringLiteral("/reelwise-probe"));
 }
 
+void installFakeProbe(const QString &folder)
+{
+    const QString probe = folder + QStringLiteral("/reelwise-probe");
+    QFile::remove(probe);
+    QFile::copy(QStringLiteral(REELWISE_FAKE_PROBE), probe);
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString makeFakeProgramFolder(const QTemporaryDir &dir)
 {
     const QString encoder = dir.filePath(QStringLiteral("avformat.dll"));

@@ -11,6 +11,9 @@ QString programFolder();
 // Puts the output probe into a program folder of a test's own.
 void copyProbe(const QString &folder);
 
+// Replaces a program folder's output probe with the fake one.
+void installFakeProbe(const QString &folder);
+
 // A temporary program folder whose "avformat.dll" is the fake encoder.
 QString makeFakeProgramFolder(const QTemporaryDir &dir);
 

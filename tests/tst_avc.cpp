@@ -32,6 +32,7 @@ class TestAVC : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void preconditionsInOrder_data();
     void preconditionsInOrder();
@@ -44,12 +45,24 @@ private slots:
     void cancelKillsAnEncoderThatIgnoresTerminate();
     void cancelWithoutRunDoesNothing();
     void progressFromEncoderFigures();
+    void checkThatCannotRunIsAFailure_data();
+    void checkThatCannotRunIsAFailure();
+    void cancelEndsTheCheck();
 
 private:
-    void prepare(AVC &job, const QString &source = QStringLiteral("in.avi"));
+    void prepare(AVC &job, const QString &source = {});
     QTemporaryDir dir_;
+    QTemporaryDir inputDir_;
+    QString input_;
     QString folder_;
 };
+
+void TestAVC::initTestCase()
+{
+    // The output check reads the input: a real 10 s sound.
+    input_ = inputDir_.filePath(QStringLiteral("in.wav"));
+    QVERIFY(TestSupport::makeClip(input_, {}, 10.0, false, true));
+}
 
 void TestAVC::init()
 {
@@ -57,11 +70,12 @@ void TestAVC::init()
     folder_ = TestSupport::makeFakeProgramFolder(dir_);
     qputenv("FAKE_ENCODER_MODE", "ok");
     qunsetenv("FAKE_ENCODER_ARGS");
+    qunsetenv("FAKE_PROBE_MODE");
 }
 
 void TestAVC::prepare(AVC &job, const QString &source)
 {
-    job.SourceFile(source);
+    job.SourceFile(source.isEmpty() ? input_ : source);
     job.DestFile(dir_.filePath(QStringLiteral("out.avi")));
     job.VideoBitrate(QStringLiteral("360"));
     job.SameQuality(true);
@@ -103,14 +117,21 @@ void TestAVC::outcomes_data()
     QTest::addColumn<QByteArray>("mode");
     QTest::addColumn<QString>("last");
     QTest::newRow("success") << QByteArray("ok") << "Complete";
-    QTest::newRow("ends at once") << QByteArray("quick") << "Complete";
+    QTest::newRow("ends at once, output no media")
+        << QByteArray("quick") << "Error: Conversion failed: the output cannot be read back (Invalid data found when processing input)";
+    // The check reads the streams: the log plays no part.
+    QTest::newRow("no log, whole output") << QByteArray("mute") << "Complete";
+    QTest::newRow("no log, short output")
+        << QByteArray("mute-short") << "Error: Conversion failed: the output's sound is 3.0 s long, the input's 10.0 s";
+    QTest::newRow("no log, random bytes")
+        << QByteArray("random") << "Error: Conversion failed: the output cannot be read back (Invalid data found when processing input)";
     QTest::newRow("fails with a message")
         << QByteArray("fail") << "Error: Conversion failed: in.avi: Invalid data found when processing input";
     QTest::newRow("fails silently")
         << QByteArray("silentfail") << "Error: Conversion failed: the encoder ended with exit code 4";
     QTest::newRow("crashes") << QByteArray("crash") << "Error: Conversion failed: the encoder stopped unexpectedly";
     QTest::newRow("success, but short")
-        << QByteArray("short") << "Error: Conversion failed: the output is 12.0 s long, the input 60.0 s";
+        << QByteArray("short") << "Error: Conversion failed: the output's sound is 12.0 s long, the input's 10.0 s";
     QTest::newRow("success, but empty") << QByteArray("empty") << "Error: Conversion failed: the output file is empty";
 }
 
@@ -181,7 +202,9 @@ void TestAVC::heavyOutputIsNotThrottled()
     job.ConvertMedia(true);
     // 20 MB read 256 bytes per 300 ms would take hours; read as it comes it takes well under a minute.
     QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 60000);
-    QCOMPARE(r.events.last(), QStringLiteral("Complete"));
+    // It wrote no media, which only the check after the run can say.
+    QVERIFY2(r.events.last().startsWith("Error: Conversion failed: the output cannot be read back"),
+             qPrintable(r.events.last()));
 }
 
 void TestAVC::cancelEndsOnlyOwnEncoder()
@@ -243,6 +266,62 @@ void TestAVC::progressFromEncoderFigures()
     job.ConvertMedia(true);
     QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 10000);
     QCOMPARE(fractions, (QList<double>{0.0, 0.5, 1.0}));
+}
+
+void TestAVC::checkThatCannotRunIsAFailure_data()
+{
+    QTest::addColumn<QByteArray>("probeMode"); // empty: no probe at all
+    QTest::addColumn<QString>("why"); // a regular expression
+    QTest::newRow("probe missing") << QByteArray() << "reelwise-probe is missing";
+    // Whether its end is seen before the encoder's or after is a race.
+    QTest::newRow("probe exits at once")
+        << QByteArray("exit") << "reelwise-probe ended (before the output was ready|without an answer) \\(exit code 0\\)";
+    QTest::newRow("probe crashes") << QByteArray("crash") << "reelwise-probe stopped unexpectedly";
+    QTest::newRow("probe paused past its limit") << QByteArray("pause") << "reelwise-probe gave no answer within 1 s";
+    QTest::newRow("probe ends silently") << QByteArray("silent") << "reelwise-probe ended without an answer \\(exit code 3\\)";
+    QTest::newRow("probe talks nonsense") << QByteArray("garbage") << "reelwise-probe gave an answer that makes no sense";
+}
+
+void TestAVC::checkThatCannotRunIsAFailure()
+{
+    QFETCH(QByteArray, probeMode);
+    QFETCH(QString, why);
+    if (probeMode.isEmpty())
+        QVERIFY(QFile::remove(folder_ + "/reelwise-probe"));
+    else
+        TestSupport::installFakeProbe(folder_);
+    qputenv("FAKE_PROBE_MODE", probeMode);
+    OutputVerifier::setMinimumTimeLimit(std::chrono::seconds(1));
+    AVC job(folder_);
+    Recorder r(job);
+    prepare(job);
+    job.ConvertMedia(true);
+    QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 10000);
+    OutputVerifier::setMinimumTimeLimit(std::chrono::seconds(10));
+    const QRegularExpression expected("^Error: Conversion failed: the output could not be checked: " + why + '$');
+    QVERIFY2(expected.match(r.events.last()).hasMatch(), qPrintable(r.events.last()));
+    QVERIFY(!job.isRunning());
+}
+
+void TestAVC::cancelEndsTheCheck()
+{
+    // A paused probe holds the run in its check; Cancel still ends it.
+    TestSupport::installFakeProbe(folder_);
+    qputenv("FAKE_PROBE_MODE", "pause");
+    AVC job(folder_);
+    Recorder r(job);
+    prepare(job);
+    job.ConvertMedia(true);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir_.filePath(QStringLiteral("out.avi"))).size() > 80000, 10000);
+    QTest::qWait(500); // the fake encoder has ended: the run is in its check
+    QVERIFY(job.isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    job.CancelConvert();
+    QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 2000);
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(r.events.last(), QStringLiteral("Error: Cancelled"));
+    QVERIFY(!job.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestAVC)

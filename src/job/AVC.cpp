@@ -124,7 +124,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
     // The output check's probe loads while the encoder works.
     if (process_)
-        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName));
+        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName), settings_.SourceFile);
     if (process_)
         pollTimer_.start();
 }
@@ -172,7 +172,7 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
         endRun(failureMessage(exitCode, status));
     else
         // "Done" only for an output that is really there and whole.
-        verifier_.start(output_.temporaryPath(), progress_.durationSeconds());
+        verifier_.start(output_.temporaryPath());
 }
 
 void AVC::endRun(const QString &error)
@@ -210,8 +210,13 @@ QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
 
 void AVC::CancelConvert()
 {
-    // Nothing to stop without an encoder; an output under its final check is
-    // already complete.
+    // A cancel during the output check ends the check.
+    if (verifier_.isChecking()) {
+        verifier_.discard();
+        endRun(tr("Cancelled"));
+        return;
+    }
+    // Nothing to stop without an encoder.
     if (!process_ || cancelled_)
         return;
     cancelled_ = true;

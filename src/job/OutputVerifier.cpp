@@ -2,53 +2,169 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+std::chrono::milliseconds minimumTimeLimit{10000};
+// Demuxing reads far faster than this; the margin covers a busy machine.
+constexpr qint64 kBytesPerSecondAtWorst = 20 * 1000 * 1000;
+
+QString secondsText(const QString &word)
+{
+    const double value = word.toDouble();
+    return QString::number(value, 'f', value < 1 ? 2 : 1);
+}
+
+} // namespace
+
+OutputVerifier::OutputVerifier(QObject *parent)
+    : QObject(parent)
+{
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        const auto limit = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::milliseconds(deadline_.interval()));
+        finish(cannotCheck(tr("%1 gave no answer within %2 s")
+                               .arg(QLatin1String(kProbeFileName))
+                               .arg(std::max<qint64>(1, limit.count()))));
+    });
+}
 
 OutputVerifier::~OutputVerifier()
 {
     stopProbe();
-    // Probes still loading end as soon as they read no path; let them.
+    // Probes being stopped were killed, which even a paused one obeys at
+    // once: reap them so none outlives its owner.
     for (QProcess *probe : findChildren<QProcess *>()) {
-        if (probe->state() != QProcess::NotRunning && !probe->waitForFinished(1000)) {
+        if (probe->state() != QProcess::NotRunning) {
             probe->kill();
             probe->waitForFinished(1000);
         }
     }
 }
 
-QString OutputVerifier::compareDurations(double outputSeconds, double inputSeconds)
+std::chrono::milliseconds OutputVerifier::timeLimit(qint64 inputBytes, qint64 outputBytes)
 {
-    const double tolerance = std::max(0.5, inputSeconds * 0.02);
-    if (std::abs(outputSeconds - inputSeconds) <= tolerance)
-        return {};
-    return tr("the output is %1 s long, the input %2 s")
-        .arg(outputSeconds, 0, 'f', 1)
-        .arg(inputSeconds, 0, 'f', 1);
+    const qint64 bytes = std::max<qint64>(0, inputBytes) + std::max<qint64>(0, outputBytes);
+    return minimumTimeLimit + std::chrono::milliseconds(bytes * 1000 / kBytesPerSecondAtWorst);
 }
 
-void OutputVerifier::prepare(const QString &probeProgram)
+void OutputVerifier::setMinimumTimeLimit(std::chrono::milliseconds floor)
 {
-    stopProbe();
-    probeProgram_ = probeProgram;
-    probeFailed_ = false;
+    minimumTimeLimit = floor;
+}
+
+QString OutputVerifier::cannotCheck(const QString &why)
+{
+    return tr("the output could not be checked: %1").arg(why);
+}
+
+QString OutputVerifier::describe(const QString &verdict)
+{
+    const QStringList w = verdict.trimmed().split(u' ', Qt::SkipEmptyParts);
+    const QString first = w.value(0);
+    auto kind = [&](int i) { return w.value(i) == QLatin1String("picture") ? tr("picture") : tr("sound"); };
+    auto rest = [&](int from) { return w.mid(from).join(u' '); };
+    if (first == QLatin1String("ok") && w.size() == 1)
+        return {};
+    if (first == QLatin1String("damaged") && w.size() == 3)
+        return tr("the input is damaged: only %1 s of its %2 s can be read")
+            .arg(secondsText(w[1]), secondsText(w[2]));
+    if (first == QLatin1String("brokenoff") && w.size() == 2)
+        return tr("the input is damaged: it breaks off after %1 s").arg(secondsText(w[1]));
+    if (first == QLatin1String("unreadable") && w.value(1) == QLatin1String("input"))
+        return cannotCheck(tr("the input cannot be read (%1)").arg(rest(2)));
+    if (first == QLatin1String("unreadable") && w.value(1) == QLatin1String("output"))
+        return tr("the output cannot be read back (%1)").arg(rest(2));
+    if (first == QLatin1String("nostream") && w.size() == 1)
+        return tr("the output carries no picture and no sound");
+    if (first == QLatin1String("length") && w.size() == 4)
+        return tr("the output's %1 is %2 s long, the input's %3 s")
+            .arg(kind(1), secondsText(w[2]), secondsText(w[3]));
+    if (first == QLatin1String("backwards") && w.size() == 3)
+        return tr("the output's %1 timestamps stop increasing at %2 s").arg(kind(1), secondsText(w[2]));
+    if (first == QLatin1String("unmatched") && w.size() == 2)
+        return tr("the output carries a %1 the input does not have").arg(kind(1));
+    return cannotCheck(tr("%1 gave an answer that makes no sense").arg(QLatin1String(kProbeFileName)));
+}
+
+void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPath)
+{
+    discard();
+    earlyProblem_.clear();
+    inputPath_ = QFileInfo(inputPath).absoluteFilePath();
+    if (!QFileInfo(probeProgram).isFile()) {
+        earlyProblem_ = tr("%1 is missing").arg(QLatin1String(kProbeFileName));
+        return;
+    }
     probe_ = new QProcess(this);
     probe_->setProcessChannelMode(QProcess::SeparateChannels);
     probe_->setStandardErrorFile(QProcess::nullDevice());
+    // Like the encoder, out of the terminal's reach: a Ctrl+C cancels the
+    // run through this program instead of failing the check.
+    probe_->setChildProcessModifier([] { ::setsid(); });
     connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);
-    connect(probe_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        // Without the probe the length cannot be read back; the file is
-        // there and not empty, which is all that can be known then.
-        probeFailed_ = true;
-        if (checking_)
-            finish({});
-    });
-    probe_->start(probeProgram_, {});
+    connect(probe_, &QProcess::errorOccurred, this, &OutputVerifier::onProbeError);
+    probe_->start(probeProgram, {inputPath_});
+}
+
+void OutputVerifier::start(const QString &outputPath)
+{
+    checking_ = true;
+    const QFileInfo info(outputPath);
+    if (!info.isFile())
+        return finish(tr("the output file was not written"));
+    if (info.size() == 0)
+        return finish(tr("the output file is empty"));
+    if (!earlyProblem_.isEmpty())
+        return finish(cannotCheck(earlyProblem_));
+    if (!probe_)
+        return finish(cannotCheck(tr("%1 was not started").arg(QLatin1String(kProbeFileName))));
+    QByteArray request = info.absoluteFilePath().toUtf8();
+    request.append('\0');
+    probe_->write(request);
+    probe_->closeWriteChannel();
+    deadline_.start(timeLimit(QFileInfo(inputPath_).size(), info.size()));
+}
+
+void OutputVerifier::onProbeError(QProcess::ProcessError error)
+{
+    // Other errors are followed by finished(), which sorts them out.
+    if (error != QProcess::FailedToStart)
+        return;
+    earlyProblem_ = tr("%1 could not be started").arg(QLatin1String(kProbeFileName));
+    stopProbe();
+    if (checking_)
+        finish(cannotCheck(earlyProblem_));
+}
+
+void OutputVerifier::onProbeFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (!probe_)
+        return;
+    const QString answer = QString::fromUtf8(probe_->readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    stopProbe();
+    QString problem;
+    if (status == QProcess::CrashExit)
+        problem = tr("%1 stopped unexpectedly").arg(QLatin1String(kProbeFileName));
+    else if (!checking_)
+        problem = tr("%1 ended before the output was ready (exit code %2)")
+                      .arg(QLatin1String(kProbeFileName))
+                      .arg(exitCode);
+    else if (answer.isEmpty())
+        problem = tr("%1 ended without an answer (exit code %2)").arg(QLatin1String(kProbeFileName)).arg(exitCode);
+    if (!checking_) {
+        earlyProblem_ = problem; // told when the output is ready
+        return;
+    }
+    finish(problem.isEmpty() ? describe(answer) : cannotCheck(problem));
 }
 
 void OutputVerifier::discard()
 {
+    checking_ = false;
+    deadline_.stop();
     stopProbe();
 }
 
@@ -56,67 +172,23 @@ void OutputVerifier::stopProbe()
 {
     if (!probe_)
         return;
-    probe_->disconnect(this);
-    if (probe_->state() == QProcess::NotRunning) {
-        probe_->deleteLater();
-    } else {
-        // Given no path it ends by itself; nobody waits for it.
-        QProcess *probe = probe_;
-        connect(probe, &QProcess::finished, probe, &QObject::deleteLater);
-        probe->closeWriteChannel();
-    }
+    QProcess *probe = probe_;
     probe_ = nullptr;
-}
-
-void OutputVerifier::start(const QString &outputPath, std::optional<double> inputSeconds)
-{
-    checking_ = true;
-    const QFileInfo info(outputPath);
-    if (!info.isFile()) {
-        finish(tr("the output file was not written"));
+    probe->disconnect(this);
+    if (probe->state() == QProcess::NotRunning) {
+        probe->deleteLater();
         return;
     }
-    if (info.size() == 0) {
-        finish(tr("the output file is empty"));
-        return;
-    }
-    // A still picture or an input of unknown length has nothing to compare.
-    if (!inputSeconds || *inputSeconds <= 0) {
-        finish({});
-        return;
-    }
-    inputSeconds_ = *inputSeconds;
-    if (!probe_ && !probeProgram_.isEmpty())
-        prepare(probeProgram_);
-    if (!probe_ || probeFailed_) {
-        finish({});
-        return;
-    }
-    QByteArray request = info.absoluteFilePath().toUtf8();
-    request.append('\0');
-    probe_->write(request);
-    probe_->closeWriteChannel();
-}
-
-void OutputVerifier::onProbeFinished()
-{
-    if (!probe_ || !checking_)
-        return;
-    const QString reply = QString::fromUtf8(probe_->readAllStandardOutput()).trimmed();
-    if (reply.startsWith(QLatin1String("duration "))) {
-        bool ok = false;
-        const double seconds = reply.mid(9).toDouble(&ok);
-        finish(ok ? compareDurations(seconds, inputSeconds_) : tr("the output cannot be read back"));
-    } else if (reply == QLatin1String("none")) {
-        finish({}); // a format without a length: nothing to compare
-    } else {
-        finish(tr("the output cannot be read back"));
-    }
+    // Its answer is no longer wanted: end it now, paused or not, and let
+    // the event loop reap it. Nobody waits for it.
+    connect(probe, &QProcess::finished, probe, &QObject::deleteLater);
+    probe->kill();
 }
 
 void OutputVerifier::finish(const QString &problem)
 {
     checking_ = false;
+    deadline_.stop();
     stopProbe();
     emit finished(problem);
 }

@@ -2,28 +2,41 @@
 
 #include <QObject>
 #include <QProcess>
-#include <optional>
+#include <QTimer>
 
-// Checks a finished encoder's output before it is called done: the file is
-// there, it is not empty, and FFmpeg's own demuxers read it back as long as
-// the input (within the larger of 0.5 s and 2%). The probe program starts
-// beside the encoder, so the check costs next to nothing when it ends.
+#include <chrono>
+
+// Checks an encoder's output from the streams before it is called done.
+// The probe program reads the whole input while the encoder works; when the
+// encoder has ended well it reads the output and compares each output stream
+// with the input stream it comes from (see src/probe/Verdict.h). A check
+// that cannot run is a failure, never a pass. Nothing here waits: every
+// outcome arrives through finished().
 class OutputVerifier : public QObject
 {
     Q_OBJECT
 public:
-    explicit OutputVerifier(QObject *parent = nullptr) : QObject(parent) {}
+    explicit OutputVerifier(QObject *parent = nullptr);
     ~OutputVerifier() override;
 
-    // Starts the probe program ahead of need.
-    void prepare(const QString &probeProgram);
-    // Checks the output; finished() follows, possibly before this returns.
-    void start(const QString &outputPath, std::optional<double> inputSeconds);
-    // The run ended without an output to check.
+    // When the encoder starts: starts the probe on the input.
+    void prepare(const QString &probeProgram, const QString &inputPath);
+    // When the encoder has ended well: checks the output it wrote.
+    // finished() follows, possibly before this returns.
+    void start(const QString &outputPath);
+    // The run ended another way, or was cancelled: the probe is stopped and
+    // finished() is not emitted.
     void discard();
+    // Between start() and finished().
+    bool isChecking() const { return checking_; }
 
-    // What is wrong with a result of this length, or an empty text.
-    static QString compareDurations(double outputSeconds, double inputSeconds);
+    // The answer's time limit for an input and an output of these sizes.
+    static std::chrono::milliseconds timeLimit(qint64 inputBytes, qint64 outputBytes);
+    // Tests shorten the limit's floor to see a stuck probe fail quickly.
+    static void setMinimumTimeLimit(std::chrono::milliseconds floor);
+
+    // The probe's one-line verdict in words for people: empty when good.
+    static QString describe(const QString &verdict);
 
     static constexpr auto kProbeFileName = "reelwise-probe";
 
@@ -32,13 +45,15 @@ signals:
     void finished(const QString &problem);
 
 private:
-    void onProbeFinished();
+    void onProbeFinished(int exitCode, QProcess::ExitStatus status);
+    void onProbeError(QProcess::ProcessError error);
     void finish(const QString &problem);
     void stopProbe();
+    static QString cannotCheck(const QString &why);
 
     QProcess *probe_ = nullptr;
-    QString probeProgram_;
-    double inputSeconds_ = 0;
+    QString inputPath_;
+    QString earlyProblem_; // what went wrong with the probe before the check
+    QTimer deadline_;
     bool checking_ = false;
-    bool probeFailed_ = false;
 };

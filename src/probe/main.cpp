@@ -1,42 +1,79 @@
-// The output probe: started beside a running encoder so that its libraries
-// are loaded by the time the output is finished. It reads one path from
-// standard input (ended by NUL or end of input), opens the file with FFmpeg's
-// own demuxers and prints one line: "duration SECONDS", "none" when the format
-// has no length, or "error MESSAGE".
+// The output probe. Started with the input's absolute path when the encoder
+// starts, it demuxes the whole input at once, while the encoder works. Then it
+// reads the output's absolute path from standard input (ended by NUL or the
+// end of input), demuxes the output the same way and prints one line: its
+// verdict (see Verdict.h). Given no path it ends without a word: the run
+// ended without an output to check.
+//
+//   reelwise-probe INPUT            the check, as the job runs it
+//   reelwise-probe --survey FILE    what it reads from one file, for people
+
+#include "MediaSurvey.h"
+#include "Verdict.h"
 
 extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
-int main()
+namespace {
+
+int printSurvey(const std::string &path)
 {
-    std::string path;
-    for (int c; (c = std::getchar()) != EOF && c != '\0';)
-        path += char(c);
-    if (path.empty())
-        return 0; // nothing to probe: the run ended without an output
-
-    av_log_set_level(AV_LOG_QUIET);
-    AVFormatContext *context = nullptr;
-    // "file:" keeps every name a plain file.
-    int status = avformat_open_input(&context, ("file:" + path).c_str(), nullptr, nullptr);
-    if (status >= 0)
-        status = avformat_find_stream_info(context, nullptr);
-    if (status < 0) {
-        char message[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(status, message, sizeof message);
-        std::printf("error %s\n", message);
-        avformat_close_input(&context);
+    const MediaSurvey s = surveyMedia(path);
+    if (!s.error.empty()) {
+        std::printf("error %s\n", s.error.c_str());
         return 1;
     }
-    if (context->duration == AV_NOPTS_VALUE || context->duration <= 0)
-        std::printf("none\n");
-    else
-        std::printf("duration %.6f\n", double(context->duration) / AV_TIME_BASE);
-    avformat_close_input(&context);
+    for (size_t i = 0; i < s.streams.size(); ++i) {
+        const StreamSurvey &t = s.streams[i];
+        const char *kind = t.kind == StreamKind::Picture ? "picture" : t.kind == StreamKind::Sound ? "sound" : "other";
+        std::printf("stream %zu %s%s packets %lld start %.3f end %.3f%s%s\n", i, kind,
+                    t.still() ? " (still)" : "", static_cast<long long>(t.packets), t.start, t.end,
+                    t.increasing ? "" : " backwards", int(i) == s.bestPicture || int(i) == s.bestSound ? " main" : "");
+    }
+    std::printf("readable %.3f declared %s%s\n", s.readableSeconds(),
+                s.declaredSeconds ? std::to_string(*s.declaredSeconds).c_str() : "none",
+                s.brokenOff ? " broken-off" : "");
+    const std::string verdict = judgeInput(s);
+    std::printf("input verdict: %s\n", verdict.empty() ? "whole" : verdict.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    if (argc == 3 && std::strcmp(argv[1], "--survey") == 0)
+        return printSurvey(argv[2]);
+    if (argc != 2 || argv[1][0] != '/') {
+        std::fprintf(stderr, "usage: reelwise-probe ABSOLUTE-INPUT-PATH, the output path on standard input\n");
+        return 2;
+    }
+    // The encoder comes first: the probe only takes what is left of the CPU.
+    if (nice(10) == -1) {
+        // Priority is a courtesy; the check runs the same without it.
+    }
+    const MediaSurvey input = surveyMedia(argv[1]);
+
+    std::string outputPath;
+    for (int c; (c = std::getchar()) != EOF && c != '\0';)
+        outputPath += char(c);
+    if (outputPath.empty())
+        return 0; // the run ended without an output
+    if (outputPath[0] != '/') {
+        std::printf("unreadable output not an absolute path\n");
+        return 0;
+    }
+
+    std::string verdict = judgeInput(input);
+    if (verdict.empty())
+        verdict = judgeOutput(input, surveyMedia(outputPath));
+    std::printf("%s\n", verdict.c_str());
     return 0;
 }

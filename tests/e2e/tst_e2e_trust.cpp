@@ -6,7 +6,6 @@
 #include "ConversionStarter.h"
 #include "Form1.h"
 #include "OutputNaming.h"
-#include "OutputVerifier.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -96,8 +95,6 @@ class TestE2ETrust : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void durationCheck_data();
-    void durationCheck();
     void truncatedInputIsNotDone();
     void simultaneousStartsGetTheirOwnNames();
     void hostileNames_data();
@@ -130,27 +127,6 @@ void TestE2ETrust::initTestCase()
     QFile::setPermissions(clip_, QFileDevice::Permissions(0x4444));
 }
 
-void TestE2ETrust::durationCheck_data()
-{
-    QTest::addColumn<double>("output");
-    QTest::addColumn<double>("input");
-    QTest::addColumn<bool>("good");
-    QTest::newRow("equal") << 10.0 << 10.0 << true;
-    QTest::newRow("0.5 s off a short clip") << 2.5 << 2.0 << true;
-    QTest::newRow("0.6 s off a short clip") << 2.6 << 2.0 << false;
-    QTest::newRow("2% of a long one") << 98.0 << 100.0 << true;
-    QTest::newRow("3% of a long one") << 97.0 << 100.0 << false;
-    QTest::newRow("a fifth") << 12.0 << 60.0 << false;
-}
-
-void TestE2ETrust::durationCheck()
-{
-    QFETCH(double, output);
-    QFETCH(double, input);
-    QFETCH(bool, good);
-    QCOMPARE(OutputVerifier::compareDurations(output, input).isEmpty(), good);
-}
-
 void TestE2ETrust::truncatedInputIsNotDone()
 {
     // FFmpeg converts what is there and exits 0 with a shorter file.
@@ -166,7 +142,7 @@ void TestE2ETrust::truncatedInputIsNotDone()
     QCOMPARE(TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
                                      {"--profile", "iPOD Nano (MP3)", "--output-dir", out.path(), cut}, &text),
              1);
-    QVERIFY2(text.contains("Conversion failed: the output is"), text.constData());
+    QVERIFY2(text.contains("Conversion failed: the input is damaged: only"), text.constData());
     QVERIFY(!text.contains("Done"));
 }
 

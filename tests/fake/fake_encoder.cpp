@@ -94,6 +94,23 @@ int main(int argc, char **argv)
             touch(dest, "");
         return 0;
     }
+    if (mode == "mute" || mode == "mute-short") {
+        // A whole (or short) result and not one line of log.
+        writeWave(dest, mode == "mute" ? 10 : 3);
+        return 0;
+    }
+    if (mode == "random") {
+        // 5000 bytes that are no media at all, and no log.
+        if (FILE *f = std::fopen(dest, "wb")) {
+            unsigned x = 12345;
+            for (int i = 0; i < 5000; ++i) {
+                x = x * 1103515245u + 12345u;
+                std::fputc(int(x >> 24), f);
+            }
+            std::fclose(f);
+        }
+        return 0;
+    }
     if (mode == "fail") {
         std::fputs("Input #0, avi, from 'in.avi':\nin.avi: Invalid data found when processing input\n", stderr);
         return 1;

@@ -1,0 +1,178 @@
+#include "MediaSurvey.h"
+
+#include "FormatTables.h"
+
+#include "DeclaredLength.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct ContextCloser {
+    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+};
+using Context = std::unique_ptr<AVFormatContext, ContextCloser>;
+
+struct PacketFreer {
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+};
+
+std::string errorText(int status)
+{
+    char message[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(status, message, sizeof message);
+    return message;
+}
+
+StreamKind kindOf(const AVStream *stream)
+{
+    switch (stream->codecpar->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return StreamKind::Picture;
+    case AVMEDIA_TYPE_AUDIO:
+        return StreamKind::Sound;
+    default:
+        return StreamKind::Other;
+    }
+}
+
+// Per stream, what the packets read so far add up to.
+struct Tracker {
+    int64_t first = std::numeric_limits<int64_t>::max();
+    int64_t last = std::numeric_limits<int64_t>::min();
+    int64_t previousOrder = AV_NOPTS_VALUE;
+};
+
+// An MPEG transport stream is a chain of fixed-size packets: a file that is
+// not a whole number of them was cut in the middle of one.
+bool endsInsideTransportPacket(const AVFormatContext *context)
+{
+    if (std::strcmp(context->iformat->name, "mpegts") != 0 || !context->pb)
+        return false;
+    const int64_t size = avio_size(context->pb);
+    if (size <= 0)
+        return false;
+    for (const int packetSize : {188, 192, 204})
+        if (size % packetSize == 0)
+            return false;
+    return true;
+}
+
+std::optional<double> declaredByLibrary(const AVFormatContext *context)
+{
+    // Lengths estimated from the bit rate or from the last timestamps are
+    // no declaration: only what the container's header states.
+    if (context->duration_estimation_method != AVFMT_DURATION_FROM_STREAM || context->duration == AV_NOPTS_VALUE
+        || context->duration <= 0)
+        return std::nullopt;
+    return double(context->duration) / AV_TIME_BASE;
+}
+
+} // namespace
+
+double MediaSurvey::readableSeconds() const
+{
+    double start = std::numeric_limits<double>::max(), end = std::numeric_limits<double>::lowest();
+    for (const StreamSurvey &s : streams) {
+        if (s.kind == StreamKind::Other || s.packets == 0 || s.attachedPicture)
+            continue;
+        start = std::min(start, s.start);
+        end = std::max(end, s.end);
+    }
+    return end > start ? end - start : 0;
+}
+
+MediaSurvey surveyMedia(const std::string &absolutePath)
+{
+    MediaSurvey survey;
+    AVFormatContext *raw = nullptr;
+    // "file:" keeps every name a plain file, whatever it looks like, and the
+    // encoder's own whitelists keep playlists from opening other files.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", std::string(adapter::inputFormatWhitelist()).c_str(), 0);
+    int status = avformat_open_input(&raw, ("file:" + absolutePath).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    Context context(raw);
+    if (status >= 0)
+        status = avformat_find_stream_info(context.get(), nullptr);
+    if (status < 0) {
+        survey.error = errorText(status);
+        return survey;
+    }
+    AVFormatContext *c = context.get();
+    survey.timelessFormat = (c->iformat->flags & AVFMT_NOTIMESTAMPS) != 0;
+    survey.bestPicture = av_find_best_stream(c, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    survey.bestSound = av_find_best_stream(c, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    survey.bestPicture = std::max(survey.bestPicture, -1);
+    survey.bestSound = std::max(survey.bestSound, -1);
+
+    std::vector<Tracker> trackers(c->nb_streams);
+    survey.streams.resize(c->nb_streams);
+    for (unsigned i = 0; i < c->nb_streams; ++i) {
+        survey.streams[i].kind = kindOf(c->streams[i]);
+        survey.streams[i].attachedPicture = (c->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+    }
+
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    for (;;) {
+        status = av_read_frame(c, packet.get());
+        if (status < 0)
+            break;
+        const AVPacket &p = *packet;
+        if (p.flags & AV_PKT_FLAG_CORRUPT)
+            survey.brokenOff = true;
+        if (p.stream_index < 0 || unsigned(p.stream_index) >= trackers.size()) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        Tracker &t = trackers[size_t(p.stream_index)];
+        StreamSurvey &s = survey.streams[size_t(p.stream_index)];
+        const AVRational base = c->streams[p.stream_index]->time_base;
+        ++s.packets;
+        const int64_t presented = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+        if (presented != AV_NOPTS_VALUE) {
+            t.first = std::min(t.first, presented);
+            t.last = std::max(t.last, presented + std::max<int64_t>(p.duration, 0));
+        }
+        // Decoding order must move forward: a repeated or earlier time is
+        // what players and decoders stumble over.
+        const int64_t order = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+        if (order != AV_NOPTS_VALUE) {
+            if (t.previousOrder != AV_NOPTS_VALUE && order <= t.previousOrder && s.increasing) {
+                s.increasing = false;
+                s.firstBackwardsAt = double(order) * av_q2d(base);
+            }
+            t.previousOrder = order;
+        }
+        av_packet_unref(packet.get());
+    }
+    if (status != AVERROR_EOF)
+        survey.brokenOff = true; // a read error before the end
+    if (endsInsideTransportPacket(c))
+        survey.brokenOff = true;
+
+    for (unsigned i = 0; i < c->nb_streams; ++i) {
+        const Tracker &t = trackers[i];
+        StreamSurvey &s = survey.streams[i];
+        if (t.first > t.last)
+            continue; // no timestamps at all
+        const double base = av_q2d(c->streams[i]->time_base);
+        s.start = double(t.first) * base;
+        s.end = double(t.last) * base;
+    }
+
+    const std::optional<double> byLibrary = declaredByLibrary(c);
+    const std::optional<double> byHeader = declaredByHeader(absolutePath);
+    if (byLibrary || byHeader)
+        survey.declaredSeconds = std::max(byLibrary.value_or(0), byHeader.value_or(0));
+    return survey;
+}

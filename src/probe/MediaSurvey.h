@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What demuxing a whole file shows: per stream, the span its packets'
+// timestamps cover, and whether those timestamps kept increasing. Lengths
+// come from packets only, never from a header's or a tag's claim; a
+// header's claim is kept apart as the declared length.
+enum class StreamKind { Picture, Sound, Other };
+
+struct StreamSurvey {
+    StreamKind kind = StreamKind::Other;
+    bool attachedPicture = false; // cover art: one picture, no time
+    int64_t packets = 0;
+    double start = 0; // seconds
+    double end = 0;   // seconds: the latest timestamp plus its packet's duration
+    bool increasing = true;
+    double firstBackwardsAt = 0; // seconds, where the order first broke
+
+    double length() const { return packets ? end - start : 0; }
+    // One picture: nothing to measure a length by.
+    bool still() const { return kind == StreamKind::Picture && (attachedPicture || packets <= 1); }
+    // How long one packet lasts on average (a frame, for pictures).
+    double frameSeconds() const { return packets > 0 ? length() / double(packets) : 0; }
+};
+
+struct MediaSurvey {
+    std::string error; // the file could not be opened; nothing else is set
+    std::vector<StreamSurvey> streams;
+    int bestPicture = -1; // the streams an encoder takes by default
+    int bestSound = -1;
+    bool timelessFormat = false; // a single-picture format (PNG, JPEG, ...)
+    std::optional<double> declaredSeconds;
+    // Where reading broke off: a cut packet, a read error, a partial
+    // container packet at the end.
+    bool brokenOff = false;
+
+    // From the earliest start to the latest end over the streams read.
+    double readableSeconds() const;
+    const StreamSurvey *picture() const { return bestPicture >= 0 ? &streams[size_t(bestPicture)] : nullptr; }
+    const StreamSurvey *sound() const { return bestSound >= 0 ? &streams[size_t(bestSound)] : nullptr; }
+};
+
+// Demuxes every packet of a local file (read as a "file:" URL).
+MediaSurvey surveyMedia(const std::string &absolutePath);

@@ -1,0 +1,71 @@
+#include "Verdict.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string seconds(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+const char *kindName(StreamKind kind)
+{
+    return kind == StreamKind::Picture ? "picture" : "sound";
+}
+
+// A header's claim the packets fall well short of: more than a second and
+// more than a tenth, so that rounding in a header is never taken for damage.
+bool wellShort(double readable, double declared)
+{
+    return declared - readable > std::max(1.0, declared * 0.1);
+}
+
+} // namespace
+
+double lengthTolerance(double inputSeconds, double outputFrameSeconds)
+{
+    return std::max({0.5, inputSeconds * 0.02, outputFrameSeconds});
+}
+
+std::string judgeInput(const MediaSurvey &input)
+{
+    if (!input.error.empty())
+        return "unreadable input " + input.error;
+    const double readable = input.readableSeconds();
+    if (input.declaredSeconds && wellShort(readable, *input.declaredSeconds))
+        return "damaged " + seconds(readable) + ' ' + seconds(*input.declaredSeconds);
+    if (input.brokenOff)
+        return "brokenoff " + seconds(readable);
+    return {};
+}
+
+std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
+{
+    if (!output.error.empty())
+        return "unreadable output " + output.error;
+    bool anyStream = false;
+    for (const StreamSurvey &out : output.streams) {
+        if (out.kind == StreamKind::Other || out.packets == 0)
+            continue;
+        anyStream = true;
+        if (!out.increasing)
+            return std::string("backwards ") + kindName(out.kind) + ' ' + seconds(out.firstBackwardsAt);
+        const StreamSurvey *source = out.kind == StreamKind::Picture ? input.picture() : input.sound();
+        if (!source || source->packets == 0)
+            return std::string("unmatched ") + kindName(out.kind);
+        // A still picture, or a picture written to a single-picture format,
+        // has no length to compare.
+        if (source->still() || (output.timelessFormat && out.packets == 1))
+            continue;
+        const double tolerance = lengthTolerance(source->length(), out.frameSeconds());
+        if (std::abs(out.length() - source->length()) > tolerance)
+            return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' '
+                + seconds(source->length());
+    }
+    return anyStream ? "ok" : "nostream";
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "MediaSurvey.h"
+
+#include <string>
+
+// The probe's answer, one line of words the job turns into a message:
+//   ok
+//   damaged READABLE DECLARED        the input's header promises more than it holds
+//   brokenoff READABLE               the input breaks off, no length declared
+//   unreadable input|output MESSAGE  a file cannot be opened
+//   nostream                         the output carries no picture and no sound
+//   length picture|sound OUT IN      an output stream's length is not its source's
+//   backwards picture|sound AT       an output stream's timestamps stop increasing
+//   unmatched picture|sound          an output stream the input has no source for
+// Seconds are written with a point and three decimals.
+
+// What is wrong with the input itself, or an empty text.
+std::string judgeInput(const MediaSurvey &input);
+
+// Compares an output with the input it was made from.
+std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output);
+
+// The tolerance for one stream's length: the larger of half a second, 2% of
+// the source's length and one output frame.
+double lengthTolerance(double inputSeconds, double outputFrameSeconds);

@@ -1,0 +1,232 @@
+// Every fixed profile on every real file it fits (files from Debian packages,
+// fetched by tests/corpus/fetch.sh), through the program's command line. Each
+// run must be clean (exit 0, a full decode without an error, the streams the
+// profile promises, each as long as its source, the picture's shape kept) or
+// clearly refused (exit 1, no file left, a message that names the cause).
+
+#include "ProfileCatalogue.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+// Extensions whose profiles carry sound only, and those that carry pictures only.
+const QStringList kSoundOnly{".mp3", ".wav", ".wma", ".ogg", ".oga", ".m4a", ".aac", ".ac3",
+                             ".flac", ".mp2", ".amr", ".au", ".ra", ".opus"};
+const QStringList kPictureOnly{".gif"};
+// Lines that follow a fault without naming it.
+const QStringList kGenericLines{"Conversion failed!", "Error initializing output stream", "exit code",
+                                "muxing overhead", "Qavg", "does not contain any stream", "Done"};
+
+struct Stream {
+    double start = 1e18, end = -1e18;
+    int packets = 0;
+    double aspect = 0; // display aspect ratio, pictures only
+    double length() const { return packets ? end - start : 0; }
+};
+
+struct Media {
+    Stream picture, sound; // the first of each kind
+    bool hasPicture() const { return picture.packets > 1; }
+    bool hasSound() const { return sound.packets > 0; }
+};
+
+// Lengths from ffprobe's packet list: independent of the program's own probe.
+Media examine(const QString &path)
+{
+    Media m;
+    QByteArray out;
+    TestSupport::runProgram(QStringLiteral("ffprobe"),
+                            {"-v", "error", "-show_entries",
+                             "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic",
+                             "-of", "json", "file:" + path},
+                            &out);
+    QMap<int, Stream *> byIndex;
+    for (const QJsonValue &v : QJsonDocument::fromJson(out).object()["streams"].toArray()) {
+        const QJsonObject s = v.toObject();
+        if (s["disposition"].toObject()["attached_pic"].toInt())
+            continue;
+        if (s["codec_type"] == "video" && !byIndex.values().contains(&m.picture)) {
+            byIndex[s["index"].toInt()] = &m.picture;
+            const QStringList sar = s["sample_aspect_ratio"].toString().split(':');
+            double pixel = sar.size() == 2 && sar[1].toDouble() > 0 ? sar[0].toDouble() / sar[1].toDouble() : 1;
+            if (pixel <= 0)
+                pixel = 1;
+            m.picture.aspect = s["width"].toDouble() * pixel / std::max(1.0, s["height"].toDouble());
+        } else if (s["codec_type"] == "audio" && !byIndex.values().contains(&m.sound)) {
+            byIndex[s["index"].toInt()] = &m.sound;
+        }
+    }
+    TestSupport::runProgram(QStringLiteral("ffprobe"),
+                            {"-v", "error", "-show_entries", "packet=stream_index,pts_time,dts_time,duration_time",
+                             "-of", "csv=p=0", "file:" + path},
+                            &out);
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> f = line.split(',');
+        if (f.size() < 4 || !byIndex.contains(f[0].toInt()))
+            continue;
+        Stream *s = byIndex[f[0].toInt()];
+        bool ok = false;
+        double t = f[1].toDouble(&ok);
+        if (!ok)
+            t = f[2].toDouble(&ok);
+        ++s->packets;
+        if (!ok)
+            continue;
+        s->start = std::min(s->start, t);
+        s->end = std::max(s->end, t + std::max(0.0, f[3].toDouble()));
+    }
+    return m;
+}
+
+struct Run {
+    QString profile, file, extension;
+    QTemporaryDir out;
+    QProcess process;
+    QString problem; // empty when clean or clearly refused
+};
+
+QString judgeLength(const char *what, const Stream &out, const Stream &in)
+{
+    const double frame = out.packets ? out.length() / out.packets : 0;
+    const double tolerance = std::max({0.5, in.length() * 0.02, frame});
+    if (std::abs(out.length() - in.length()) <= tolerance)
+        return {};
+    return QStringLiteral("%1 %2 s long, source %3 s").arg(what).arg(out.length(), 0, 'f', 2).arg(in.length(), 0, 'f', 2);
+}
+
+QString judge(Run &run, const Media &input)
+{
+    const QString text = QString::fromUtf8(run.process.readAll()).trimmed();
+    const QString last = text.section(u'\n', -1).trimmed();
+    const QStringList left = QDir(run.out.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (run.process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("crashed or timed out");
+    if (run.process.exitCode() == 1) {
+        if (!left.isEmpty())
+            return QStringLiteral("refused, but left %1").arg(left.join(u' '));
+        for (const QString &generic : kGenericLines)
+            if (last.contains(generic))
+                return QStringLiteral("refused with a generic reason: %1").arg(last);
+        return last.isEmpty() ? QStringLiteral("refused without a reason") : QString();
+    }
+    if (run.process.exitCode() != 0)
+        return QStringLiteral("exit code %1: %2").arg(run.process.exitCode()).arg(last);
+    if (left.size() != 1)
+        return QStringLiteral("Done, with %1 files in the output folder").arg(left.size());
+    const QString output = run.out.filePath(left.first());
+    QByteArray errors;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"},
+                            &errors);
+    if (!errors.trimmed().isEmpty())
+        return QStringLiteral("Done, but decoding says: %1").arg(QString::fromUtf8(errors).section(u'\n', 0, 0));
+    const Media result = examine(output);
+    QStringList wrong;
+    const bool wantsPicture = !kSoundOnly.contains(run.extension) && input.hasPicture();
+    const bool wantsSound = !kPictureOnly.contains(run.extension) && input.hasSound();
+    if (wantsPicture && result.picture.packets == 0)
+        wrong << QStringLiteral("no picture");
+    if (wantsSound && !result.hasSound())
+        wrong << QStringLiteral("no sound");
+    if (wantsPicture && result.picture.packets > 0) {
+        wrong << judgeLength("picture", result.picture, input.picture);
+        if (std::abs(result.picture.aspect / input.picture.aspect - 1) > 0.03)
+            wrong << QStringLiteral("aspect %1 instead of %2")
+                         .arg(result.picture.aspect, 0, 'f', 3)
+                         .arg(input.picture.aspect, 0, 'f', 3);
+    }
+    if (wantsSound && result.hasSound())
+        wrong << judgeLength("sound", result.sound, input.sound);
+    wrong.removeAll(QString());
+    return wrong.isEmpty() ? QString() : QStringLiteral("Done, but ") + wrong.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestE2ECorpus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyProfileOnEveryFile();
+};
+
+void TestE2ECorpus::everyProfileOnEveryFile()
+{
+    const QString cache = qEnvironmentVariableIsSet("REELWISE_CORPUS_CACHE")
+        ? qEnvironmentVariable("REELWISE_CORPUS_CACHE")
+        : QStringLiteral(REELWISE_CORPUS_CACHE);
+    QByteArray fetched;
+    const int code = TestSupport::runProgram(QStringLiteral(REELWISE_CORPUS_FETCH), {cache}, &fetched);
+    const QString listPath = QString::fromUtf8(fetched).trimmed().section(u'\n', -1);
+    if (code != 0)
+        QSKIP(qPrintable("the corpus cannot be fetched: " + listPath));
+    QFile list(listPath);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QStringList files = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(files.size() >= 15);
+
+    QHash<QString, Media> inputs;
+    for (const QString &f : files)
+        inputs[f] = examine(f);
+
+    std::vector<std::unique_ptr<Run>> runs;
+    for (const QString &name : ProfileCatalogue::listOrder()) {
+        const Profile *profile = ProfileCatalogue::find(name);
+        if (!profile)
+            continue; // "Custom Format" needs values of its own
+        const QString extension = QString::fromLatin1(profile->extension);
+        for (const QString &f : files) {
+            const Media &m = inputs[f];
+            // The profile fits a file that has what it carries.
+            const bool fits = kSoundOnly.contains(extension) ? m.hasSound() : m.hasPicture();
+            if (!fits)
+                continue;
+            auto run = std::make_unique<Run>();
+            run->profile = name;
+            run->file = f;
+            run->extension = extension;
+            runs.push_back(std::move(run));
+        }
+    }
+
+    // Two at a time, as many cores as the machines have.
+    const QString program = TestSupport::programFolder() + QStringLiteral("/reelwise");
+    size_t next = 0, done = 0;
+    QList<Run *> running;
+    QElapsedTimer clock;
+    clock.start();
+    while (done < runs.size()) {
+        while (running.size() < 2 && next < runs.size()) {
+            Run *r = runs[next++].get();
+            r->process.setProcessChannelMode(QProcess::MergedChannels);
+            r->process.setStandardInputFile(QProcess::nullDevice());
+            r->process.start(program, {"--profile", r->profile, "--output-dir", r->out.path(), r->file});
+            running << r;
+        }
+        Run *r = running.first();
+        if (!r->process.waitForFinished(300000))
+            r->process.kill(), r->process.waitForFinished();
+        r->problem = judge(*r, inputs[r->file]);
+        running.removeFirst();
+        ++done;
+    }
+
+    QStringList table;
+    for (const auto &r : runs)
+        if (!r->problem.isEmpty())
+            table << QStringLiteral("%1 | %2 | %3").arg(r->profile, QFileInfo(r->file).fileName(), r->problem);
+    const QString report = QStringLiteral("%1 runs in %2 s, %3 failed\nprofile | file | what was wrong\n%4\n")
+                               .arg(runs.size())
+                               .arg(clock.elapsed() / 1000)
+                               .arg(table.size())
+                               .arg(table.join(u'\n'));
+    QFile out(qEnvironmentVariable("REELWISE_CORPUS_REPORT", QStringLiteral(REELWISE_CORPUS_REPORT)));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(report.toUtf8());
+    qInfo().noquote() << report;
+    QVERIFY2(table.isEmpty(), "runs neither clean nor clearly refused: see the table above");
+}
+
+QTEST_GUILESS_MAIN(TestE2ECorpus)
+#include "tst_e2e_corpus.moc"
