@@ -23,9 +23,18 @@ namespace {
 
 QString describe(const CustomSettings &c)
 {
-    return QStringList{c.videoCodec, c.videoBitrate, c.frameRate, c.frameSize, c.extension, c.audioCodec,
-                       c.audioBitrate, c.sampleRate, c.mono ? "mono" : "-", c.stereo ? "stereo" : "-",
-                       QString::number(c.sameQuality), QString::number(c.deInterlace)}
+    return QStringList{c.videoCodec,
+                       c.videoBitrate,
+                       c.frameRate,
+                       c.frameSize,
+                       c.extension,
+                       c.audioCodec,
+                       c.audioBitrate,
+                       c.sampleRate,
+                       c.mono ? "mono" : "-",
+                       c.stereo ? "stereo" : "-",
+                       QString::number(c.sameQuality),
+                       QString::number(c.deInterlace)}
         .join(u'|');
 }
 
@@ -67,16 +76,19 @@ void TestCommandLine::argumentBytes_data()
     QTest::addColumn<bool>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("ascii") << QByteArray("clip.avi") << true << "clip.avi";
-    QTest::newRow("utf-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5.avi") << true
-                           << QString::fromUtf8("Grüße 日.avi");
+    QTest::newRow("utf-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                         "e \xe6\x97\xa5.avi")
+                           << true << QString::fromUtf8("Grüße 日.avi");
     QTest::newRow("four-byte") << QByteArray("\xf0\x9f\x8e\xac.mp4") << true << QString::fromUtf8("🎬.mp4");
     QTest::newRow("lone ff") << QByteArray("bad\xff.avi") << false << "bad\\xff.avi";
     QTest::newRow("latin-1") << QByteArray("caf\xe9.avi") << false << "caf\\xe9.avi";
     QTest::newRow("cut sequence") << QByteArray("x\xe6\x97") << false << "x\\xe6\\x97";
-    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << false << "a\\xc0\\xafb";
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                  "b")
+                                    << false << "a\\xc0\\xafb";
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false << "\\xed\\xa0\\x80";
-    QTest::newRow("replacement char itself") << QByteArray("bad\xef\xbf\xbd.avi") << true
-                                             << QString::fromUtf8("bad\uFFFD.avi");
+    QTest::newRow("replacement char itself")
+        << QByteArray("bad\xef\xbf\xbd.avi") << true << QString::fromUtf8("bad\uFFFD.avi");
 }
 
 void TestCommandLine::argumentBytes()
@@ -87,7 +99,9 @@ void TestCommandLine::argumentBytes()
     QCOMPARE(ArgumentBytes::isText(bytes), text);
     QCOMPARE(ArgumentBytes::shown(bytes), shown);
     // The program name is never judged; each other argument is.
-    const char *argv[] = {"\xff" "prog", "--profile", bytes.constData()};
+    const char *argv[] = {"\xff"
+                          "prog",
+                          "--profile", bytes.constData()};
     QCOMPARE(ArgumentBytes::undecodable(3, argv), text ? QStringList() : QStringList{shown});
 }
 
@@ -97,19 +111,45 @@ void TestCommandLine::displayCheck_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<bool>("can");
-    QTest::newRow("nothing") << "" << "" << "" << false;
-    QTest::newRow("X11") << "" << ":0" << "" << true;
-    QTest::newRow("Wayland") << "" << "" << "wayland-0" << true;
-    QTest::newRow("xcb without X") << "xcb" << "" << "wayland-0" << false;
-    QTest::newRow("xcb with X") << "xcb" << ":1" << "" << true;
-    QTest::newRow("wayland without it") << "wayland" << ":0" << "" << false;
-    QTest::newRow("wayland-egl") << "wayland-egl" << "" << "wayland-1" << true;
-    QTest::newRow("list falls back") << "wayland;xcb" << ":0" << "" << true;
-    QTest::newRow("list, neither") << "wayland;xcb" << "" << "" << false;
-    QTest::newRow("offscreen") << "offscreen" << "" << "" << true;
-    QTest::newRow("vnc with options") << "vnc:size=800x600" << "" << "" << true;
-    QTest::newRow("xcb with options") << "xcb:nograb" << "" << "" << false;
-    QTest::newRow("blank platform") << "  " << "" << "" << false;
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "" << false;
+    QTest::newRow("X11") << ""
+                         << ":0"
+                         << "" << true;
+    QTest::newRow("Wayland") << ""
+                             << ""
+                             << "wayland-0" << true;
+    QTest::newRow("xcb without X") << "xcb"
+                                   << ""
+                                   << "wayland-0" << false;
+    QTest::newRow("xcb with X") << "xcb"
+                                << ":1"
+                                << "" << true;
+    QTest::newRow("wayland without it") << "wayland"
+                                        << ":0"
+                                        << "" << false;
+    QTest::newRow("wayland-egl") << "wayland-egl"
+                                 << ""
+                                 << "wayland-1" << true;
+    QTest::newRow("list falls back") << "wayland;xcb"
+                                     << ":0"
+                                     << "" << true;
+    QTest::newRow("list, neither") << "wayland;xcb"
+                                   << ""
+                                   << "" << false;
+    QTest::newRow("offscreen") << "offscreen"
+                               << ""
+                               << "" << true;
+    QTest::newRow("vnc with options") << "vnc:size=800x600"
+                                      << ""
+                                      << "" << true;
+    QTest::newRow("xcb with options") << "xcb:nograb"
+                                      << ""
+                                      << "" << false;
+    QTest::newRow("blank platform") << "  "
+                                    << ""
+                                    << "" << false;
 }
 
 void TestCommandLine::displayCheck()
@@ -149,10 +189,9 @@ void TestCommandLine::storedCustomMatchesWindow_data()
 {
     QTest::addColumn<QVariantMap>("stored");
     QTest::newRow("nothing stored") << QVariantMap{};
-    QTest::newRow("everything") << QVariantMap{{"Op2", "h264"},  {"Op3", "1500"},  {"Op4", "aac"},   {"Op5", "64"},
-                                               {"Op6", "22050"}, {"Op7", "25"},    {"Op8", "640x480"},
-                                               {"Op9", "1"},     {"Op10", "1"},    {"Op11", "True"},
-                                               {"Op12", "False"}, {"Op13", ".mp4"}};
+    QTest::newRow("everything") << QVariantMap{
+        {"Op2", "h264"},    {"Op3", "1500"}, {"Op4", "aac"}, {"Op5", "64"},    {"Op6", "22050"},  {"Op7", "25"},
+        {"Op8", "640x480"}, {"Op9", "1"},    {"Op10", "1"},  {"Op11", "True"}, {"Op12", "False"}, {"Op13", ".mp4"}};
     QTest::newRow("greyed boxes") << QVariantMap{{"Op9", "2"}, {"Op10", "2"}};
     QTest::newRow("True is no tick") << QVariantMap{{"Op9", "True"}, {"Op10", "banana"}};
     QTest::newRow("both channels off") << QVariantMap{{"Op11", "False"}, {"Op12", "False"}};
@@ -188,12 +227,13 @@ void TestCommandLine::customOptions_data()
     QTest::addColumn<bool>("given");
     const QString base = "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|-|stereo|0|0";
     QTest::newRow("none") << QStringList{} << base << false;
-    QTest::newRow("every text option")
-        << QStringList{"--vcodec", "h264", "--vbitrate", "900", "--framerate", "25", "--size", "640x480", "--ext",
-                       ".mp4", "--acodec", "aac", "--abitrate", "96", "--samplerate", "48000"}
-        << "h264|900|25|640x480|.mp4|aac|96|48000|-|stereo|0|0" << true;
-    QTest::newRow("mono") << QStringList{"--channels", "mono"} << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|mono|-|0|0"
-                          << true;
+    QTest::newRow("every text option") << QStringList{"--vcodec",    "h264", "--vbitrate",   "900",
+                                                      "--framerate", "25",   "--size",       "640x480",
+                                                      "--ext",       ".mp4", "--acodec",     "aac",
+                                                      "--abitrate",  "96",   "--samplerate", "48000"}
+                                       << "h264|900|25|640x480|.mp4|aac|96|48000|-|stereo|0|0" << true;
+    QTest::newRow("mono") << QStringList{"--channels", "mono"}
+                          << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|mono|-|0|0" << true;
     QTest::newRow("1 is mono") << QStringList{"--channels", "1"}
                                << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|mono|-|0|0" << true;
     QTest::newRow("source") << QStringList{"--channels", "Source"}
@@ -275,11 +315,14 @@ void TestCommandLine::profileSummaries_data()
     QTest::addColumn<QString>("summary");
     QTest::newRow("video and audio") << "Zune MPEG-4 AVC"
                                      << "AVI, video h264 320x240 29.97 fps, audio aac 48000 Hz stereo";
-    QTest::newRow("mobile mono") << "3GP (for Mobile)" << "3GP, video h263 176x144 11 fps, audio amr_nb 8000 Hz mono";
-    QTest::newRow("sound only") << "MP3 Sound (MP3)" << "MP3, no video, audio mp3 44100 Hz stereo";
+    QTest::newRow("mobile mono") << "3GP (for Mobile)"
+                                 << "3GP, video h263 176x144 11 fps, audio amr_nb 8000 Hz mono";
+    QTest::newRow("sound only") << "MP3 Sound (MP3)"
+                                << "MP3, no video, audio mp3 44100 Hz stereo";
     QTest::newRow("picture only") << "Animated GIF (Same as Input) GIF"
                                   << "GIF, video default codec input size, no audio";
-    QTest::newRow("codec only") << "iPOD Nano (MP3)" << "MP3, no video, audio mp3 input rate input channels";
+    QTest::newRow("codec only") << "iPOD Nano (MP3)"
+                                << "MP3, no video, audio mp3 input rate input channels";
     QTest::newRow("input size") << "RM (RealONE/RealPlayer)"
                                 << "RM, video rv20 input size, audio default codec 44100 Hz stereo";
 }

@@ -113,10 +113,10 @@ QList<QCommandLineOption> commandLineOptions()
 {
     QList<QCommandLineOption> list;
     for (const TextOption &t : kTextOptions)
-        list << QCommandLineOption(QLatin1String(t.name),
-                                   tr("%1 (default: the window's stored value, else %2).")
-                                       .arg(tr(t.description), defaultOf(t.stored)),
-                                   QLatin1String(t.valueName));
+        list << QCommandLineOption(
+            QLatin1String(t.name),
+            tr("%1 (default: the window's stored value, else %2).").arg(tr(t.description), defaultOf(t.stored)),
+            QLatin1String(t.valueName));
     list << QCommandLineOption(QLatin1String(kChannelsOption),
                                tr("Custom Format: audio channels, mono, stereo or source (default: the window's "
                                   "stored choice, else stereo)."),
@@ -140,7 +140,8 @@ Outcome apply(const QCommandLineParser &parser, const CustomSettings &base)
         const QString value = parser.value(name);
         // The same bound the window puts on a stored text.
         if (value.size() > StoredOptions::kMaxTextLength) {
-            out.error = tr("The value of --%1 is longer than %2 characters.").arg(name).arg(StoredOptions::kMaxTextLength);
+            out.error =
+                tr("The value of --%1 is longer than %2 characters.").arg(name).arg(StoredOptions::kMaxTextLength);
             return out;
         }
         out.settings.*t.field = value;

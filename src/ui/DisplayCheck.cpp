@@ -34,12 +34,11 @@ bool canOpenWindow(const Environment &e)
 QString noDisplayText()
 {
     return QCoreApplication::translate(
-        "DisplayCheck",
-        "reelwise: the window needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set).\n"
-        "Without one, convert on the command line:\n"
-        "  reelwise --profile NAME [--output-dir DIR] FILE...\n"
-        "  reelwise --list-profiles\n"
-        "  reelwise --help\n");
+        "DisplayCheck", "reelwise: the window needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set).\n"
+                        "Without one, convert on the command line:\n"
+                        "  reelwise --profile NAME [--output-dir DIR] FILE...\n"
+                        "  reelwise --list-profiles\n"
+                        "  reelwise --help\n");
 }
 
 } // namespace DisplayCheck

@@ -14,7 +14,7 @@ volatile std::sig_atomic_t gInterrupted = 0;
 
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 std::array<struct sigaction, kStopSignals.size()> gPrevious{};
-struct sigaction gPreviousPipe {};
+struct sigaction gPreviousPipe = {};
 
 void onStopSignal(int number)
 {
@@ -25,7 +25,9 @@ void onStopSignal(int number)
 
 // A handler rather than SIG_IGN: an ignored SIGPIPE would be inherited by
 // the encoder, a handled one is reset for it when it starts.
-void onPipeSignal(int) {}
+void onPipeSignal(int)
+{
+}
 
 } // namespace
 

@@ -25,8 +25,7 @@ int main(int argc, char **argv)
         return CommandLine::NoDisplay;
     }
 
-    std::unique_ptr<QCoreApplication> app(headless ? new QCoreApplication(argc, argv)
-                                                   : new QApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app(headless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Reelwise"));
     QCoreApplication::setApplicationName(QStringLiteral("Reelwise"));
     if (headless)

@@ -40,9 +40,10 @@ int TestE2EBatch::reelwise(const QStringList &args, QByteArray *out, const QStri
 QMap<QString, QString> TestE2EBatch::streams(const QString &path)
 {
     QByteArray out;
-    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries",
-                                        "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels",
-                                        "-of", "compact=p=0", "file:" + path},
+    TestSupport::runProgram("ffprobe",
+                            {"-v", "error", "-show_entries",
+                             "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels", "-of",
+                             "compact=p=0", "file:" + path},
                             &out);
     QMap<QString, QString> found;
     for (const QString &line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
@@ -67,9 +68,9 @@ void TestE2EBatch::severalFilesOneLineEach()
     notes.close();
     QVERIFY(QDir().mkpath(out));
     QByteArray output;
-    QCOMPARE(reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second},
-                      &output),
-             1);
+    QCOMPARE(
+        reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second}, &output),
+        1);
     const QString shown = QString::fromUtf8(output);
     const QStringList lines = shown.split(u'\n');
     auto count = [&](const QString &start) {
@@ -91,10 +92,11 @@ void TestE2EBatch::customFormatEveryOption()
 {
     QTemporaryDir config, out;
     QByteArray output;
-    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--vcodec", "mpeg4", "--vbitrate",
-                       "400", "--framerate", "25", "--size", "176x144", "--ext", ".mov", "--same-quality",
-                       "--deinterlace", "--acodec", "mp3", "--abitrate", "64", "--samplerate", "22050", "--channels",
-                       "mono", clip_},
+    QCOMPARE(reelwise({"--profile",     "Custom Format", "--output-dir", out.path(),    "--vcodec",
+                       "mpeg4",         "--vbitrate",    "400",          "--framerate", "25",
+                       "--size",        "176x144",       "--ext",        ".mov",        "--same-quality",
+                       "--deinterlace", "--acodec",      "mp3",          "--abitrate",  "64",
+                       "--samplerate",  "22050",         "--channels",   "mono",        clip_},
                       &output, {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     const auto s = streams(out.filePath("clip.mov"));
@@ -135,8 +137,8 @@ void TestE2EBatch::customFormatStoredValues()
     QCOMPARE(s.value("audio.sample_rate"), QStringLiteral("22050"));
     QCOMPARE(s.value("audio.channels"), QStringLiteral("1"));
     // One given: it wins; the rest stay stored; the window's defaults fill what is not stored.
-    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144",
-                       "--channels", "stereo", clip_},
+    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144", "--channels",
+                       "stereo", clip_},
                       &output, {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     s = streams(out.filePath("clip0.avi"));
@@ -154,9 +156,9 @@ void TestE2EBatch::refusedBeforeAnything_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("name not UTF-8")
         << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1" -- "$2" "${2%/*}/bad"$'\xff'".avi")"
-        << R"(reelwise: "%1/bad\xff.avi" is not valid UTF-8)";
+        << R"(reelwise: "{clips}/bad\xff.avi" is not valid UTF-8)";
     QTest::newRow("folder not UTF-8") << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1/x"$'\xe9' "$2")"
-                                      << R"(reelwise: "%2/x\xe9" is not valid UTF-8)";
+                                      << R"(reelwise: "{out}/x\xe9" is not valid UTF-8)";
     QTest::newRow("channels") << R"("$0" --profile 'Custom Format' --output-dir "$1" --channels 5.1 "$2")"
                               << R"(--channels takes mono, stereo or source, not "5.1")";
     QTest::newRow("custom option, fixed profile")
@@ -179,11 +181,11 @@ void TestE2EBatch::refusedBeforeAnything()
     if (!decoy.exists())
         QVERIFY(QFile::copy(clip_, decoy.fileName()));
     QByteArray output;
-    QCOMPARE(TestSupport::runProgram("bash", {"-c", script, TestSupport::programFolder() + "/reelwise", out.path(),
-                                              clip_},
-                                     &output),
+    QCOMPARE(TestSupport::runProgram(
+                 "bash", {"-c", script, TestSupport::programFolder() + "/reelwise", out.path(), clip_}, &output),
              1);
-    QVERIFY2(output.contains(message.arg(dir_.path(), out.path()).toUtf8()), output.constData());
+    QVERIFY2(output.contains(QString(message).replace("{clips}", dir_.path()).replace("{out}", out.path()).toUtf8()),
+             output.constData());
     QVERIFY2(!output.contains("Done"), output.constData());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
 }

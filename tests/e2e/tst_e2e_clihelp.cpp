@@ -107,10 +107,14 @@ void TestE2ECliHelp::misspeltProfile_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("suggested");
-    QTest::newRow("case") << "zune mpeg-4 avc" << "  Zune MPEG-4 AVC\n";
-    QTest::newRow("slip") << "Sony PSP (Normall)" << "  Sony PSP (Normal)\n";
-    QTest::newRow("part") << "iphone" << "  iPhone Video\n";
-    QTest::newRow("nothing close") << "Betamax" << "";
+    QTest::newRow("case") << "zune mpeg-4 avc"
+                          << "  Zune MPEG-4 AVC\n";
+    QTest::newRow("slip") << "Sony PSP (Normall)"
+                          << "  Sony PSP (Normal)\n";
+    QTest::newRow("part") << "iphone"
+                          << "  iPhone Video\n";
+    QTest::newRow("nothing close") << "Betamax"
+                                   << "";
 }
 
 void TestE2ECliHelp::misspeltProfile()
@@ -120,9 +124,8 @@ void TestE2ECliHelp::misspeltProfile()
     QTemporaryDir out;
     QByteArray text;
     // The input is missing too: the profile is what the user hears about.
-    QCOMPARE(TestSupport::runProgram(program(), {"--profile", typed, "--output-dir", out.path(),
-                                                 out.filePath("missing.avi")},
-                                     &text),
+    QCOMPARE(TestSupport::runProgram(
+                 program(), {"--profile", typed, "--output-dir", out.path(), out.filePath("missing.avi")}, &text),
              1);
     const QString shown = QString::fromUtf8(text);
     QVERIFY2(shown.startsWith("Error: " + typed + " is not defined.\n"), qPrintable(shown));
@@ -183,11 +186,11 @@ void TestE2ECliHelp::helpListsEveryOption()
 {
     QByteArray out;
     QCOMPARE(TestSupport::runProgram(program(), {"--help"}, &out), 0);
-    for (const char *option : {"--profile <NAME>", "--output-dir <DIR>", "--list-profiles", "--plain", "--details",
-                               "--version", "--vcodec <NAME>", "--vbitrate <KBITS>", "--framerate <FPS>",
-                               "--size <WxH>", "--ext <.EXT>", "--same-quality", "--no-same-quality",
-                               "--deinterlace", "--no-deinterlace", "--acodec <NAME>", "--abitrate <KBITS>",
-                               "--samplerate <HZ>", "--channels <CH>", "FILE..."})
+    for (const char *option :
+         {"--profile <NAME>", "--output-dir <DIR>", "--list-profiles",    "--plain",           "--details",
+          "--version",        "--vcodec <NAME>",    "--vbitrate <KBITS>", "--framerate <FPS>", "--size <WxH>",
+          "--ext <.EXT>",     "--same-quality",     "--no-same-quality",  "--deinterlace",     "--no-deinterlace",
+          "--acodec <NAME>",  "--abitrate <KBITS>", "--samplerate <HZ>",  "--channels <CH>",   "FILE..."})
         QVERIFY2(out.contains(option), option);
     QVERIFY(out.contains("one of the names --list-profiles"));
     QVERIFY(out.contains("else mpeg4"));

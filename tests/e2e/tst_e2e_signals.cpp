@@ -59,8 +59,8 @@ QStringList TestE2ESignals::processesUsing(const QString &folder)
 double TestE2ESignals::duration(const QString &path)
 {
     QByteArray out;
-    if (TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
-                                            "file:" + path},
+    if (TestSupport::runProgram("ffprobe",
+                                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "file:" + path},
                                 &out) != 0)
         return -1;
     bool ok = false;
@@ -74,13 +74,12 @@ void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds
         return;
     const double d = duration(finalName);
     QVERIFY2(d >= 0 || QFileInfo(finalName).size() == 0, qPrintable(finalName + " is unreadable"));
-    QEXPECT_FAIL("", "A cancelled run still leaves its partial output under the final name; once outputs are "
-                     "written under a temporary name first this passes: remove this line then",
+    QEXPECT_FAIL("",
+                 "A cancelled run still leaves its partial output under the final name; once outputs are "
+                 "written under a temporary name first this passes: remove this line then",
                  Continue);
-    QVERIFY2(d >= inputSeconds - 0.5, qPrintable(QStringLiteral("%1 lasts %2 s of %3 s")
-                                                     .arg(finalName)
-                                                     .arg(d)
-                                                     .arg(inputSeconds)));
+    QVERIFY2(d >= inputSeconds - 0.5,
+             qPrintable(QStringLiteral("%1 lasts %2 s of %3 s").arg(finalName).arg(d).arg(inputSeconds)));
 }
 
 void TestE2ESignals::ctrlCAtTerminalStopsBatch()
@@ -94,9 +93,8 @@ void TestE2ESignals::ctrlCAtTerminalStopsBatch()
     TerminalRun run;
     QVERIFY(run.start(program(), {"--profile", "QuickTime MOV", "--output-dir", out, first, longClip_, third}));
     // Ctrl+C once the second file's encoder reports progress.
-    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("Converting 2 of 3") &&
-                                 run.output().split('\n').last().contains("Converting:"),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run.output().contains("Converting 2 of 3") && run.output().split('\n').last().contains("Converting:"), 60000);
     run.type("\x03");
     int exitCode = 0;
     QVERIFY(run.waitForExit(20000, &exitCode));
