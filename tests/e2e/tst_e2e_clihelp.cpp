@@ -25,6 +25,7 @@ private slots:
     void completion();
     void completionAtTerminal();
     void installsManualAndCompletion();
+    void manualAndCompletionCoverEveryOption();
 
 private:
     static QString program() { return TestSupport::programFolder() + "/reelwise"; }
@@ -265,6 +266,30 @@ void TestE2ECliHelp::installsManualAndCompletion()
     QByteArray page;
     if (TestSupport::runProgram("man", {"-l", prefix.filePath("share/man/man1/reelwise.1")}, &page) == 0)
         QVERIFY2(page.contains("reelwise - convert video and sound files"), page.constData());
+}
+
+void TestE2ECliHelp::manualAndCompletionCoverEveryOption()
+{
+    QByteArray help;
+    QCOMPARE(TestSupport::runProgram(program(), {"--help"}, &help), 0);
+    QStringList options;
+    static const QRegularExpression option(R"(^\s+(?:-\w, )?(--[a-z-]+))");
+    for (const QString &line : QString::fromUtf8(help).split(u'\n')) {
+        const auto m = option.match(line);
+        // --help-all is Qt's own, about its platform options.
+        if (m.hasMatch() && m.captured(1) != "--help-all")
+            options << m.captured(1);
+    }
+    QVERIFY(options.size() >= 20);
+    QFile manual(REELWISE_SOURCE_DIR "/resources/reelwise.1"), completion(completionFile());
+    QVERIFY(manual.open(QIODevice::ReadOnly) && completion.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll()).replace("\\-", "-");
+    const QString script = QString::fromUtf8(completion.readAll());
+    for (const QString &o : options) {
+        const QRegularExpression whole(QRegularExpression::escape(o) + R"((?![a-z-]))");
+        QVERIFY2(page.contains(whole), qPrintable(o + " is not in the manual page"));
+        QVERIFY2(script.contains(whole), qPrintable(o + " is not in the completion"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE2ECliHelp)
