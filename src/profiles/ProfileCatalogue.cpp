@@ -3,6 +3,8 @@
 #include "AVC.h"
 #include "CustomSettings.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace ProfileCatalogue {
@@ -151,6 +153,39 @@ constexpr TextAssignment kTextAssignments[] = {
     {&Profile::AudioChannels, &AVC::AudioChannels},
 };
 
+// Outputs that carry only one kind of stream, by extension.
+constexpr const char *kSoundOnly[] = {".wav", ".mp3"};
+constexpr const char *kPictureOnly[] = {".gif"};
+
+bool listed(const char *extension, std::span<const char *const> extensions)
+{
+    for (const char *e : extensions)
+        if (QLatin1String(e) == QLatin1String(extension))
+            return true;
+    return false;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ProfileCatalogue", text);
+}
+
+QString orDefault(const char *value, const char *fallback)
+{
+    return value ? QString::fromLatin1(value) : tr(fallback);
+}
+
+QString channelsText(const char *channels)
+{
+    if (!channels)
+        return tr("input channels");
+    if (QLatin1String(channels) == QLatin1String("1"))
+        return tr("mono");
+    if (QLatin1String(channels) == QLatin1String("2"))
+        return tr("stereo");
+    return tr("%1 channels").arg(QLatin1String(channels));
+}
+
 } // namespace
 
 std::span<const Profile> profiles()
@@ -172,6 +207,24 @@ QStringList listOrder()
     for (const char *name : kListOrder)
         names << QString::fromLatin1(name);
     return names;
+}
+
+QString describe(const Profile &p)
+{
+    const QString container = QString::fromLatin1(p.extension).mid(1).toUpper();
+    QString video = tr("no video");
+    if (!listed(p.extension, kSoundOnly)) {
+        video = tr("video %1 %2").arg(orDefault(p.VideoCodec, "default codec"),
+                                      orDefault(p.VideoSize, "input size"));
+        if (p.VideoFrameRate)
+            video += tr(" %1 fps").arg(QLatin1String(p.VideoFrameRate));
+    }
+    QString audio = tr("no audio");
+    if (!listed(p.extension, kPictureOnly)) {
+        const QString rate = p.AudioSamples ? tr("%1 Hz").arg(QLatin1String(p.AudioSamples)) : tr("input rate");
+        audio = tr("audio %1 %2 %3").arg(orDefault(p.AudioCodec, "default codec"), rate, channelsText(p.AudioChannels));
+    }
+    return tr("%1, %2, %3").arg(container, video, audio);
 }
 
 void apply(const Profile &profile, AVC &job)

@@ -22,6 +22,10 @@ const Profile *find(const QString &name);
 // The 33 names as the profile list offers them: "Custom Format" first.
 QStringList listOrder();
 
+// A one-line summary of what the profile makes: container, video codec,
+// size and rate, audio codec, sample rate and channels.
+QString describe(const Profile &profile);
+
 // Assigns the profile's settings to the job, one setter per value given.
 void apply(const Profile &profile, AVC &job);
 

@@ -1,140 +1,129 @@
 #include "CommandLine.h"
 
-#include "AVC.h"
+#include "BatchConversion.h"
+#include "Console.h"
 #include "ConversionStarter.h"
+#include "CustomOptions.h"
 #include "ProfileCatalogue.h"
+#include "ProfileListing.h"
+#include "ProfileSuggestions.h"
+#include "StoredOptions.h"
+#include "VersionInfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QSettings>
+#include <memory>
 
 namespace CommandLine {
 
 namespace {
-
-int gSignalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(gSignalPipe[1], &c, 1);
-}
-
-void print(FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CommandLine", text);
 }
 
-// Turns Ctrl+C and SIGTERM into a cancel of the running encoder.
-void watchInterrupts(AVC &job, bool &interrupted)
+struct Options {
+    QCommandLineOption profile{QStringLiteral("profile"),
+                               tr("The output profile: one of the names --list-profiles prints."), tr("NAME")};
+    QCommandLineOption outputDir{QStringLiteral("output-dir"),
+                                 tr("The output folder (default: the Media folder beside the program)."), tr("DIR")};
+    QCommandLineOption list{QStringLiteral("list-profiles"),
+                            tr("Print the profile names with what each makes; one name a line when the output "
+                               "is not a terminal.")};
+    QCommandLineOption plain{QStringLiteral("plain"), tr("With --list-profiles: only the names, one a line.")};
+    QCommandLineOption details{QStringLiteral("details"),
+                               tr("With --list-profiles: the summaries also when the output is not a terminal.")};
+    QCommandLineOption version{QStringLiteral("version"), tr("Print the version and the FFmpeg in use.")};
+};
+
+QString usageHint()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &job);
-    QObject::connect(notifier, &QSocketNotifier::activated, &job, [&job, &interrupted] {
-        char c;
-        [[maybe_unused]] auto n = ::read(gSignalPipe[0], &c, 1);
-        interrupted = true;
-        job.CancelConvert();
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    return tr("Usage: reelwise --profile NAME [--output-dir DIR] [--] FILE...\n"
+              "Try 'reelwise --help' for the options.\n");
 }
 
-int convert(const QString &profile, const QString &input, QString outputFolder)
+bool isProfile(const QString &name)
 {
-    if (outputFolder.isEmpty()) {
-        outputFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Media");
-        QDir().mkpath(outputFolder);
-    }
-    if (!QFileInfo(input).isFile()) {
-        print(stderr, tr("Input file not found: %1\n").arg(input));
-        return Failure;
-    }
+    return name == QLatin1String(ProfileCatalogue::kCustomFormat) || ProfileCatalogue::find(name) != nullptr;
+}
 
-    AVC job;
-    ConversionStarter starter(job);
-    bool interrupted = false;
-    int exitCode = Failure;
-    bool progressShown = false;
-    QObject::connect(&job, &AVC::Progress, [&](double fraction, bool known) {
-        progressShown = true;
-        print(stdout, known ? tr("\rConverting: %1%").arg(int(fraction * 100), 3)
-                            : tr("\rConverting..."));
-    });
-    QObject::connect(&job, &AVC::Complete, [&] {
-        print(stdout, (progressShown ? QStringLiteral("\n") : QString()) + tr("Done\n"));
-        exitCode = Success;
-        QCoreApplication::exit(0);
-    });
-    QObject::connect(&job, &AVC::ErrorEvent, [&](const QString &message) {
-        print(stderr, (progressShown ? QStringLiteral("\n") : QString()) + message + u'\n');
-        exitCode = interrupted ? Interrupted : Failure;
-        QCoreApplication::exit(0);
-    });
-    watchInterrupts(job, interrupted);
+QString unknownProfileText(const QString &name)
+{
+    QString text = ConversionStarter::notSupportedText(name) + u'\n';
+    const QStringList close = ProfileSuggestions::closest(name, ProfileCatalogue::listOrder());
+    if (!close.isEmpty()) {
+        text += tr("Did you mean:\n");
+        for (const QString &c : close)
+            text += QStringLiteral("  ") + c + u'\n';
+    }
+    return text + tr("'reelwise --list-profiles' prints every name.\n");
+}
 
-    const StartOutcome outcome = starter.StartConversion({profile, input, outputFolder, {}});
-    if (outcome.kind == StartOutcome::NotSupported) {
-        print(stderr, ConversionStarter::notSupportedText(profile) + u'\n');
-        return Failure;
-    }
-    if (outcome.kind == StartOutcome::Started) {
-        print(stdout, tr("Converting %1\n      to %2\n").arg(input, outcome.outputPath));
-        QCoreApplication::exec();
-    }
-    return exitCode;
+QString defaultOutputFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Media");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace
 
 int run(const QStringList &arguments)
 {
+    const Options o;
     QCommandLineParser parser;
-    parser.setApplicationDescription(tr("Converts FILE with the profile NAME."));
+    parser.setApplicationDescription(
+        tr("Converts each FILE in turn with the profile NAME and prints one result line per file.\n"
+           "Without arguments, opens the window. Exit status: 0 all done, 1 any failed, 2 interrupted."));
     parser.addHelpOption();
-    const QCommandLineOption profile(QStringLiteral("profile"), tr("The output profile."), tr("NAME"));
-    const QCommandLineOption outputDir(QStringLiteral("output-dir"),
-                                       tr("The output folder (default: the Media folder beside the program)."),
-                                       tr("DIR"));
-    const QCommandLineOption list(QStringLiteral("list-profiles"), tr("Print the profile names."));
-    parser.addOptions({profile, outputDir, list});
-    parser.addPositionalArgument(QStringLiteral("FILE"), tr("The file to convert."));
+    parser.addOptions({o.profile, o.outputDir, o.list, o.plain, o.details, o.version});
+    parser.addOptions(CustomOptions::commandLineOptions());
+    parser.addPositionalArgument(QStringLiteral("FILE"), tr("The files to convert."), QStringLiteral("FILE..."));
     if (!parser.parse(arguments)) {
-        print(stderr, parser.errorText() + u'\n' + parser.helpText());
+        Console::err(QStringLiteral("reelwise: ") + parser.errorText() + u'\n' + usageHint());
         return Failure;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        print(stdout, parser.helpText());
+        Console::out(parser.helpText());
         return Success;
     }
-    if (parser.isSet(list)) {
-        for (const QString &name : ProfileCatalogue::listOrder())
-            print(stdout, name + u'\n');
+    if (parser.isSet(o.version)) {
+        Console::out(VersionInfo::text());
+        return Success;
+    }
+    if (parser.isSet(o.list)) {
+        const bool details = parser.isSet(o.details) || (!parser.isSet(o.plain) && Console::outIsTerminal());
+        Console::out(ProfileListing::text(details));
         return Success;
     }
     const QStringList files = parser.positionalArguments();
-    if (!parser.isSet(profile) || files.size() != 1) {
-        print(stderr, parser.helpText());
+    if (!parser.isSet(o.profile) || files.isEmpty()) {
+        Console::err(usageHint());
         return Failure;
     }
-    return convert(parser.value(profile), files.first(), parser.value(outputDir));
+    // A wrong name is the first thing to hear about, before any file is looked at.
+    const QString profile = parser.value(o.profile);
+    if (!isProfile(profile)) {
+        Console::err(unknownProfileText(profile));
+        return Failure;
+    }
+    std::unique_ptr<QSettings> settings(StoredOptions::openSettings());
+    const CustomOptions::Outcome custom = CustomOptions::apply(parser, CustomOptions::stored(*settings));
+    if (!custom.error.isEmpty()) {
+        Console::err(QStringLiteral("reelwise: ") + custom.error + u'\n');
+        return Failure;
+    }
+    if (custom.given && profile != QLatin1String(ProfileCatalogue::kCustomFormat)) {
+        Console::err(tr("reelwise: the custom options apply only to the profile \"%1\".\n")
+                         .arg(QLatin1String(ProfileCatalogue::kCustomFormat)));
+        return Failure;
+    }
+    const QString outputFolder = parser.isSet(o.outputDir) ? parser.value(o.outputDir) : defaultOutputFolder();
+    BatchConversion batch({profile, outputFolder, custom.settings, files});
+    return batch.run();
 }
 
 } // namespace CommandLine

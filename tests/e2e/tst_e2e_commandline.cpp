@@ -1,12 +1,10 @@
 // The headless command line, run as a person runs it: odd file names, bad
-// input, a missing FFmpeg, an interrupt, and the adapter on its own.
+// input, a missing FFmpeg, and the adapter on its own.
 
 #include "ProfileCatalogue.h"
 #include "TestSupport.h"
 
 #include <QtTest>
-
-#include <csignal>
 
 class TestE2ECommandLine : public QObject
 {
@@ -20,7 +18,6 @@ private slots:
     void failures();
     void ffmpegMissing();
     void defaultOutputFolderBesideProgram();
-    void interruptCancels();
     void adapterRefusesUnknownOption();
 
 private:
@@ -147,31 +144,6 @@ void TestE2ECommandLine::defaultOutputFolderBesideProgram()
     QCOMPARE(TestSupport::runProgram(programs.filePath("reelwise"), {"--profile", "iPOD Nano (MP3)", clip_}, &text),
              0);
     QVERIFY(QFileInfo(programs.filePath("Media/clip.mp3")).size() > 1000);
-}
-
-void TestE2ECommandLine::interruptCancels()
-{
-    const QString longClip = dir_.filePath("long.avi");
-    QVERIFY(TestSupport::makeClip(longClip, {"-c:v", "mpeg4", "-s", "1280x720", "-c:a", "mp2"}, 120.0));
-    QTemporaryDir out;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(TestSupport::programFolder() + "/reelwise",
-            {"--profile", "Zune MPEG-4 AVC", "--output-dir", out.path(), longClip});
-    QVERIFY(p.waitForStarted());
-    QByteArray text;
-    // Interrupt once the encoder reports progress, as a person pressing Ctrl+C would.
-    QTRY_VERIFY_WITH_TIMEOUT((text += p.readAll()).contains("Converting:"), 30000);
-    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-    QVERIFY(p.waitForFinished(15000));
-    text += p.readAll();
-    QCOMPARE(p.exitCode(), 2);
-    QVERIFY2(text.contains("Cancelled"), text.constData());
-    // The encoder closed its file properly: what was written is readable.
-    QByteArray probe;
-    const QString result = out.filePath("long.avi");
-    if (QFileInfo(result).size() > 0)
-        QCOMPARE(TestSupport::runProgram("ffprobe", {"-v", "error", "file:" + result}, &probe), 0);
 }
 
 void TestE2ECommandLine::adapterRefusesUnknownOption()

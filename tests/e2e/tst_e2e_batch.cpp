@@ -1,0 +1,194 @@
+// Several files in one command, "Custom Format" from the command line with
+// its options and with the window's stored values, and names that are not
+// text.
+
+#include "TestSupport.h"
+
+#include <QtTest>
+
+class TestE2EBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void severalFilesOneLineEach();
+    void customFormatEveryOption();
+    void customFormatStoredValues();
+    void refusedBeforeAnything_data();
+    void refusedBeforeAnything();
+
+private:
+    int reelwise(const QStringList &args, QByteArray *out, const QStringList &env = {});
+    // "video.codec_name" -> "mpeg4", "audio.channels" -> "1", ...
+    static QMap<QString, QString> streams(const QString &path);
+    QTemporaryDir dir_;
+    QString clip_;
+};
+
+void TestE2EBatch::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    clip_ = dir_.filePath("clip.avi");
+    QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
+}
+
+int TestE2EBatch::reelwise(const QStringList &args, QByteArray *out, const QStringList &env)
+{
+    return TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, out, env);
+}
+
+QMap<QString, QString> TestE2EBatch::streams(const QString &path)
+{
+    QByteArray out;
+    TestSupport::runProgram("ffprobe",
+                            {"-v", "error", "-show_entries",
+                             "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels", "-of",
+                             "compact=p=0", "file:" + path},
+                            &out);
+    QMap<QString, QString> found;
+    for (const QString &line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
+        QMap<QString, QString> fields;
+        for (const QString &pair : line.split(u'|'))
+            fields[pair.section(u'=', 0, 0)] = pair.section(u'=', 1);
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            found[fields.value("codec_type") + "." + it.key()] = it.value();
+    }
+    return found;
+}
+
+void TestE2EBatch::severalFilesOneLineEach()
+{
+    QTemporaryDir work;
+    const QString second = work.filePath("second.avi"), missing = work.filePath("missing.avi"),
+                  text = work.filePath("notes.avi"), out = work.filePath("out");
+    QVERIFY(QFile::copy(clip_, second));
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("this is not a video\n");
+    notes.close();
+    QVERIFY(QDir().mkpath(out));
+    QByteArray output;
+    QCOMPARE(
+        reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second}, &output),
+        1);
+    const QString shown = QString::fromUtf8(output);
+    const QStringList lines = shown.split(u'\n');
+    auto count = [&](const QString &start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); });
+    };
+    // A failure does not stop the files after it; each file has its one line.
+    QCOMPARE(count("Done: " + clip_ + " -> " + out + "/clip.mp3"), 1);
+    QCOMPARE(count("Failed: " + missing + ": Input file not found"), 1);
+    QCOMPARE(count("Failed: " + text + ": Conversion failed: "), 1);
+    QCOMPARE(count("Done: " + second + " -> " + out + "/second.mp3"), 1);
+    QCOMPARE(count("Done: ") + count("Failed: "), 4);
+    QVERIFY2(lines.contains("2 done, 2 failed"), qPrintable(shown));
+    QVERIFY2(shown.indexOf("Converting 1 of 4") < shown.indexOf("Converting 4 of 4"), qPrintable(shown));
+    QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"clip.mp3", "second.mp3"}));
+    QCOMPARE(streams(out + "/second.mp3").value("audio.codec_name"), QStringLiteral("mp3"));
+}
+
+void TestE2EBatch::customFormatEveryOption()
+{
+    QTemporaryDir config, out;
+    QByteArray output;
+    QCOMPARE(reelwise({"--profile",     "Custom Format", "--output-dir", out.path(),    "--vcodec",
+                       "mpeg4",         "--vbitrate",    "400",          "--framerate", "25",
+                       "--size",        "176x144",       "--ext",        ".mov",        "--same-quality",
+                       "--deinterlace", "--acodec",      "mp3",          "--abitrate",  "64",
+                       "--samplerate",  "22050",         "--channels",   "mono",        clip_},
+                      &output, {"XDG_CONFIG_HOME=" + config.path()}),
+             0);
+    const auto s = streams(out.filePath("clip.mov"));
+    QVERIFY2(!s.isEmpty(), output.constData());
+    QCOMPARE(s.value("video.codec_name"), QStringLiteral("mpeg4"));
+    QCOMPARE(s.value("video.width") + "x" + s.value("video.height"), QStringLiteral("176x144"));
+    QCOMPARE(s.value("video.r_frame_rate"), QStringLiteral("25/1"));
+    QCOMPARE(s.value("audio.codec_name"), QStringLiteral("mp3"));
+    QCOMPARE(s.value("audio.sample_rate"), QStringLiteral("22050"));
+    QCOMPARE(s.value("audio.channels"), QStringLiteral("1"));
+    // The command line reads the stored options and never writes them.
+    QVERIFY(!QFileInfo::exists(config.filePath("Reelwise/Reelwise.ini")));
+}
+
+void TestE2EBatch::customFormatStoredValues()
+{
+    QTemporaryDir config, out;
+    QVERIFY(QDir().mkpath(config.filePath("Reelwise")));
+    const QString ini = config.filePath("Reelwise/Reelwise.ini");
+    const QByteArray stored = "[Options]\nOp1=Zune WMV\nOp2=mjpeg\nOp4=pcm_s16le\nOp6=22050\nOp7=25\nOp8=128x96\n"
+                              "Op11=True\nOp12=False\nOp13=.avi\n";
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(stored);
+    }
+    QByteArray output;
+    // None given: every value is the stored one.
+    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), clip_}, &output,
+                      {"XDG_CONFIG_HOME=" + config.path()}),
+             0);
+    auto s = streams(out.filePath("clip.avi"));
+    QVERIFY2(!s.isEmpty(), output.constData());
+    QCOMPARE(s.value("video.codec_name"), QStringLiteral("mjpeg"));
+    QCOMPARE(s.value("video.width") + "x" + s.value("video.height"), QStringLiteral("128x96"));
+    QCOMPARE(s.value("video.r_frame_rate"), QStringLiteral("25/1"));
+    QCOMPARE(s.value("audio.codec_name"), QStringLiteral("pcm_s16le"));
+    QCOMPARE(s.value("audio.sample_rate"), QStringLiteral("22050"));
+    QCOMPARE(s.value("audio.channels"), QStringLiteral("1"));
+    // One given: it wins; the rest stay stored; the window's defaults fill what is not stored.
+    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144", "--channels",
+                       "stereo", clip_},
+                      &output, {"XDG_CONFIG_HOME=" + config.path()}),
+             0);
+    s = streams(out.filePath("clip0.avi"));
+    QCOMPARE(s.value("video.codec_name"), QStringLiteral("mjpeg"));
+    QCOMPARE(s.value("video.width") + "x" + s.value("video.height"), QStringLiteral("176x144"));
+    QCOMPARE(s.value("audio.channels"), QStringLiteral("2"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), stored);
+}
+
+void TestE2EBatch::refusedBeforeAnything_data()
+{
+    QTest::addColumn<QString>("script"); // bash; $0 the program, $1 the output folder, $2 the clip
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name not UTF-8")
+        << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1" -- "$2" "${2%/*}/bad"$'\xff'".avi")"
+        << R"(reelwise: "{clips}/bad\xff.avi" is not valid UTF-8)";
+    QTest::newRow("folder not UTF-8") << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1/x"$'\xe9' "$2")"
+                                      << R"(reelwise: "{out}/x\xe9" is not valid UTF-8)";
+    QTest::newRow("channels") << R"("$0" --profile 'Custom Format' --output-dir "$1" --channels 5.1 "$2")"
+                              << R"(--channels takes mono, stereo or source, not "5.1")";
+    QTest::newRow("custom option, fixed profile")
+        << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1" --vcodec h264 "$2")"
+        << R"(the custom options apply only to the profile "Custom Format")";
+    QTest::newRow("contradiction") << R"("$0" --profile 'Custom Format' --output-dir "$1" --deinterlace )"
+                                      R"(--no-deinterlace "$2")"
+                                   << "--deinterlace and --no-deinterlace contradict each other";
+    QTest::newRow("no file") << R"("$0" --profile 'Custom Format' --output-dir "$1")"
+                             << "Usage: reelwise --profile NAME";
+}
+
+void TestE2EBatch::refusedBeforeAnything()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    QTemporaryDir out;
+    // The replacement character's own file stands beside the one that is not text.
+    QFile decoy(dir_.filePath(QString::fromUtf8("bad\uFFFD.avi")));
+    if (!decoy.exists())
+        QVERIFY(QFile::copy(clip_, decoy.fileName()));
+    QByteArray output;
+    QCOMPARE(TestSupport::runProgram(
+                 "bash", {"-c", script, TestSupport::programFolder() + "/reelwise", out.path(), clip_}, &output),
+             1);
+    QVERIFY2(output.contains(QString(message).replace("{clips}", dir_.path()).replace("{out}", out.path()).toUtf8()),
+             output.constData());
+    QVERIFY2(!output.contains("Done"), output.constData());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestE2EBatch)
+#include "tst_e2e_batch.moc"

@@ -1,0 +1,177 @@
+// Stops from outside on the command line: Ctrl+C typed at a real (pseudo)
+// terminal reaching the whole foreground process group, the terminal hung
+// up, each stop signal sent to the program, and a reader that goes away.
+
+#include "TerminalRun.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+class TestE2ESignals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void ctrlCAtTerminalStopsBatch();
+    void hangUpCancels();
+    void stopSignals_data();
+    void stopSignals();
+    void readerGoingAwayIsHarmless();
+
+private:
+    static QString program() { return TestSupport::programFolder() + "/reelwise"; }
+    // Processes still running with this folder on their command line.
+    static QStringList processesUsing(const QString &folder);
+    static double duration(const QString &path);
+    // What is left under a final output name is readable (the encoder was
+    // stopped once, cleanly), and is a whole conversion.
+    void checkLeftover(const QString &finalName, double inputSeconds);
+    QTemporaryDir dir_;
+    QString shortClip_, longClip_;
+};
+
+void TestE2ESignals::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    shortClip_ = dir_.filePath("short.avi");
+    longClip_ = dir_.filePath("long.avi");
+    QVERIFY(TestSupport::makeClip(shortClip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
+    QVERIFY(TestSupport::makeClip(longClip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 120.0));
+}
+
+QStringList TestE2ESignals::processesUsing(const QString &folder)
+{
+    QStringList found;
+    const QByteArray needle = folder.toLocal8Bit();
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile f("/proc/" + pid + "/cmdline");
+        if (pid.toInt() > 0 && f.open(QIODevice::ReadOnly)) {
+            const QByteArray cmd = f.readAll();
+            if (cmd.contains(needle))
+                found << pid + ": " + QString::fromLocal8Bit(cmd).replace(QChar(0), u' ');
+        }
+    }
+    return found;
+}
+
+double TestE2ESignals::duration(const QString &path)
+{
+    QByteArray out;
+    if (TestSupport::runProgram("ffprobe",
+                                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "file:" + path},
+                                &out) != 0)
+        return -1;
+    bool ok = false;
+    const double d = out.trimmed().toDouble(&ok);
+    return ok ? d : -1;
+}
+
+void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds)
+{
+    if (!QFileInfo::exists(finalName))
+        return;
+    const double d = duration(finalName);
+    QVERIFY2(d >= 0 || QFileInfo(finalName).size() == 0, qPrintable(finalName + " is unreadable"));
+    QEXPECT_FAIL("",
+                 "A cancelled run still leaves its partial output under the final name; once outputs are "
+                 "written under a temporary name first this passes: remove this line then",
+                 Continue);
+    QVERIFY2(d >= inputSeconds - 0.5,
+             qPrintable(QStringLiteral("%1 lasts %2 s of %3 s").arg(finalName).arg(d).arg(inputSeconds)));
+}
+
+void TestE2ESignals::ctrlCAtTerminalStopsBatch()
+{
+    QTemporaryDir work;
+    const QString first = work.filePath("first.avi"), third = work.filePath("third.avi");
+    QVERIFY(QFile::copy(shortClip_, first));
+    QVERIFY(QFile::copy(shortClip_, third));
+    const QString out = work.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    TerminalRun run;
+    QVERIFY(run.start(program(), {"--profile", "QuickTime MOV", "--output-dir", out, first, longClip_, third}));
+    // Ctrl+C once the second file's encoder reports progress.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run.output().contains("Converting 2 of 3") && run.output().split('\n').last().contains("Converting:"), 60000);
+    run.type("\x03");
+    int exitCode = 0;
+    QVERIFY(run.waitForExit(20000, &exitCode));
+    const QString text = QString::fromLocal8Bit(run.output());
+    QCOMPARE(exitCode, 2);
+    QVERIFY2(text.contains("Done: " + first), qPrintable(text));
+    QVERIFY2(text.contains("Cancelled: " + longClip_), qPrintable(text));
+    QVERIFY2(text.contains("Not started: " + third), qPrintable(text));
+    QVERIFY2(text.contains("1 done, 0 failed, 1 cancelled, 1 not started"), qPrintable(text));
+    QCOMPARE(processesUsing(out), QStringList());
+    QVERIFY(duration(out + "/first.mov") > 0.5);
+    QVERIFY(!QFileInfo::exists(out + "/third.mov"));
+    checkLeftover(out + "/long.mov", 120);
+}
+
+void TestE2ESignals::hangUpCancels()
+{
+    QTemporaryDir work;
+    const QString log = work.filePath("log"), out = work.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    TerminalRun run;
+    QVERIFY(run.start(program(), {"--profile", "QuickTime MOV", "--output-dir", out, longClip_}, log));
+    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("Converting:"), 60000);
+    run.hangUp();
+    int exitCode = 0;
+    QVERIFY(run.waitForExit(20000, &exitCode));
+    const QByteArray text = run.output();
+    QCOMPARE(exitCode, 2);
+    QVERIFY2(text.contains("Cancelled: " + longClip_.toLocal8Bit()), text.constData());
+    QCOMPARE(processesUsing(out), QStringList());
+    checkLeftover(out + "/long.mov", 120);
+}
+
+void TestE2ESignals::stopSignals_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGQUIT") << SIGQUIT;
+}
+
+void TestE2ESignals::stopSignals()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir out;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program(), {"--profile", "Zune MPEG-4 AVC", "--output-dir", out.path(), longClip_, shortClip_});
+    QVERIFY(p.waitForStarted());
+    QByteArray text;
+    QTRY_VERIFY_WITH_TIMEOUT((text += p.readAll()).contains("Converting:"), 60000);
+    ::kill(pid_t(p.processId()), signalNumber);
+    QVERIFY(p.waitForFinished(20000));
+    text += p.readAll();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(text.contains("Cancelled: " + longClip_.toLocal8Bit()), text.constData());
+    QVERIFY2(text.contains("Not started: " + shortClip_.toLocal8Bit()), text.constData());
+    QCOMPARE(processesUsing(out.path()), QStringList());
+    checkLeftover(out.filePath("long.avi"), 120);
+}
+
+void TestE2ESignals::readerGoingAwayIsHarmless()
+{
+    // `reelwise ... | head -c 60`: the reader leaves after the first line.
+    QTemporaryDir out;
+    const QString clip = dir_.filePath("medium.avi");
+    QVERIFY(TestSupport::makeClip(clip, {"-c:v", "mpeg4", "-c:a", "mp2"}, 8.0));
+    QByteArray text;
+    const QString script = QStringLiteral("\"$0\" --profile 'Zune MPEG-4 AVC' --output-dir \"$1\" \"$2\" | head -c 60 "
+                                          ">/dev/null; echo \"status=${PIPESTATUS[0]}\"");
+    QCOMPARE(TestSupport::runProgram("bash", {"-c", script, program(), out.path(), clip}, &text), 0);
+    QVERIFY2(text.contains("status=0"), text.constData());
+    QVERIFY(duration(out.filePath("medium.avi")) > 7.5);
+    QCOMPARE(processesUsing(out.path()), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestE2ESignals)
+#include "tst_e2e_signals.moc"
