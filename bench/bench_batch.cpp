@@ -28,7 +28,7 @@ QStringList plainArguments(const QString &profile, const QString &input, const Q
     for (const QString &a : EncoderCommand::arguments(settings, true))
         old.push_back(a.toStdString());
     QStringList args;
-    for (const auto &a : adapter::translate(old, adapter::ffmpegHasEncoder).args)
+    for (const auto &a : adapter::translate(old, adapter::ffmpegHasEncoder, "/").args)
         args << QString::fromStdString(a);
     return args;
 }

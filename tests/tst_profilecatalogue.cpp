@@ -182,12 +182,17 @@ void TestProfileCatalogue::startNamesAndStarts()
     QTemporaryDir dir;
     AVC job(TestSupport::makeFakeProgramFolder(dir));
     ConversionStarter starter(job);
-    qputenv("FAKE_ENCODER_MODE", "ok");
-    for (const char *name : {"holiday.avi", "holiday0.avi"}) {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("existing");
-    }
+    // An encoder that writes 10 s of sound, from a real 10 s input.
+    qputenv("FAKE_ENCODER_MODE", "mute");
+    QVERIFY(TestSupport::makeClip(dir.filePath("holiday.avi"), {}, 10.0, false, true));
+    QFile taken(dir.filePath("holiday0.avi"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("existing");
+    taken.close();
+    const QByteArray inputBefore = [&] {
+        QFile in(dir.filePath("holiday.avi"));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
     QSignalSpy complete(&job, &AVC::Complete);
     const QString input = dir.filePath("holiday.avi");
     const auto outcome = starter.StartConversion({"Zune MPEG-4 AVC", input, dir.path(), {}});
@@ -203,7 +208,10 @@ void TestProfileCatalogue::startNamesAndStarts()
     QVERIFY(complete.wait(10000));
     QFile f(dir.filePath("holiday.avi"));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("existing"));
+    QCOMPARE(f.readAll(), inputBefore);
+    QVERIFY(taken.open(QIODevice::ReadOnly));
+    QCOMPARE(taken.readAll(), QByteArray("existing"));
+    QVERIFY(QFileInfo(dir.filePath("holiday1.avi")).size() > 0);
 }
 
 void TestProfileCatalogue::failedStartRemovesReservationAndKeepsSettings()

@@ -70,16 +70,13 @@ double TestE2ESignals::duration(const QString &path)
 
 void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds)
 {
-    if (!QFileInfo::exists(finalName))
-        return;
-    const double d = duration(finalName);
-    QVERIFY2(d >= 0 || QFileInfo(finalName).size() == 0, qPrintable(finalName + " is unreadable"));
-    QEXPECT_FAIL("",
-                 "A cancelled run still leaves its partial output under the final name; once outputs are "
-                 "written under a temporary name first this passes: remove this line then",
-                 Continue);
-    QVERIFY2(d >= inputSeconds - 0.5,
-             qPrintable(QStringLiteral("%1 lasts %2 s of %3 s").arg(finalName).arg(d).arg(inputSeconds)));
+    // A stopped run leaves nothing: neither the final name nor a hidden
+    // temporary file beside it.
+    QVERIFY2(!QFileInfo::exists(finalName),
+             qPrintable(QStringLiteral("%1 was left (%2 s of %3 s)").arg(finalName).arg(duration(finalName)).arg(inputSeconds)));
+    const QDir folder = QFileInfo(finalName).dir();
+    const QString stem = QFileInfo(finalName).completeBaseName();
+    QCOMPARE(folder.entryList({"." + stem + "-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestE2ESignals::ctrlCAtTerminalStopsBatch()
