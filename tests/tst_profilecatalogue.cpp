@@ -48,9 +48,13 @@ private slots:
 void TestProfileCatalogue::listAndCatalogueAgree()
 {
     const QStringList list = ProfileCatalogue::listOrder();
-    QCOMPARE(list.size(), 33);
+    QCOMPARE(list.size(), 38);
     QCOMPARE(list.first(), QStringLiteral("Custom Format"));
-    QCOMPARE(int(ProfileCatalogue::profiles().size()), 32);
+    QCOMPARE(int(ProfileCatalogue::profiles().size()), 37);
+    // Today's formats come after the old names, which keep their places.
+    QCOMPARE(list.indexOf("MP3 Sound (MP3)"), 32);
+    QCOMPARE(list.mid(33), (QStringList{"MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)", "M4A Sound (AAC)",
+                                        "Opus Sound (OPUS)", "FLAC Sound (Lossless)"}));
     for (const Profile &p : ProfileCatalogue::profiles())
         QVERIFY2(list.count(QString::fromLatin1(p.name)) == 1, p.name);
 }

@@ -93,6 +93,8 @@ constexpr std::array kCodecRules{
     CodecRule{"wnv1",           V, "",                   "",        "",     "",    "",     "",  "",      "",                                             0},
     CodecRule{"xan_wc3",        V, "",                   "",        "",     "",    "",     "",  "",      "",                                             0},
     CodecRule{"xl",             V, "",                   "",        "",     "",    "",     "",  "",      "",                                             0},
+    CodecRule{"vp9",            V, "libvpx-vp9",         "",        "",     "",    "",     "",  "",      "",                                             2},
+    CodecRule{"opus",           A, "libopus",            "",        "",     "",    "",     "",  "",      "",                                             0},
     CodecRule{"mp3",            A, "libmp3lame",         "",        "",     "",    "",     "",  "",      "",                                             0},
     CodecRule{"amr_nb",         A, "libopencore_amrnb",  "aac",     "",     "",    "8000", "1", "12.2k", "",                                             0},
     CodecRule{"real_144",       A, "real_144",           "",        "",     "",    "8000", "1", "",      "",                                             0},
@@ -169,10 +171,14 @@ constexpr std::array kContainerRules{
     ContainerRule{.extension = "mov", .defaultVideo = "libx264", .maxFrameRate = "60"},
     ContainerRule{.extension = "qt", .defaultVideo = "libx264", .maxFrameRate = "60"},
     ContainerRule{.extension = "mp4", .defaultVideo = "libx264", .maxFrameRate = "60"},
+    ContainerRule{.extension = "webm", .defaultVideo = "libvpx-vp9", .maxFrameRate = "60"},
 };
 
 constexpr std::array kSameQualityRules{
     SameQualityRule{"libx264", "-crf 18"},
+    // Constant quality needs a bit rate of 0; "good" at speed 5 keeps VP9
+    // within a few times real time on a small machine.
+    SameQualityRule{"libvpx-vp9", "-crf 32 -b:v 0 -deadline good -cpu-used 5 -row-mt 1"},
     // A fixed quantizer would make frames too large for RealMedia packets.
     SameQualityRule{"rv10", "-b:v 3M"},
     SameQualityRule{"rv20", "-b:v 3M"},

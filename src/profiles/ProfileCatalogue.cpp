@@ -11,7 +11,7 @@ namespace ProfileCatalogue {
 
 namespace {
 
-constexpr std::array<Profile, 32> kProfiles{{
+constexpr std::array<Profile, 37> kProfiles{{
     {.name = "Animated GIF (64x48) GIF", .extension = ".gif", .ForceFormat = "gif", .VideoSize = "64x48"},
     {.name = "Animated GIF (160x120) GIF", .extension = ".gif", .ForceFormat = "gif", .VideoSize = "160x120"},
     {.name = "Animated GIF (320x240) GIF", .extension = ".gif", .ForceFormat = "gif", .VideoSize = "320x240"},
@@ -90,6 +90,15 @@ constexpr std::array<Profile, 32> kProfiles{{
     {.name = "FLV (Flash Live Video)", .extension = ".flv", .VideoSize = "352x288", .VideoFrameRate = "25",
      .VideoBitrate = "360", .VideoCodec = "h263",
      .AudioCodec = "mp3", .AudioBitrate = "64", .AudioSamples = "22050", .AudioChannels = "1"},
+    // Today's formats, after the old ones so stored choices keep their meaning:
+    // the input's own size and rate, constant quality rather than a bit rate.
+    {.name = "MP4 Video (H.264/AAC)", .extension = ".mp4", .VideoCodec = "h264", .SameQuality = true,
+     .DeInterlace = true, .AudioCodec = "aac", .AudioBitrate = "160"},
+    {.name = "WebM Video (VP9/Opus)", .extension = ".webm", .VideoCodec = "vp9", .SameQuality = true,
+     .DeInterlace = true, .AudioCodec = "opus", .AudioBitrate = "128"},
+    {.name = "M4A Sound (AAC)", .extension = ".m4a", .AudioCodec = "aac", .AudioBitrate = "192"},
+    {.name = "Opus Sound (OPUS)", .extension = ".opus", .AudioCodec = "opus", .AudioBitrate = "128"},
+    {.name = "FLAC Sound (Lossless)", .extension = ".flac", .AudioCodec = "flac"},
 }};
 
 // The list's own order, which differs from the matching order.
@@ -127,6 +136,11 @@ constexpr const char *kListOrder[] = {
     "3G2 (for Mobile)",
     "WAVE Sound (WAV)",
     "MP3 Sound (MP3)",
+    "MP4 Video (H.264/AAC)",
+    "WebM Video (VP9/Opus)",
+    "M4A Sound (AAC)",
+    "Opus Sound (OPUS)",
+    "FLAC Sound (Lossless)",
 };
 
 struct TextAssignment {

@@ -19,7 +19,8 @@ std::span<const Profile> profiles();
 // Exact, case-sensitive match of the whole name; null when there is none.
 const Profile *find(const QString &name);
 
-// The 33 names as the profile list offers them: "Custom Format" first.
+// The 38 names as the profile list offers them: "Custom Format" first, the
+// formats of today last.
 QStringList listOrder();
 
 // A one-line summary of what the profile makes: container, video codec,

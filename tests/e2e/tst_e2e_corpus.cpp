@@ -23,6 +23,7 @@ struct Stream {
     double start = 1e18, end = -1e18;
     int packets = 0;
     double aspect = 0; // display aspect ratio, pictures only
+    double pixel = 1;  // pixel aspect ratio, pictures only
     double length() const { return packets ? end - start : 0; }
 };
 
@@ -53,6 +54,7 @@ Media examine(const QString &path)
             double pixel = sar.size() == 2 && sar[1].toDouble() > 0 ? sar[0].toDouble() / sar[1].toDouble() : 1;
             if (pixel <= 0)
                 pixel = 1;
+            m.picture.pixel = pixel;
             m.picture.aspect = s["width"].toDouble() * pixel / std::max(1.0, s["height"].toDouble());
         } else if (s["codec_type"] == "audio" && !byIndex.values().contains(&m.sound)) {
             byIndex[s["index"].toInt()] = &m.sound;
@@ -78,6 +80,22 @@ Media examine(const QString &path)
         s->end = std::max(s->end, t + std::max(0.0, f[3].toDouble()));
     }
     return m;
+}
+
+// The shape of the picture inside any black bars: a picture fitted into a
+// fixed frame keeps its shape inside the bars, not the frame's.
+double activeAspect(const QString &path, double pixel)
+{
+    QByteArray log;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                            {"-nostdin", "-hide_banner", "-i", "file:" + path, "-map", "0:V:0", "-vf",
+                             "cropdetect=limit=24:round=2:reset=0", "-f", "null", "-"},
+                            &log);
+    const qsizetype at = log.lastIndexOf("crop=");
+    if (at < 0)
+        return 0;
+    const QList<QByteArray> f = log.mid(at + 5).split('\n').first().trimmed().split(':');
+    return f.size() >= 2 && f[1].toDouble() > 0 ? f[0].toDouble() * pixel / f[1].toDouble() : 0;
 }
 
 struct Run {
@@ -131,10 +149,17 @@ QString judge(Run &run, const Media &input)
         wrong << QStringLiteral("no sound");
     if (wantsPicture && result.picture.packets > 0) {
         wrong << judgeLength("picture", result.picture, input.picture);
-        if (std::abs(result.picture.aspect / input.picture.aspect - 1) > 0.03)
-            wrong << QStringLiteral("aspect %1 instead of %2")
-                         .arg(result.picture.aspect, 0, 'f', 3)
-                         .arg(input.picture.aspect, 0, 'f', 3);
+        auto sameShape = [](double a, double b) { return a > 0 && b > 0 && std::abs(a / b - 1) <= 0.03; };
+        if (!sameShape(result.picture.aspect, input.picture.aspect)) {
+            const double shown = activeAspect(output, result.picture.pixel);
+            const double source = activeAspect(run.file, input.picture.pixel);
+            if (!sameShape(shown, source) && !sameShape(shown, input.picture.aspect))
+                wrong << QStringLiteral("aspect %1 (picture %2) instead of %3 (picture %4)")
+                             .arg(result.picture.aspect, 0, 'f', 3)
+                             .arg(shown, 0, 'f', 3)
+                             .arg(input.picture.aspect, 0, 'f', 3)
+                             .arg(source, 0, 'f', 3);
+        }
     }
     if (wantsSound && result.hasSound())
         wrong << judgeLength("sound", result.sound, input.sound);

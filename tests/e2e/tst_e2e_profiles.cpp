@@ -99,6 +99,12 @@ constexpr ExpectedResult kExpected[] = {
     {"AVI (MPEG4-DivX-Best Quality)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 44100 2"},
     {"AVI (MPEG4-DivX-Compatible)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 22050 2"},
     {"FLV (Flash Live Video)", false, "flv", "flv1 352x288 25/1", "mp3 22050 1"},
+    {"MP4 Video (H.264/AAC)", false, kMp4, "h264 320x240 25/1", "aac 44100 2"},
+    {"WebM Video (VP9/Opus)", false, "matroska,webm", "vp9 320x240 25/1", "opus 48000 2"},
+    {"M4A Sound (AAC)", false, kMp4, "", "aac 44100 2"},
+    {"M4A Sound (AAC)", true, kMp4, "", "aac 44100 2"},
+    {"Opus Sound (OPUS)", true, "ogg", "", "opus 48000 2"},
+    {"FLAC Sound (Lossless)", true, "flac", "", "flac 44100 2"},
 };
 
 
@@ -154,6 +160,12 @@ void TestE2EProfiles::convert()
     QCOMPARE(outcome.kind, StartOutcome::Started);
     QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1 || !error.isEmpty(), 120000);
     QCOMPARE(error, QString());
+
+    // The whole file decodes without a single error.
+    QByteArray errors;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                            {"-v", "error", "-nostdin", "-i", "file:" + outcome.outputPath, "-f", "null", "-"}, &errors);
+    QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
 
     const Probe p = probe(outcome.outputPath);
     QCOMPARE(p.format, format);
