@@ -190,6 +190,8 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     QVERIFY(list.open(QIODevice::ReadOnly));
     QStringList files = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(files.size() >= 15);
+    // To look into one file or profile: REELWISE_CORPUS_ONLY=regex (file or profile name).
+    const QRegularExpression only(qEnvironmentVariable("REELWISE_CORPUS_ONLY"));
 
     QHash<QString, Media> inputs;
     for (const QString &f : files)
@@ -202,6 +204,8 @@ void TestE2ECorpus::everyProfileOnEveryFile()
             continue; // "Custom Format" needs values of its own
         const QString extension = QString::fromLatin1(profile->extension);
         for (const QString &f : files) {
+            if (!only.match(f).hasMatch() && !only.match(name).hasMatch())
+                continue;
             const Media &m = inputs[f];
             // The profile fits a file that has what it carries.
             const bool fits = kSoundOnly.contains(extension) ? m.hasSound() : m.hasPicture();
@@ -235,6 +239,13 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         r->problem = judge(*r, inputs[r->file]);
         running.removeFirst();
         ++done;
+        // A line a run, so a long test shows where it is.
+        qInfo().noquote() << QStringLiteral("%1/%2 %3 s | %4 | %5 | %6")
+                                 .arg(done)
+                                 .arg(runs.size())
+                                 .arg(clock.elapsed() / 1000)
+                                 .arg(r->profile, QFileInfo(r->file).fileName(),
+                                      r->problem.isEmpty() ? QStringLiteral("ok") : r->problem);
     }
 
     QStringList table;
