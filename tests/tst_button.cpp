@@ -11,6 +11,20 @@ using namespace ColorMath;
 
 namespace {
 
+// Counts the images the button actually draws.
+class CountingButton : public Button
+{
+public:
+    using Button::Button;
+    int paintCount = 0;
+    bool PaintButton(int state, bool force) override
+    {
+        const bool drawn = Button::PaintButton(state, force);
+        paintCount += drawn ? 1 : 0;
+        return drawn;
+    }
+};
+
 struct Log {
     QStringList events;
     explicit Log(Button &b)
@@ -49,7 +63,7 @@ private slots:
 
 private:
     QWidget *window_ = nullptr;
-    Button *button_ = nullptr;
+    CountingButton *button_ = nullptr;
     Button *other_ = nullptr;
 };
 
@@ -57,7 +71,7 @@ void TestButton::init()
 {
     window_ = new QWidget;
     window_->resize(300, 100);
-    button_ = new Button(window_);
+    button_ = new CountingButton(window_);
     button_->setGeometry(10, 10, 100, 30);
     button_->setCaption("&Save");
     other_ = new Button(window_);
@@ -104,7 +118,7 @@ void TestButton::pressDragOutDragInRelease()
 {
     Log log(*button_);
     QList<int> looks;
-    auto look = [&] { looks << button_->renderer().DrawnState; };
+    auto look = [&] { looks << button_->renderer().drawnState(); };
     QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(50, 15));
     look();
     QMouseEvent out(QEvent::MouseMove, QPointF(150, 15), button_->mapToGlobal(QPointF(150, 15)), Qt::NoButton,
@@ -128,10 +142,10 @@ void TestButton::rightAndMiddlePresses()
     connect(button_, &Button::MouseDown, this, [&](qint16 &b, qint16 &, float &, float &) { seen = b; });
     QTest::mousePress(button_, Qt::RightButton, {}, QPoint(50, 15));
     QCOMPARE(seen, qint16(2));
-    QCOMPARE(button_->renderer().DrawnState, 0);
+    QCOMPARE(button_->renderer().drawnState(), 0);
     QTest::mouseRelease(button_, Qt::RightButton, {}, QPoint(50, 15));
     QTest::mousePress(button_, Qt::MiddleButton, {}, QPoint(50, 15));
-    QCOMPARE(button_->renderer().DrawnState, 2);
+    QCOMPARE(button_->renderer().drawnState(), 2);
     QTest::mouseRelease(button_, Qt::MiddleButton, {}, QPoint(50, 15));
     QCOMPARE(log.events, QStringList());
 }
@@ -151,7 +165,7 @@ void TestButton::spaceClicks()
     button_->setFocus();
     Log log(*button_);
     QTest::keyPress(button_, Qt::Key_Space);
-    QCOMPARE(button_->renderer().DrawnState, 2);
+    QCOMPARE(button_->renderer().drawnState(), 2);
     if (keyBetween)
         QTest::keyClick(button_, Qt::Key_A);
     QTest::keyRelease(button_, Qt::Key_Space);
@@ -163,7 +177,7 @@ void TestButton::keyDownHandlerCancelsSpace()
     Log log(*button_);
     connect(button_, &Button::KeyDown, this, [](qint16 &code, qint16 &) { code = 0; });
     QTest::keyPress(button_, Qt::Key_Space);
-    QCOMPARE(button_->renderer().DrawnState, 0);
+    QCOMPARE(button_->renderer().drawnState(), 0);
     QTest::keyRelease(button_, Qt::Key_Space);
     QCOMPARE(log.events, QStringList());
 }
@@ -188,14 +202,14 @@ void TestButton::toggleUnderCheckBoxBehaviour()
     connect(button_, &Button::Click, this, [&] { seenInHandler = button_->Value(); });
     QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(50, 15));
     QVERIFY(seenInHandler);
-    QCOMPARE(button_->renderer().DrawnState, 2);
+    QCOMPARE(button_->renderer().drawnState(), 2);
     QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(50, 15));
     QVERIFY(!button_->Value());
     // Without the toggle, a Value set is stored but not painted.
     button_->setCheckBoxBehaviour(false);
-    const int painted = button_->renderer().paintCount;
+    const int painted = button_->paintCount;
     button_->setValue(true);
-    QCOMPARE(button_->renderer().paintCount, painted);
+    QCOMPARE(button_->paintCount, painted);
 }
 
 void TestButton::hoverWatch()
@@ -204,10 +218,10 @@ void TestButton::hoverWatch()
     QCursor::setPos(button_->mapToGlobal(QPoint(50, 15)));
     QTest::mouseMove(button_, QPoint(50, 15));
     QTRY_COMPARE(log.events, QStringList{"MouseOver"});
-    QVERIFY(button_->renderer().MouseIsOver);
+    QVERIFY(button_->renderer().mouseIsOver());
     QCursor::setPos(window_->mapToGlobal(QPoint(290, 90)));
     QTRY_COMPARE(log.events, (QStringList{"MouseOver", "MouseOut"}));
-    QVERIFY(!button_->renderer().MouseIsOver);
+    QVERIFY(!button_->renderer().mouseIsOver());
 }
 
 void TestButton::storedPropertiesRoundTrip()
@@ -280,12 +294,12 @@ void TestButton::runTimeBackColorLeavesBackOver()
 void TestButton::disableRefreshHoldsPainting()
 {
     button_->DisableRefresh();
-    const int painted = button_->renderer().paintCount;
+    const int painted = button_->paintCount;
     button_->setCaption("Other");
     button_->setButtonType(7);
-    QCOMPARE(button_->renderer().paintCount, painted);
+    QCOMPARE(button_->paintCount, painted);
     button_->Refresh();
-    QCOMPARE(button_->renderer().paintCount, painted + 1);
+    QCOMPARE(button_->paintCount, painted + 1);
 }
 
 void TestButton::fontSizeReadsWhole()

@@ -46,14 +46,16 @@ QImage renderCell(int type, int scheme, int look, bool withPicture)
         props.PictureNormal = samplePicture();
     props.Enabled = look != 0;
     ButtonRenderer r(props);
-    r.containerBackColor = rgb(240, 244, 250);
-    r.MouseIsOver = look == 2;
+    ColorSources sources;
+    sources.containerBack = rgb(240, 244, 250);
+    r.setColorSources(sources);
+    r.setMouseIsOver(look == 2);
     r.MeasurePicture();
     r.setClientSize(kButtonW, kButtonH);
     r.ComputeColors();
     QImage bg(kButtonW, kButtonH, QImage::Format_RGB32);
     bg.fill(qRgb(240, 244, 250));
-    r.background = bg;
+    r.setBackground(bg);
     r.PaintButton(look == 3 ? ButtonRenderer::Down : ButtonRenderer::Up, true);
     // Show the window shape: pixels outside it take the page colour.
     QImage out = r.image().copy();
