@@ -11,11 +11,13 @@ using namespace ColorMath;
 
 namespace {
 
-// Counts the images the button actually draws.
+// Counts the images the button actually draws, and shows its state.
 class CountingButton : public Button
 {
 public:
     using Button::Button;
+    using Button::lastMouseButton;
+    using Button::renderer;
     int paintCount = 0;
     bool PaintButton(int state, bool force) override
     {

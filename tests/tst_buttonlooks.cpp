@@ -60,6 +60,14 @@ double contrast(ColorValue a, ColorValue b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
+// A button whose drawn image can be read.
+class SeenButton : public Button
+{
+public:
+    using Button::Button;
+    using Button::renderer;
+};
+
 struct Fixture {
     ButtonProperties props;
     ButtonRenderer renderer{props};
@@ -92,6 +100,7 @@ private slots:
     void twiceThePixels_data();
     void twiceThePixels();
     void seeThroughShowsWidgetsBehind();
+    void drawsAtTheScreensPixelRatio();
 };
 
 void TestButtonLooks::systemColours_data()
@@ -284,7 +293,7 @@ void TestButtonLooks::seeThroughShowsWidgetsBehind()
     QPalette yellow = label->palette();
     yellow.setColor(QPalette::Window, QColor(250, 230, 40));
     label->setPalette(yellow);
-    auto *button = new Button(&window);
+    auto *button = new SeenButton(&window);
     button->setGeometry(20, 15, 120, 30);
     button->setCaption(QString());
     button->setShowFocusRect(false);
@@ -304,6 +313,28 @@ void TestButtonLooks::seeThroughShowsWidgetsBehind()
         }
     QCOMPARE(differ, 0);
     QVERIFY(labelPixels > 1000);
+}
+
+void TestButtonLooks::drawsAtTheScreensPixelRatio()
+{
+    // Run once as it is and once with QT_SCALE_FACTOR=2 (a 200 % screen).
+    QWidget window;
+    window.resize(200, 60);
+    auto *button = new SeenButton(&window);
+    button->setGeometry(10, 10, 100, 30);
+    button->setCaption(QStringLiteral("Convert"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+        QCOMPARE(button->devicePixelRatioF(), 2.0);
+    const int ratio = int(std::ceil(button->devicePixelRatioF()));
+    const QImage &image = button->renderer().image();
+    QCOMPARE(image.devicePixelRatio(), double(ratio));
+    QCOMPARE(image.size(), QSize(100, 30) * ratio);
+    // What reaches the screen is that image, pixel for pixel.
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), image.size());
+    QCOMPARE(shown.pixel(shown.width() / 2, 0), image.pixel(image.width() / 2, 0));
 }
 
 QTEST_MAIN(TestButtonLooks)

@@ -92,10 +92,6 @@ public:
     void loadProperties(const PropertyBag &bag);
     void saveProperties(PropertyBag &bag) const;
 
-    QChar accessKey() const { return accessKey_; }
-    const ButtonRenderer &renderer() const { return renderer_; }
-    int lastMouseButton() const { return lastMouseButton_; }
-
     // Carries out a painting request as the input handling would; true when
     // the image changed. Every request of the button passes through here.
     virtual bool PaintButton(int state, bool force);
@@ -114,6 +110,10 @@ signals:
     void PropertyChanged(const QString &key);
 
 protected:
+    // The drawn image and state, and the last button pressed, for subclasses.
+    const ButtonRenderer &renderer() const { return renderer_; }
+    int lastMouseButton() const { return lastMouseButton_; }
+
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
