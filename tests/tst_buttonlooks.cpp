@@ -25,11 +25,16 @@ QPalette distinctPalette()
 {
     QPalette p;
     const QPalette::ColorRole roles[] = {
-        QPalette::WindowText, QPalette::Button,     QPalette::Light,       QPalette::Midlight,
-        QPalette::Dark,       QPalette::Mid,        QPalette::Text,        QPalette::BrightText,
-        QPalette::ButtonText, QPalette::Base,       QPalette::Window,      QPalette::Shadow,
-        QPalette::Highlight,  QPalette::HighlightedText, QPalette::Link,   QPalette::LinkVisited,
-        QPalette::AlternateBase, QPalette::ToolTipBase, QPalette::ToolTipText, QPalette::PlaceholderText,
+        QPalette::WindowText,    QPalette::Button,
+        QPalette::Light,         QPalette::Midlight,
+        QPalette::Dark,          QPalette::Mid,
+        QPalette::Text,          QPalette::BrightText,
+        QPalette::ButtonText,    QPalette::Base,
+        QPalette::Window,        QPalette::Shadow,
+        QPalette::Highlight,     QPalette::HighlightedText,
+        QPalette::Link,          QPalette::LinkVisited,
+        QPalette::AlternateBase, QPalette::ToolTipBase,
+        QPalette::ToolTipText,   QPalette::PlaceholderText,
     };
     for (QPalette::ColorRole role : roles)
         p.setColor(QPalette::Active, role, QColor(10 + int(role), 100 + int(role), 200 - int(role)));
@@ -231,7 +236,8 @@ void TestButtonLooks::ellipseOutlineFollowsTheShape()
             if (!edge)
                 continue;
             ++edgePixels;
-            QVERIFY2(f.at(x, y) == outline, qPrintable(QStringLiteral("(%1,%2) %3").arg(x).arg(y).arg(hex(f.at(x, y)))));
+            QVERIFY2(f.at(x, y) == outline,
+                     qPrintable(QStringLiteral("(%1,%2) %3").arg(x).arg(y).arg(hex(f.at(x, y)))));
         }
     QVERIFY(edgePixels > 200);
 }
@@ -263,7 +269,8 @@ void TestButtonLooks::twiceThePixels()
     QCOMPARE(big.devicePixelRatio(), 2.0);
     // Away from the caption every button pixel is a 2 x 2 block of the
     // pixel drawn at 100 %: the pixel rules hold at both sizes.
-    const QRect caption = one.renderer.layout().CaptionRect.united(one.renderer.layout().CaptionRectDown).adjusted(-2, -2, 2, 2);
+    const QRect caption =
+        one.renderer.layout().CaptionRect.united(one.renderer.layout().CaptionRectDown).adjusted(-2, -2, 2, 2);
     int blocky = 0, sharp = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 100; ++x) {

@@ -20,8 +20,7 @@ QImage snapshotBehind(const QWidget &widget, int scale)
         if (!sibling || sibling->isWindow() || sibling->isHidden() || !sibling->geometry().intersects(area))
             continue;
         const QRect overlap = sibling->geometry().intersected(area);
-        sibling->render(&snapshot, overlap.topLeft() - area.topLeft(),
-                        QRegion(overlap.translated(-sibling->pos())),
+        sibling->render(&snapshot, overlap.topLeft() - area.topLeft(), QRegion(overlap.translated(-sibling->pos())),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     return snapshot;

@@ -142,8 +142,7 @@ private:
     // Carries out the effects, then tells the host that `key` changed (none
     // for the font's parts, which are not stored on their own).
     void afterSet(const char *key, unsigned effects);
-    template <typename Change>
-    void changeFont(Change change);
+    template <typename Change> void changeFont(Change change);
     int deviceScale() const;
     void resizeRoutine();
     void computeColors();

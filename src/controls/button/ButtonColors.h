@@ -6,7 +6,7 @@
 
 // What the colours are taken from besides the button's own properties.
 struct ColorSources {
-    QPalette palette;                                  // the system colours
+    QPalette palette;                                         // the system colours
     ColorValue containerBack = ColorMath::rgb(255, 255, 255); // scheme 4
     ColorValue containerText = 0;
 };

@@ -77,11 +77,24 @@ void ButtonLayout::PlacePicture(const ButtonProperties &props)
     const int right = CaptionRect.left() + CaptionRect.width();
     const int bottom = CaptionRect.top() + CaptionRect.height();
     switch (props.PicturePosition) {
-    case 0: PictureX = CaptionRect.left() - PictureWidth - 4; PictureY = (H - PictureHeight) / 2; break;
-    case 1: PictureX = right + 4; PictureY = (H - PictureHeight) / 2; break;
-    case 2: PictureX = (W - PictureWidth) / 2; PictureY = CaptionRect.top() - PictureHeight - 2; break;
-    case 3: PictureX = (W - PictureWidth) / 2; PictureY = bottom + 2; break;
-    default: break;
+    case 0:
+        PictureX = CaptionRect.left() - PictureWidth - 4;
+        PictureY = (H - PictureHeight) / 2;
+        break;
+    case 1:
+        PictureX = right + 4;
+        PictureY = (H - PictureHeight) / 2;
+        break;
+    case 2:
+        PictureX = (W - PictureWidth) / 2;
+        PictureY = CaptionRect.top() - PictureHeight - 2;
+        break;
+    case 3:
+        PictureX = (W - PictureWidth) / 2;
+        PictureY = bottom + 2;
+        break;
+    default:
+        break;
     }
 }
 
@@ -103,8 +116,18 @@ QRegion ButtonLayout::BuildRegion(int type) const
         break;
     case 3:
     case 4:
-        cut({{0, 0}, {1, 0}, {0, 1}, {W - 2, 0}, {W - 1, 0}, {W - 1, 1}, {0, H - 1}, {1, H - 1}, {0, H - 2},
-             {W - 2, H - 1}, {W - 1, H - 1}, {W - 1, H - 2}});
+        cut({{0, 0},
+             {1, 0},
+             {0, 1},
+             {W - 2, 0},
+             {W - 1, 0},
+             {W - 1, 1},
+             {0, H - 1},
+             {1, H - 1},
+             {0, H - 2},
+             {W - 2, H - 1},
+             {W - 1, H - 1},
+             {W - 1, H - 2}});
         break;
     case 13:
         return QRegion(0, 0, W, H, QRegion::Ellipse);

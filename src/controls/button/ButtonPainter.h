@@ -22,7 +22,7 @@ public:
         bool hot = false;
         bool hasFocus = false;
         bool isDefault = false;
-        int lastCaptionMode = 0; // of the previous repaint
+        int lastCaptionMode = 0;            // of the previous repaint
         const QImage *background = nullptr; // what lies behind the button (style 11)
     };
 
@@ -49,7 +49,7 @@ public:
 
     void bevel(ColorValue c1, ColorValue c2, ColorValue c3, ColorValue c4, int inset);
     void edge(ColorValue c1, ColorValue c2, int inset = 0); // the outer pair of edges only
-    void corners(ColorValue c);              // the four pixels one in from the corners
+    void corners(ColorValue c);                             // the four pixels one in from the corners
     void focus();
     void caption(int mode);
     void caption(int mode, const QFont &font, const ButtonLayout &layout);

@@ -57,9 +57,9 @@ void ButtonPainter::pictureEffect(int offset, const ButtonPicture &picture)
     const int fx = props_.SpecialEffect;
     if (fx <= 0)
         return;
-    const ColorValue base = props_.ButtonType == 3                        ? colors_.TintColor
+    const ColorValue base = props_.ButtonType == 3                      ? colors_.TintColor
                             : (offset == -1 && props_.ColorScheme != 2) ? colors_.SelectionFill
-                                                                          : colors_.FaceColor;
+                                                                        : colors_.FaceColor;
     copyPicture(picture, offset + 1, {.solid = S(base, fx == 2 ? 40 : -40)});
     if (fx >= 3)
         return;

@@ -21,9 +21,9 @@ Qt::CursorShape shapeOf(int pointer)
         Qt::CursorShape shape;
     };
     static constexpr Shape kShapes[] = {
-        {1, Qt::ArrowCursor},      {2, Qt::CrossCursor},     {3, Qt::IBeamCursor},      {5, Qt::SizeAllCursor},
-        {6, Qt::SizeBDiagCursor},  {7, Qt::SizeVerCursor},   {8, Qt::SizeFDiagCursor},  {9, Qt::SizeHorCursor},
-        {10, Qt::UpArrowCursor},   {11, Qt::WaitCursor},     {12, Qt::ForbiddenCursor}, {13, Qt::BusyCursor},
+        {1, Qt::ArrowCursor},      {2, Qt::CrossCursor},    {3, Qt::IBeamCursor},      {5, Qt::SizeAllCursor},
+        {6, Qt::SizeBDiagCursor},  {7, Qt::SizeVerCursor},  {8, Qt::SizeFDiagCursor},  {9, Qt::SizeHorCursor},
+        {10, Qt::UpArrowCursor},   {11, Qt::WaitCursor},    {12, Qt::ForbiddenCursor}, {13, Qt::BusyCursor},
         {14, Qt::WhatsThisCursor}, {15, Qt::SizeAllCursor},
     };
     for (const auto &s : kShapes)

@@ -12,16 +12,36 @@ namespace {
 using Props = ButtonProperties;
 
 // How each member type is stored.
-QVariant stored(int v) { return v; }
-QVariant stored(qint16 v) { return int(v); }
-QVariant stored(bool v) { return v; }
-QVariant stored(const QString &v) { return v; }
-QVariant stored(const QFont &v) { return v; }
-QVariant stored(ColorValue v) { return qint64(v); }
-QVariant stored(const ButtonPicture &v) { return QVariant::fromValue(v); }
+QVariant stored(int v)
+{
+    return v;
+}
+QVariant stored(qint16 v)
+{
+    return int(v);
+}
+QVariant stored(bool v)
+{
+    return v;
+}
+QVariant stored(const QString &v)
+{
+    return v;
+}
+QVariant stored(const QFont &v)
+{
+    return v;
+}
+QVariant stored(ColorValue v)
+{
+    return qint64(v);
+}
+QVariant stored(const ButtonPicture &v)
+{
+    return QVariant::fromValue(v);
+}
 
-template <typename T>
-T loaded(const QVariant &v)
+template <typename T> T loaded(const QVariant &v)
 {
     if constexpr (std::is_same_v<T, ColorValue>)
         return ColorValue(v.toLongLong());
@@ -35,28 +55,24 @@ T loaded(const QVariant &v)
         return v.value<T>();
 }
 
-template <auto Member>
-QVariant get(const Props &p)
+template <auto Member> QVariant get(const Props &p)
 {
     return stored(p.*Member);
 }
 
-template <auto Member>
-void set(Props &p, const QVariant &v)
+template <auto Member> void set(Props &p, const QVariant &v)
 {
     using T = std::remove_cvref_t<decltype(p.*Member)>;
     p.*Member = loaded<T>(v);
 }
 
-template <auto Member>
-constexpr Row row(const char *key, QVariant (*fallback)(const Props &, const QFont &))
+template <auto Member> constexpr Row row(const char *key, QVariant (*fallback)(const Props &, const QFont &))
 {
     using T = std::remove_cvref_t<decltype(std::declval<Props>().*Member)>;
     return {key, &get<Member>, &set<Member>, fallback, std::is_same_v<T, ButtonPicture>};
 }
 
-template <auto Value>
-QVariant fixed(const Props &, const QFont &)
+template <auto Value> QVariant fixed(const Props &, const QFont &)
 {
     return stored(Value);
 }

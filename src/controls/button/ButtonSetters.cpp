@@ -188,8 +188,7 @@ qint16 Button::FontSize() const
     return qint16(std::nearbyint(p_.Font.pointSizeF())); // halves to even
 }
 
-template <typename Change>
-void Button::changeFont(Change change)
+template <typename Change> void Button::changeFont(Change change)
 {
     change(p_.Font);
     afterSet(nullptr, LayoutEffect | PaintUpEffect);

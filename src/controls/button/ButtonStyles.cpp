@@ -13,8 +13,8 @@ namespace {
 using StyleFunction = void (*)(ButtonPainter &, Look);
 
 constexpr StyleFunction kStyles[] = {
-    nullptr,  flatFrame1, classic2,     tinted3,      rounded4,  flat5,     soft6,      edged7,
-    hoverEdge8, selection9, plain10, seeThrough11, hoverBevel12, ellipse13, gradient14,
+    nullptr,    flatFrame1, classic2, tinted3,      rounded4,     flat5,     soft6,      edged7,
+    hoverEdge8, selection9, plain10,  seeThrough11, hoverBevel12, ellipse13, gradient14,
 };
 constexpr int kStyleCount = int(sizeof kStyles / sizeof kStyles[0]);
 

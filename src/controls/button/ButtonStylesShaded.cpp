@@ -74,8 +74,7 @@ void tinted3(ButtonPainter &p, Look look)
         tintedShading(p, base, {16, 10, 5, -32, -24, -32}, t);
         c.line(2, 2, 2, H - 2, p.P(base, -22));
     } else if (p.hot()) {
-        tintedEdges(p, rgb(255, 178, 49), rgb(231, 150, 0), rgb(255, 243, 206), rgb(255, 219, 140),
-                    rgb(255, 203, 107));
+        tintedEdges(p, rgb(255, 178, 49), rgb(231, 150, 0), rgb(255, 243, 206), rgb(255, 219, 140), rgb(255, 203, 107));
     } else if (p.props().ShowFocusRect && (p.hasFocus() || p.isDefault())) {
         tintedEdges(p, rgb(140, 174, 231), rgb(107, 130, 239), rgb(206, 231, 255), rgb(189, 215, 247),
                     rgb(181, 209, 240));

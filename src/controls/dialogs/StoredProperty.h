@@ -5,8 +5,7 @@
 // A property the host stores with its control. Assigning it stores the value
 // and tells the owner which key changed; it reads as its value. Loading
 // stored values goes through load(), which is not a change.
-template <typename Owner, typename T>
-class StoredProperty
+template <typename Owner, typename T> class StoredProperty
 {
 public:
     StoredProperty(Owner *owner, const char *key, T defaultValue = T())
