@@ -48,6 +48,16 @@ void PixelCanvas::pixel(int x, int y, ColorValue c)
 
 void PixelCanvas::line(int x1, int y1, int x2, int y2, ColorValue c)
 {
+    // Rows and columns (nearly every line of the looks) as one span each.
+    if (y1 == y2) {
+        if (x1 != x2)
+            fill(x1 < x2 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1, c);
+        return;
+    }
+    if (x1 == x2) {
+        fill(x1, y1 < y2 ? y1 : y2 + 1, 1, std::abs(y2 - y1), c);
+        return;
+    }
     // Bresenham from the start point up to, not including, the end point.
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;

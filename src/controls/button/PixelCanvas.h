@@ -17,11 +17,15 @@
 class PixelCanvas
 {
 public:
-    explicit PixelCanvas(QImage &image) : image_(image), scale_(qMax(1, qRound(image.devicePixelRatio()))) {}
+    explicit PixelCanvas(QImage &image)
+        : image_(image), scale_(qMax(1, qRound(image.devicePixelRatio()))), width_(image.width() / scale_),
+          height_(image.height() / scale_)
+    {
+    }
 
     QImage &image() { return image_; }
-    int width() const { return image_.width() / scale_; }
-    int height() const { return image_.height() / scale_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     void fill(int x, int y, int w, int h, ColorValue c);
     void frame(int x, int y, int w, int h, ColorValue c);
@@ -45,4 +49,5 @@ private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
     QImage &image_;
     int scale_;
+    int width_, height_; // in button pixels
 };
