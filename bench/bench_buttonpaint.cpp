@@ -47,11 +47,12 @@ int main(int argc, char **argv)
     r.PaintButton(ButtonRenderer::Up, true);
     QElapsedTimer clock;
     clock.start();
+    int repaints = 0;
     for (int i = 0; i < n * 100; ++i)
-        r.PaintButton(ButtonRenderer::Up, false);
+        repaints += r.PaintButton(ButtonRenderer::Up, false) ? 1 : 0;
     print(QStringLiteral("  repeated request for the same look: %1 ns each, %2 repaints")
               .arg(clock.nsecsElapsed() / double(n * 100), 0, 'f', 1)
-              .arg(r.paintCount - 1));
+              .arg(repaints));
     print(QStringLiteral("  slowest style: %1 us (%2 of a millisecond)").arg(worst, 0, 'f', 1).arg(worst / 1000, 0, 'f', 3));
     return 0;
 }

@@ -11,6 +11,22 @@ using namespace ColorMath;
 
 namespace {
 
+// Counts the images the button actually draws, and shows its state.
+class CountingButton : public Button
+{
+public:
+    using Button::Button;
+    using Button::lastMouseButton;
+    using Button::renderer;
+    int paintCount = 0;
+    bool PaintButton(int state, bool force) override
+    {
+        const bool drawn = Button::PaintButton(state, force);
+        paintCount += drawn ? 1 : 0;
+        return drawn;
+    }
+};
+
 struct Log {
     QStringList events;
     explicit Log(Button &b)
@@ -42,6 +58,9 @@ private slots:
     void hoverWatch();
     void storedPropertiesRoundTrip();
     void loadDefaults();
+    void loadingIsNoChange();
+    void keyCodes_data();
+    void keyCodes();
     void runTimeBackColorLeavesBackOver();
     void disableRefreshHoldsPainting();
     void fontSizeReadsWhole();
@@ -49,7 +68,7 @@ private slots:
 
 private:
     QWidget *window_ = nullptr;
-    Button *button_ = nullptr;
+    CountingButton *button_ = nullptr;
     Button *other_ = nullptr;
 };
 
@@ -57,7 +76,7 @@ void TestButton::init()
 {
     window_ = new QWidget;
     window_->resize(300, 100);
-    button_ = new Button(window_);
+    button_ = new CountingButton(window_);
     button_->setGeometry(10, 10, 100, 30);
     button_->setCaption("&Save");
     other_ = new Button(window_);
@@ -104,7 +123,7 @@ void TestButton::pressDragOutDragInRelease()
 {
     Log log(*button_);
     QList<int> looks;
-    auto look = [&] { looks << button_->renderer().DrawnState; };
+    auto look = [&] { looks << button_->renderer().drawnState(); };
     QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(50, 15));
     look();
     QMouseEvent out(QEvent::MouseMove, QPointF(150, 15), button_->mapToGlobal(QPointF(150, 15)), Qt::NoButton,
@@ -128,10 +147,10 @@ void TestButton::rightAndMiddlePresses()
     connect(button_, &Button::MouseDown, this, [&](qint16 &b, qint16 &, float &, float &) { seen = b; });
     QTest::mousePress(button_, Qt::RightButton, {}, QPoint(50, 15));
     QCOMPARE(seen, qint16(2));
-    QCOMPARE(button_->renderer().DrawnState, 0);
+    QCOMPARE(button_->renderer().drawnState(), 0);
     QTest::mouseRelease(button_, Qt::RightButton, {}, QPoint(50, 15));
     QTest::mousePress(button_, Qt::MiddleButton, {}, QPoint(50, 15));
-    QCOMPARE(button_->renderer().DrawnState, 2);
+    QCOMPARE(button_->renderer().drawnState(), 2);
     QTest::mouseRelease(button_, Qt::MiddleButton, {}, QPoint(50, 15));
     QCOMPARE(log.events, QStringList());
 }
@@ -151,7 +170,7 @@ void TestButton::spaceClicks()
     button_->setFocus();
     Log log(*button_);
     QTest::keyPress(button_, Qt::Key_Space);
-    QCOMPARE(button_->renderer().DrawnState, 2);
+    QCOMPARE(button_->renderer().drawnState(), 2);
     if (keyBetween)
         QTest::keyClick(button_, Qt::Key_A);
     QTest::keyRelease(button_, Qt::Key_Space);
@@ -163,7 +182,7 @@ void TestButton::keyDownHandlerCancelsSpace()
     Log log(*button_);
     connect(button_, &Button::KeyDown, this, [](qint16 &code, qint16 &) { code = 0; });
     QTest::keyPress(button_, Qt::Key_Space);
-    QCOMPARE(button_->renderer().DrawnState, 0);
+    QCOMPARE(button_->renderer().drawnState(), 0);
     QTest::keyRelease(button_, Qt::Key_Space);
     QCOMPARE(log.events, QStringList());
 }
@@ -188,14 +207,14 @@ void TestButton::toggleUnderCheckBoxBehaviour()
     connect(button_, &Button::Click, this, [&] { seenInHandler = button_->Value(); });
     QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(50, 15));
     QVERIFY(seenInHandler);
-    QCOMPARE(button_->renderer().DrawnState, 2);
+    QCOMPARE(button_->renderer().drawnState(), 2);
     QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(50, 15));
     QVERIFY(!button_->Value());
     // Without the toggle, a Value set is stored but not painted.
     button_->setCheckBoxBehaviour(false);
-    const int painted = button_->renderer().paintCount;
+    const int painted = button_->paintCount;
     button_->setValue(true);
-    QCOMPARE(button_->renderer().paintCount, painted);
+    QCOMPARE(button_->paintCount, painted);
 }
 
 void TestButton::hoverWatch()
@@ -204,10 +223,10 @@ void TestButton::hoverWatch()
     QCursor::setPos(button_->mapToGlobal(QPoint(50, 15)));
     QTest::mouseMove(button_, QPoint(50, 15));
     QTRY_COMPARE(log.events, QStringList{"MouseOver"});
-    QVERIFY(button_->renderer().MouseIsOver);
+    QVERIFY(button_->renderer().mouseIsOver());
     QCursor::setPos(window_->mapToGlobal(QPoint(290, 90)));
     QTRY_COMPARE(log.events, (QStringList{"MouseOver", "MouseOut"}));
-    QVERIFY(!button_->renderer().MouseIsOver);
+    QVERIFY(!button_->renderer().mouseIsOver());
 }
 
 void TestButton::storedPropertiesRoundTrip()
@@ -263,6 +282,89 @@ void TestButton::loadDefaults()
     QCOMPARE(Button::Version(), QStringLiteral("2.0.6 B"));
 }
 
+void TestButton::loadingIsNoChange()
+{
+    PropertyBag bag;
+    bag.write("HAND", true);
+    bag.write("TX", "Stored");
+    bag.write("BTYPE", 4);
+    QStringList changes;
+    connect(button_, &Button::PropertyChanged, this, [&](const QString &key) { changes << key; });
+    button_->loadProperties(bag);
+    QCOMPARE(changes, QStringList());
+    QCOMPARE(button_->MousePointer(), qint16(99));
+    QCOMPARE(button_->Caption(), QStringLiteral("Stored"));
+    // A set after loading is a change.
+    button_->setHandPointer(false);
+    QCOMPARE(changes, QStringList{"HAND"});
+}
+
+void TestButton::keyCodes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("code");
+    const int none = Qt::NoModifier, pad = Qt::KeypadModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("letter") << int(Qt::Key_Q) << none << int('Q');
+    QTest::newRow("digit") << int(Qt::Key_7) << none << int('7');
+    QTest::newRow("function key F1") << int(Qt::Key_F1) << none << 0x70;
+    QTest::newRow("function key F24") << int(Qt::Key_F24) << none << 0x87;
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << pad << 0x65;
+    QTest::newRow("keypad multiply") << int(Qt::Key_Asterisk) << pad << 0x6A;
+    QTest::newRow("keypad add") << int(Qt::Key_Plus) << pad << 0x6B;
+    QTest::newRow("keypad subtract") << int(Qt::Key_Minus) << pad << 0x6D;
+    QTest::newRow("keypad decimal") << int(Qt::Key_Period) << pad << 0x6E;
+    QTest::newRow("keypad divide") << int(Qt::Key_Slash) << pad << 0x6F;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << pad << 13;
+    QTest::newRow("keypad home (no num lock)") << int(Qt::Key_Home) << pad << 36;
+    QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << none << 0xBA;
+    QTest::newRow("equals") << int(Qt::Key_Equal) << none << 0xBB;
+    QTest::newRow("comma") << int(Qt::Key_Comma) << none << 0xBC;
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << 0xBD;
+    QTest::newRow("period") << int(Qt::Key_Period) << none << 0xBE;
+    QTest::newRow("slash") << int(Qt::Key_Slash) << none << 0xBF;
+    QTest::newRow("grave") << int(Qt::Key_QuoteLeft) << none << 0xC0;
+    QTest::newRow("bracket") << int(Qt::Key_BracketLeft) << none << 0xDB;
+    QTest::newRow("backslash") << int(Qt::Key_Backslash) << none << 0xDC;
+    QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << none << 0xDE;
+    QTest::newRow("shifted colon") << int(Qt::Key_Colon) << shift << 0xBA;
+    QTest::newRow("shifted question mark") << int(Qt::Key_Question) << shift << 0xBF;
+    QTest::newRow("shifted digit !") << int(Qt::Key_Exclam) << shift << int('1');
+    QTest::newRow("shifted digit (") << int(Qt::Key_ParenLeft) << shift << int('9');
+    QTest::newRow("editing: delete") << int(Qt::Key_Delete) << none << 46;
+    QTest::newRow("editing: backspace") << int(Qt::Key_Backspace) << none << 8;
+    QTest::newRow("navigation: page down") << int(Qt::Key_PageDown) << none << 34;
+    QTest::newRow("lock: caps") << int(Qt::Key_CapsLock) << none << 0x14;
+    QTest::newRow("lock: num") << int(Qt::Key_NumLock) << none << 0x90;
+    QTest::newRow("lock: scroll") << int(Qt::Key_ScrollLock) << none << 0x91;
+    QTest::newRow("system: pause") << int(Qt::Key_Pause) << none << 0x13;
+    QTest::newRow("system: print screen") << int(Qt::Key_Print) << none << 0x2C;
+    QTest::newRow("system: menu") << int(Qt::Key_Menu) << none << 0x5D;
+    QTest::newRow("system: super") << int(Qt::Key_Super_L) << none << 0x5B;
+    QTest::newRow("media: volume up") << int(Qt::Key_VolumeUp) << none << 0xAF;
+    QTest::newRow("media: play") << int(Qt::Key_MediaPlay) << none << 0xB3;
+    QTest::newRow("browser: back") << int(Qt::Key_Back) << none << 0xA6;
+    QTest::newRow("no virtual key") << int(Qt::Key_Dead_Grave) << none << 0;
+}
+
+void TestButton::keyCodes()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, code);
+    button_->setFocus();
+    qint16 down = -1, up = -1;
+    connect(button_, &Button::KeyDown, this, [&](qint16 &c, qint16 &) { down = c; });
+    connect(button_, &Button::KeyUp, this, [&](qint16 &c, qint16 &) { up = c; });
+    // The key's own events, as the platform delivers them.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QApplication::sendEvent(button_, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
+    QApplication::sendEvent(button_, &release);
+    QCOMPARE(int(down), code);
+    QCOMPARE(int(up), code);
+}
+
 void TestButton::runTimeBackColorLeavesBackOver()
 {
     button_->setBackOver(rgb(9, 9, 9));
@@ -280,12 +382,12 @@ void TestButton::runTimeBackColorLeavesBackOver()
 void TestButton::disableRefreshHoldsPainting()
 {
     button_->DisableRefresh();
-    const int painted = button_->renderer().paintCount;
+    const int painted = button_->paintCount;
     button_->setCaption("Other");
     button_->setButtonType(7);
-    QCOMPARE(button_->renderer().paintCount, painted);
+    QCOMPARE(button_->paintCount, painted);
     button_->Refresh();
-    QCOMPARE(button_->renderer().paintCount, painted + 1);
+    QCOMPARE(button_->paintCount, painted + 1);
 }
 
 void TestButton::fontSizeReadsWhole()

@@ -2,6 +2,7 @@
 
 #include "ButtonRenderer.h"
 #include "ColorMath.h"
+#include "PictureTransfer.h"
 
 #include <QtTest>
 
@@ -91,7 +92,7 @@ void TestButtonPainting::schemeTwoColours()
         Fixture f(type, 2);
         f.props.BackColor = rgb(212, 208, 200);
         f.renderer.ComputeColors();
-        const ColorSet &c = f.renderer.colors;
+        const ColorSet &c = f.renderer.colors();
         QCOMPARE(hex(c.ShadowColor), hex(rgb(148, 144, 136)));
         QCOMPARE(hex(c.LightColor), hex(rgb(243, 239, 231)));
         QCOMPARE(hex(c.HighlightColor), hex(rgb(255, 255, 247)));
@@ -117,7 +118,7 @@ void TestButtonPainting::styleThreeGradient()
     f.props.BackColor = rgb(100, 120, 140);
     f.renderer.ComputeColors();
     QVERIFY(f.renderer.PaintButton(ButtonRenderer::Up, true));
-    const ColorValue tint = f.renderer.colors.TintColor;
+    const ColorValue tint = f.renderer.colors().TintColor;
     for (int i = 0; i < amounts.size(); ++i)
         QCOMPARE(hex(f.at(50, 3 + i)), hex(ShiftColor(tint, amounts[i], true)));
 }
@@ -216,7 +217,7 @@ void TestButtonPainting::stylePixels()
     QFETCH(uint, colour);
     Fixture f(type);
     f.props.Enabled = look != "disabled";
-    f.renderer.MouseIsOver = look == "hot";
+    f.renderer.setMouseIsOver(look == "hot");
     QVERIFY(f.renderer.PaintButton(look == "down" ? ButtonRenderer::Down : ButtonRenderer::Up, true));
     QCOMPARE(hex(f.at(point.x(), point.y())), hex(colour));
 }
@@ -257,16 +258,16 @@ void TestButtonPainting::repeatedRequestDrawsNothing()
     Fixture f(3);
     f.props.Caption = "Cancel";
     QVERIFY(f.renderer.PaintButton(ButtonRenderer::Up, true));
-    const int painted = f.renderer.paintCount;
+    const qint64 painted = f.renderer.image().cacheKey(); // changes with every write
     QVERIFY(!f.renderer.PaintButton(ButtonRenderer::Up, false));
-    QCOMPARE(f.renderer.paintCount, painted);
+    QCOMPARE(f.renderer.image().cacheKey(), painted);
     f.props.Caption = "Stop";
     QVERIFY(f.renderer.PaintButton(ButtonRenderer::Up, false));
     // Nothing at all while the height is 0, even when forced.
     f.renderer.setClientSize(100, 0);
     QVERIFY(!f.renderer.PaintButton(ButtonRenderer::Up, true));
     f.renderer.setClientSize(100, 30);
-    f.renderer.RedrawEnabled = false;
+    f.renderer.setRedrawEnabled(false);
     QVERIFY(!f.renderer.PaintButton(ButtonRenderer::Down, true));
 }
 
@@ -276,7 +277,7 @@ void TestButtonPainting::checkedToggleAlwaysLooksDown()
     f.props.CheckBoxBehaviour = true;
     f.props.Value = true;
     f.renderer.PaintButton(ButtonRenderer::Up, true);
-    QCOMPARE(f.renderer.DrawnState, int(ButtonRenderer::Down));
+    QCOMPARE(f.renderer.drawnState(), int(ButtonRenderer::Down));
     QCOMPARE(hex(f.at(0, 0)), hex(rgb(128, 128, 128)));
 }
 
@@ -294,8 +295,11 @@ QRgb transferOne(QRgb picture, QRgb background, qint64 transparent, qint64 solid
 {
     QImage dest(1, 1, QImage::Format_RGB32);
     dest.fill(background);
-    ButtonRenderer::TransferPicture(dest, 0, 0, 1, 1, solidPicture(1, 1, picture), transparent, solid, darkOnly,
-                                    grey, blend, rgb(192, 192, 192), useMask);
+    Q_ASSERT(transparent < 0 || transparent == rgb(192, 192, 192)); // the mask colour, or none
+    PictureTransfer how{rgb(192, 192, 192), useMask && transparent >= 0, {}, darkOnly, grey, blend};
+    if (solid >= 0)
+        how.solid = ColorValue(solid);
+    TransferPicture(dest, QRect(0, 0, 1, 1), solidPicture(1, 1, picture), how);
     return dest.pixel(0, 0) & 0xFFFFFF;
 }
 
@@ -349,8 +353,10 @@ void TestButtonPainting::maskColour()
     for (bool useMask : {true, false}) {
         QImage dest(2, 1, QImage::Format_RGB32);
         dest.fill(qRgb(9, 9, 9));
-        ButtonRenderer::TransferPicture(dest, 0, 0, 2, 1, ButtonPicture::fromImage(icon, true), rgb(192, 192, 192), -1,
-                                        false, false, false, rgb(192, 192, 192), useMask);
+        PictureTransfer how;
+        how.maskRGB = rgb(192, 192, 192);
+        how.useMaskColor = useMask;
+        TransferPicture(dest, QRect(0, 0, 2, 1), ButtonPicture::fromImage(icon, true), how);
         QCOMPARE(dest.pixel(0, 0) & 0xFFFFFF, (useMask ? qRgb(9, 9, 9) : mask) & 0xFFFFFF);
         QCOMPARE(dest.pixel(1, 0) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
     }
@@ -364,8 +370,9 @@ void TestButtonPainting::oddWidthHasNoShear()
             img.setPixel(x, y, qRgb(x * 10, y * 40, 7));
     QImage dest(20, 10, QImage::Format_RGB32);
     dest.fill(0);
-    ButtonRenderer::TransferPicture(dest, 3, 2, 13, 5, ButtonPicture::fromImage(img), -1, -1, false, false, false,
-                                    rgb(192, 192, 192), true);
+    PictureTransfer how;
+    how.maskRGB = rgb(192, 192, 192);
+    TransferPicture(dest, QRect(3, 2, 13, 5), ButtonPicture::fromImage(img), how);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x)
             QCOMPARE(dest.pixel(3 + x, 2 + y) & 0xFFFFFF, qRgb(x * 10, y * 40, 7) & 0xFFFFFF);
@@ -376,14 +383,14 @@ void TestButtonPainting::picturePlacement()
     Fixture f(2, 3, 120, 40);
     f.props.PictureNormal = solidPicture(16, 16, qRgb(255, 0, 0));
     f.renderer.MeasurePicture();
-    QCOMPARE(f.renderer.PictureWidth, 16);
+    QCOMPARE(f.renderer.layout().PictureWidth, 16);
     f.props.Caption = "Save";
     f.renderer.LayoutCaption();
-    QCOMPARE(f.renderer.PictureX + 16 + 4, f.renderer.CaptionRect.left());
-    QCOMPARE(f.renderer.PictureY, (40 - 16) / 2);
+    QCOMPARE(f.renderer.layout().PictureX + 16 + 4, f.renderer.layout().CaptionRect.left());
+    QCOMPARE(f.renderer.layout().PictureY, (40 - 16) / 2);
     f.props.Caption = "   ";
     f.renderer.LayoutCaption();
-    QCOMPARE(QPoint(f.renderer.PictureX, f.renderer.PictureY), QPoint((120 - 16) / 2, (40 - 16) / 2));
+    QCOMPARE(QPoint(f.renderer.layout().PictureX, f.renderer.layout().PictureY), QPoint((120 - 16) / 2, (40 - 16) / 2));
     f.renderer.PaintButton(ButtonRenderer::Up, true);
     QCOMPARE(hex(f.at(60, 20)), hex(rgb(255, 0, 0)));
 }

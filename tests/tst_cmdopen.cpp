@@ -20,6 +20,8 @@ private slots:
     void defaultNameTooLong();
     void fixedSize();
     void storedProperties();
+    void setsTellTheHostLoadingDoesNot();
+    void convertedFilterKept();
     void realDialogWiring();
 };
 
@@ -108,7 +110,7 @@ void TestCmdopen::requestsFollowProperties()
     QVERIFY(!r.multiSelect); // a save dialog picks one file
     QVERIFY(r.confirmOverwrite);
     QVERIFY(!r.fileMustExist);
-    QCOMPARE(cd.FilterIndex, qint16(2));
+    QCOMPARE(cd.FilterIndex.value(), qint16(2));
     cmdopen::setNextAnswer(std::nullopt);
     cd.ShowOpen();
     QVERIFY(cd.lastRequest().fileMustExist);
@@ -145,10 +147,50 @@ void TestCmdopen::storedProperties()
     QCOMPARE(bag.keys(), (QStringList{"CancelError", "DialogTitle", "FilterIndex"}));
     cmdopen copy;
     copy.loadProperties(bag);
-    QCOMPARE(copy.DialogTitle, QStringLiteral("T"));
-    QCOMPARE(copy.FilterIndex, qint16(3));
+    QCOMPARE(copy.DialogTitle.value(), QStringLiteral("T"));
+    QCOMPARE(copy.FilterIndex.value(), qint16(3));
     QVERIFY(copy.CancelError);
     QVERIFY(!copy.MultiSelect);
+}
+
+void TestCmdopen::setsTellTheHostLoadingDoesNot()
+{
+    cmdopen cd;
+    QStringList changed;
+    connect(&cd, &cmdopen::PropertyChanged, this, [&](const QString &key) { changed << key; });
+    cd.CancelError = true;
+    cd.MultiSelect = true;
+    cd.DefaultFilename = "a.avi";
+    cd.DialogTitle = "T";
+    cd.InitialDir = "/tmp";
+    cd.Filter = "A|*.a";
+    cd.FilterIndex = 2;
+    QCOMPARE(changed, (QStringList{"CancelError", "MultiSelect", "DefaultFilename", "DialogTitle", "InitialDir",
+                                   "Filter", "FilterIndex"}));
+    // The font results are not stored and tell nothing.
+    cd.FontName = "Other";
+    PropertyBag bag;
+    cd.saveProperties(bag);
+    changed.clear();
+    cmdopen copy;
+    connect(&copy, &cmdopen::PropertyChanged, this, [&](const QString &key) { changed << key; });
+    copy.loadProperties(bag);
+    QCOMPARE(changed, QStringList());
+    QCOMPARE(copy.DefaultFilename.value(), QStringLiteral("a.avi"));
+}
+
+void TestCmdopen::convertedFilterKept()
+{
+    cmdopen cd;
+    cd.Filter = "Video|*.avi|All|*.*";
+    QCOMPARE(cmdopen::ConvertFilter(cd.Filter), QStringLiteral("Video") + QChar(0) + "*.avi" + QChar(0) + "All" +
+                                                    QChar(0) + "*.*");
+    cmdopen::setNextAnswer(std::nullopt);
+    cd.ShowOpen();
+    // The converted text is what the property holds afterwards.
+    QCOMPARE(cd.Filter.value(), cmdopen::ConvertFilter("Video|*.avi|All|*.*"));
+    QCOMPARE(cd.Filter.value().size(), 19);
+    QCOMPARE(cd.lastRequest().nameFilters, (QStringList{"Video (*.avi)", "All (*.*)"}));
 }
 
 void TestCmdopen::realDialogWiring()

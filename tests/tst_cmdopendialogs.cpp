@@ -5,7 +5,9 @@
 
 #include <QtTest>
 #include <QColorDialog>
-#include <QFontDialog>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
 
 namespace {
 
@@ -49,6 +51,20 @@ void closeNextDialog(QObject *context, bool accept)
     });
 }
 
+// Works the next modal dialog as a person would, then presses OK.
+template <typename Work>
+void workNextDialog(QObject *context, Work work)
+{
+    QTimer::singleShot(0, context, [context, work] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            work(d);
+            d->accept();
+        } else {
+            workNextDialog(context, work);
+        }
+    });
+}
+
 } // namespace
 
 class TestCmdopenDialogs : public QObject
@@ -67,6 +83,10 @@ private slots:
     void printerChoiceBecomesCurrent();
     void printerCancelChangesNothing();
     void realDialogs();
+    void fontDialogOffersTenToSeventyTwo();
+    void fontDialogOpensOnTheFamilyThatDraws();
+    void fontDialogColour();
+    void pageSetupLeavesThePrinterAlone();
 };
 
 void TestCmdopenDialogs::fontChoices_data()
@@ -245,6 +265,75 @@ void TestCmdopenDialogs::realDialogs()
         closeNextDialog(this, accept);
         cd.ShowPrinter();
     }
+}
+
+void TestCmdopenDialogs::fontDialogOffersTenToSeventyTwo()
+{
+    cmdopen cd;
+    QStringList offered;
+    workNextDialog(this, [&](QDialog *d) {
+        auto *sizes = d->findChild<QListWidget *>(QStringLiteral("sizes"));
+        QVERIFY(sizes);
+        for (int i = 0; i < sizes->count(); ++i)
+            offered << sizes->item(i)->text();
+        // Picking a listed size shows that size, highlighted.
+        sizes->setCurrentRow(2);
+    });
+    cd.ShowFont();
+    QVERIFY(!offered.isEmpty());
+    QCOMPARE(offered.first(), QStringLiteral("10"));
+    QCOMPARE(offered.last(), QStringLiteral("72"));
+    QCOMPARE(QString::number(cd.FontSize), offered.at(2));
+}
+
+void TestCmdopenDialogs::fontDialogOpensOnTheFamilyThatDraws()
+{
+    cmdopen cd;
+    workNextDialog(this, [](QDialog *) {});
+    cd.ShowFont();
+    // Arial is drawn by whatever family the font matching puts in its place
+    // (Liberation Sans on Debian); OK at once returns that family.
+    QCOMPARE(cd.FontName, QFontInfo(cmdopen::startingFont()).family());
+    QVERIFY(cd.FontName != QStringLiteral("Sans Serif"));
+    QCOMPARE(cd.FontSize, qint16(10));
+    QVERIFY(!cd.FontBold && !cd.FontItalic && !cd.FontUnderline && !cd.FontStrikeThru);
+    QCOMPARE(cd.FontColor, 0u);
+}
+
+void TestCmdopenDialogs::fontDialogColour()
+{
+    cmdopen cd;
+    workNextDialog(this, [](QDialog *d) {
+        auto *colour = d->findChild<QComboBox *>(QStringLiteral("colour"));
+        QVERIFY(colour);
+        QCOMPARE(colour->count(), 16);
+        colour->setCurrentIndex(colour->findData(QColor(255, 0, 0)));
+    });
+    cd.ShowFont();
+    QCOMPARE(cd.FontColor, 0x0000FFu); // red in the lowest byte
+}
+
+void TestCmdopenDialogs::pageSetupLeavesThePrinterAlone()
+{
+    PrinterHost host;
+    QPrinter &printer = host.current();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    const QPageLayout before = printer.pageLayout();
+    cmdopen cd;
+    cd.setPrinterHost(&host);
+    bool turned = false;
+    workNextDialog(this, [&](QDialog *d) {
+        if (auto *landscape = d->findChild<QRadioButton *>(QStringLiteral("landscape"))) {
+            landscape->click();
+            turned = true;
+        }
+    });
+    cd.ShowPageSetup();
+    QVERIFY(turned);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+    QVERIFY(printer.pageLayout().isEquivalentTo(before));
 }
 
 QTEST_MAIN(TestCmdopenDialogs)

@@ -1,5 +1,6 @@
 // Renders every button style in its disabled, up, hot and down looks, for each
-// colour scheme, with and without a picture, into one labelled PNG.
+// colour scheme, with and without a picture, into one labelled PNG; below
+// them every style once more at 200 % (a screen of device pixel ratio 2).
 // Usage: button_gallery OUTPUT.png
 
 #include "ButtonRenderer.h"
@@ -31,7 +32,7 @@ ButtonPicture samplePicture()
     return ButtonPicture::fromImage(img);
 }
 
-QImage renderCell(int type, int scheme, int look, bool withPicture)
+QImage renderCell(int type, int scheme, int look, bool withPicture, int scale = 1)
 {
     ButtonProperties props;
     props.ButtonType = type;
@@ -46,21 +47,26 @@ QImage renderCell(int type, int scheme, int look, bool withPicture)
         props.PictureNormal = samplePicture();
     props.Enabled = look != 0;
     ButtonRenderer r(props);
-    r.containerBackColor = rgb(240, 244, 250);
-    r.MouseIsOver = look == 2;
+    ColorSources sources;
+    sources.containerBack = rgb(240, 244, 250);
+    r.setColorSources(sources);
+    r.setMouseIsOver(look == 2);
+    r.setScale(scale);
     r.MeasurePicture();
     r.setClientSize(kButtonW, kButtonH);
     r.ComputeColors();
-    QImage bg(kButtonW, kButtonH, QImage::Format_RGB32);
+    QImage bg(kButtonW * scale, kButtonH * scale, QImage::Format_RGB32);
+    bg.setDevicePixelRatio(scale);
     bg.fill(qRgb(240, 244, 250));
-    r.background = bg;
+    r.setBackground(bg);
     r.PaintButton(look == 3 ? ButtonRenderer::Down : ButtonRenderer::Up, true);
     // Show the window shape: pixels outside it take the page colour.
     QImage out = r.image().copy();
+    out.setDevicePixelRatio(1); // placed pixel for pixel on the page
     const QRegion shape = r.BuildRegion();
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
-            if (!shape.contains(QPoint(x, y)))
+            if (!shape.contains(QPoint(x / scale, y / scale)))
                 out.setPixel(x, y, qRgb(255, 255, 255));
     return out;
 }
@@ -75,7 +81,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const int columns = 8, rows = 14 * 4;
-    QImage page(kLabelW + columns * kCellW, kHeaderH + rows * kCellH, QImage::Format_RGB32);
+    const int bigColumns = 4, bigRows = (14 + bigColumns - 1) / bigColumns;
+    const int bigTop = kHeaderH + rows * kCellH;
+    QImage page(kLabelW + columns * kCellW, bigTop + kHeaderH + bigRows * 2 * kCellH, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
     QFont label(QStringLiteral("DejaVu Sans"));
@@ -96,6 +104,18 @@ int main(int argc, char **argv)
                 p.drawImage(kLabelW + c * kCellW + (kCellW - kButtonW) / 2, y + (kCellH - kButtonH) / 2,
                             renderCell(type, scheme, c % 4, c >= 4));
         }
+    }
+    p.drawText(QRect(6, bigTop, page.width() - 12, kHeaderH), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("at 200 %: scheme 1; odd styles up with a picture, even styles down"));
+    for (int type = 1; type <= 14; ++type) {
+        const int x = kLabelW + ((type - 1) % bigColumns) * 2 * kCellW;
+        const int y = bigTop + kHeaderH + ((type - 1) / bigColumns) * 2 * kCellH;
+        p.drawText(QRect(6, y, kLabelW - 12, 2 * kCellH), Qt::AlignVCenter | Qt::AlignLeft,
+                   (type - 1) % bigColumns == 0 ? QStringLiteral("styles %1 to %2").arg(type).arg(qMin(14, type + 3))
+                                                : QString());
+        p.drawText(QRect(x, y, 2 * kCellW, 14), Qt::AlignCenter, QStringLiteral("style %1").arg(type));
+        p.drawImage(x + (2 * kCellW - 2 * kButtonW) / 2, y + 14,
+                    renderCell(type, 1, (type % 2) ? 1 : 3, type % 2 == 1, 2));
     }
     p.end();
     if (!page.save(QString::fromLocal8Bit(argv[1]))) {

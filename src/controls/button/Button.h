@@ -82,7 +82,7 @@ public:
     void setFontUnderline(bool v);
 
     // The button that Enter activates in its window.
-    bool isDefault() const { return renderer_.isDefault; }
+    bool isDefault() const { return renderer_.isDefault(); }
     void setDefault(bool on);
 
     void DisableRefresh();
@@ -92,12 +92,9 @@ public:
     void loadProperties(const PropertyBag &bag);
     void saveProperties(PropertyBag &bag) const;
 
-    QChar accessKey() const { return accessKey_; }
-    const ButtonRenderer &renderer() const { return renderer_; }
-    int lastMouseButton() const { return lastMouseButton_; }
-
-    // Carries out a painting request as the input handling would.
-    bool PaintButton(int state, bool force);
+    // Carries out a painting request as the input handling would; true when
+    // the image changed. Every request of the button passes through here.
+    virtual bool PaintButton(int state, bool force);
 
 signals:
     void Click();
@@ -113,6 +110,10 @@ signals:
     void PropertyChanged(const QString &key);
 
 protected:
+    // The drawn image and state, and the last button pressed, for subclasses.
+    const ButtonRenderer &renderer() const { return renderer_; }
+    int lastMouseButton() const { return lastMouseButton_; }
+
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
@@ -128,7 +129,21 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    void changed(const char *key) { emit PropertyChanged(QLatin1String(key)); }
+    // What a property set does after storing the value, in this order.
+    enum Effect : unsigned {
+        AccessKeyEffect = 1,
+        MeasureEffect = 2,
+        RecolourEffect = 4,
+        LayoutEffect = 8,
+        PointerEffect = 16,
+        PaintUpEffect = 32,   // PaintButton(up, forced)
+        PaintLastEffect = 64, // PaintButton(last state, forced)
+    };
+    // Carries out the effects, then tells the host that `key` changed (none
+    // for the font's parts, which are not stored on their own).
+    void afterSet(const char *key, unsigned effects);
+    template <typename Change> void changeFont(Change change);
+    int deviceScale() const;
     void resizeRoutine();
     void computeColors();
     void UpdateAccessKey();
@@ -138,7 +153,7 @@ private:
     bool isMouseOver(const QPoint &local) const;
     bool isMouseOver() const;
     void applyPointer();
-    void readContainerColors();
+
     void captureBackground();
 
     ButtonProperties p_;

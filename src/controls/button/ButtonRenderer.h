@@ -1,85 +1,72 @@
 #pragma once
 
+#include "ButtonColors.h"
+#include "ButtonLayout.h"
 #include "ButtonProperties.h"
-#include "PixelCanvas.h"
 
 #include <QImage>
-#include <QPalette>
-#include <QRect>
 #include <QRegion>
 
-// Draws the button into its persistent image: colours, caption layout, the
-// fourteen styles in their looks, pictures and effects, and the window shape.
-// It knows nothing of widgets; the Button feeds it the state it draws.
+// Draws the button into its persistent image from the button's properties,
+// which it only reads, and the state the input handling gives it. What the
+// button must apply itself (the window shape) is returned.
 class ButtonRenderer
 {
 public:
     enum State { Up = 0, Down = 2 };
-    enum PictureMode { PictureUp = 0, PictureDown = 1, PictureDisabled = 2 };
 
-    explicit ButtonRenderer(ButtonProperties &props) : props_(props) {}
+    explicit ButtonRenderer(const ButtonProperties &props) : props_(props) {}
 
     // What the container provides at drawing time.
-    QPalette palette;
-    ColorValue containerBackColor = ColorMath::rgb(255, 255, 255);
-    ColorValue containerTextColor = 0;
-    bool isDefault = false;
-    QImage background; // the container's pixels behind the control (style 11)
+    void setColorSources(const ColorSources &sources) { sources_ = sources; }
+    void setBackground(const QImage &background) { background_ = background; }
+    void setDefault(bool on) { isDefault_ = on; }
+    bool isDefault() const { return isDefault_; }
+    // Image pixels per button pixel (the screen's device pixel ratio).
+    void setScale(int scale);
+    int scale() const { return scale_; }
 
-    // State shared with the input handling.
-    bool RedrawEnabled = true;
-    bool MouseIsOver = false;
-    bool HasFocus = false;
-    int DrawnState = Up;
-    QString DrawnCaption;
-    int paintCount = 0; // how many times the image was actually redrawn
-
-    // Geometry and colours.
-    int ClientWidth = 0, ClientHeight = 0;
-    QRect InnerRect, CaptionRect, CaptionRectDown;
-    int CaptionWidth = 0, CaptionHeight = 0;
-    int PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;
-    int LastCaptionMode = 0;
-    ColorSet colors;
-
-    const QImage &image() const { return image_; }
+    // State the input handling sets.
+    void setRedrawEnabled(bool on) { redrawEnabled_ = on; }
+    bool redrawEnabled() const { return redrawEnabled_; }
+    void setMouseIsOver(bool on) { mouseIsOver_ = on; }
+    bool mouseIsOver() const { return mouseIsOver_; }
+    void setHasFocus(bool on) { hasFocus_ = on; }
+    bool hasFocus() const { return hasFocus_; }
+    int drawnState() const { return drawnState_; }
 
     // The resize geometry: client size, inner rectangle, caption layout.
-    void setClientSize(int w, int h);
+    // Returns the window shape for the new size.
+    QRegion setClientSize(int w, int h);
+    // Draws the look of `state` unless it is already drawn (or forced);
+    // true when the image changed.
     bool PaintButton(int state, bool force);
     void ComputeColors();
     void LayoutCaption();
-    QRegion BuildRegion() const;
     void MeasurePicture();
-    void PlacePicture();
+    QRegion BuildRegion() const { return layout_.BuildRegion(props_.ButtonType); }
 
-    // Colour arithmetic with this button's soft-bevel setting.
-    ColorValue S(ColorValue c, int amount) const { return ColorMath::ShiftColor(c, amount, false, props_.SoftBevel); }
-    ColorValue P(ColorValue c, int amount) const { return ColorMath::ShiftColor(c, amount, true, props_.SoftBevel); }
-
-    // Draws a picture through the pixel pipeline: mask colour, solid colour
-    // (negative: none), dark pixels only, grey or blended into what is there.
-    static void TransferPicture(QImage &dest, int x, int y, int width, int height, const ButtonPicture &picture,
-                                qint64 transparent, qint64 solid, bool darkOnly, bool grey, bool blend,
-                                ColorValue maskRGB, bool useMaskColor);
+    const ColorSet &colors() const { return colors_; }
+    const ButtonLayout &layout() const { return layout_; }
+    const QImage &image() const { return image_; }
 
 private:
-    friend class ButtonStyles;
+    void allocateImage();
 
-    void drawBevel(PixelCanvas &c, ColorValue c1, ColorValue c2, ColorValue c3, ColorValue c4, int inset,
-                   bool outerOnly);
-    void drawFocus(PixelCanvas &c);
-    void drawCaption(PixelCanvas &c, int mode);
-    void drawCaptionEffect(PixelCanvas &c, const QRect &r);
-    void drawCaptionText(PixelCanvas &c, const QRect &r, ColorValue colour);
-    void drawPicture(PixelCanvas &c, int mode);
-    void drawPictureEffect(PixelCanvas &c, int offset, const ButtonPicture &picture);
-    void copyPicture(PixelCanvas &c, const ButtonPicture &picture, int dx, int dy, qint64 solid = -1,
-                     bool darkOnly = false, bool grey = false, bool blend = false);
-    void drawGradient(PixelCanvas &c, ColorValue from, int depth, bool blueProportional, bool bottomUp);
-    void drawStyle(PixelCanvas &c, int state);
-    bool hot() const { return MouseIsOver; }
+    const ButtonProperties &props_;
+    ColorSources sources_;
+    QImage background_;
+    bool isDefault_ = false;
+    int scale_ = 1;
 
-    ButtonProperties &props_;
+    bool redrawEnabled_ = true;
+    bool mouseIsOver_ = false;
+    bool hasFocus_ = false;
+    int drawnState_ = Up;
+    QString drawnCaption_;
+    int lastCaptionMode_ = 0;
+
+    ButtonLayout layout_;
+    ColorSet colors_;
     QImage image_;
 };

@@ -1,5 +1,7 @@
 #include "ColorMath.h"
 
+#include "SystemColors.h"
+
 #include <algorithm>
 
 namespace ColorMath {
@@ -30,22 +32,7 @@ ColorValue TranslateColor(ColorValue value, const QPalette &palette)
 {
     if (!(value & 0x80000000u))
         return value & 0x00FFFFFFu;
-    // The classic system colours, mapped onto the platform's palette roles.
-    struct Mapping {
-        ColorValue system;
-        QPalette::ColorRole role;
-    };
-    static constexpr Mapping kMappings[] = {
-        {Highlight, QPalette::Highlight},     {Window, QPalette::Base},
-        {WindowText, QPalette::Text},         {ButtonFace, QPalette::Button},
-        {ButtonShadow, QPalette::Mid},        {ButtonText, QPalette::ButtonText},
-        {ButtonHighlight, QPalette::Light},   {DarkShadow3D, QPalette::Shadow},
-        {Light3D, QPalette::Midlight},
-    };
-    for (const auto &m : kMappings)
-        if (m.system == value)
-            return fromQRgb(palette.color(QPalette::Active, m.role).rgb());
-    return fromQRgb(palette.color(QPalette::Active, QPalette::Button).rgb());
+    return SystemColors::resolve(int(value & 0x7FFFFFFFu), palette);
 }
 
 } // namespace ColorMath

@@ -12,7 +12,7 @@ constexpr int kTextFlags = Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignHC
 
 void PixelCanvas::fill(int x, int y, int w, int h, ColorValue c)
 {
-    const QRect r = QRect(x, y, w, h).intersected(image_.rect());
+    const QRect r = QRect(x * scale_, y * scale_, w * scale_, h * scale_).intersected(image_.rect());
     const QRgb v = ColorMath::toQRgb(c);
     for (int yy = r.top(); yy <= r.bottom(); ++yy) {
         auto *row = reinterpret_cast<QRgb *>(image_.scanLine(yy));
@@ -30,14 +30,34 @@ void PixelCanvas::frame(int x, int y, int w, int h, ColorValue c)
     fill(x + w - 1, y, 1, h, c);
 }
 
+void PixelCanvas::fill(const QRegion &region, ColorValue c)
+{
+    for (const QRect &r : region)
+        fill(r.x(), r.y(), r.width(), r.height(), c);
+}
+
 void PixelCanvas::pixel(int x, int y, ColorValue c)
 {
-    if (inside(x, y))
+    if (!inside(x, y))
+        return;
+    if (scale_ == 1)
         image_.setPixel(x, y, ColorMath::toQRgb(c));
+    else
+        fill(x, y, 1, 1, c);
 }
 
 void PixelCanvas::line(int x1, int y1, int x2, int y2, ColorValue c)
 {
+    // Rows and columns (nearly every line of the looks) as one span each.
+    if (y1 == y2) {
+        if (x1 != x2)
+            fill(x1 < x2 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1, c);
+        return;
+    }
+    if (x1 == x2) {
+        fill(x1, y1 < y2 ? y1 : y2 + 1, 1, std::abs(y2 - y1), c);
+        return;
+    }
     // Bresenham from the start point up to, not including, the end point.
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -57,16 +77,6 @@ void PixelCanvas::line(int x1, int y1, int x2, int y2, ColorValue c)
     }
 }
 
-void PixelCanvas::ellipse(int left, int top, int w, int h, ColorValue outline, ColorValue fillColour)
-{
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(QColor(ColorMath::toQRgb(fillColour)));
-    p.setPen(QPen(QColor(ColorMath::toQRgb(outline)), 2));
-    // The pen straddles the path: keep the outline inside the box.
-    p.drawEllipse(QRectF(left + 1, top + 1, w - 2, h - 2));
-}
-
 void PixelCanvas::focusRect(const QRect &r, ColorValue textColor)
 {
     const QRgb xorOdd = ColorMath::toQRgb(textColor) & 0xFFFFFF;
@@ -74,7 +84,11 @@ void PixelCanvas::focusRect(const QRect &r, ColorValue textColor)
         if (!inside(x, y))
             return;
         const QRgb mask = ((x + y) % 2 == 0) ? 0xFFFFFF : xorOdd;
-        image_.setPixel(x, y, 0xFF000000 | ((image_.pixel(x, y) ^ mask) & 0xFFFFFF));
+        for (int dy = 0; dy < scale_; ++dy)
+            for (int dx = 0; dx < scale_; ++dx) {
+                const int ix = x * scale_ + dx, iy = y * scale_ + dy;
+                image_.setPixel(ix, iy, 0xFF000000 | ((image_.pixel(ix, iy) ^ mask) & 0xFFFFFF));
+            }
     };
     if (r.width() <= 0 || r.height() <= 0)
         return;
@@ -104,7 +118,7 @@ void PixelCanvas::text(const QRect &r, const QString &caption, const QFont &font
 
 ColorValue PixelCanvas::at(int x, int y) const
 {
-    return ColorMath::fromQRgb(image_.pixel(x, y));
+    return ColorMath::fromQRgb(image_.pixel(x * scale_, y * scale_));
 }
 
 QRect PixelCanvas::measureText(const QRect &r, const QString &caption, const QFont &font)

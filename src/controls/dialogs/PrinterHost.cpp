@@ -50,3 +50,18 @@ void PrinterHost::makeCurrent(const QString &chosenUpper)
             currentName_ = name;
         }
 }
+
+std::unique_ptr<QPrinter> copyOfPrinter(const QPrinter &printer)
+{
+    auto copy = std::make_unique<QPrinter>();
+    copy->setOutputFormat(printer.outputFormat());
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        copy->setPrinterName(printer.printerName());
+    copy->setOutputFileName(printer.outputFileName());
+    copy->setPageLayout(printer.pageLayout());
+    copy->setCopyCount(printer.copyCount());
+    copy->setDuplex(printer.duplex());
+    copy->setColorMode(printer.colorMode());
+    copy->setResolution(printer.resolution());
+    return copy;
+}

@@ -37,6 +37,9 @@ public:
 // does not stop the others. Returns the names of the refused settings.
 QStringList applyPrinterSettings(PrinterTarget &target, const PrinterSettings &settings);
 
+// A new printer with the same device, output and page layout as `printer`.
+std::unique_ptr<QPrinter> copyOfPrinter(const QPrinter &printer);
+
 // The program's current printer, chosen among the installed ones.
 class PrinterHost : public PrinterTarget
 {

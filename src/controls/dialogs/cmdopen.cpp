@@ -25,11 +25,16 @@ void cmdopen::clearAnswers()
     answers_.clear();
 }
 
-QStringList cmdopen::filterPairs(const QString &filter)
+QString cmdopen::ConvertFilter(const QString &filter)
 {
     QString converted = filter;
     converted.replace(u'|', QChar(0));
-    const QStringList parts = converted.split(QChar(0));
+    return converted;
+}
+
+QStringList cmdopen::filterPairs(const QString &filter)
+{
+    const QStringList parts = ConvertFilter(filter).split(QChar(0));
     QStringList pairs;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -53,8 +58,11 @@ void cmdopen::show(Request::Kind kind)
 {
     const bool multi = kind == Request::Open && MultiSelect;
     const int limit = multi ? 9999 : 260;
-    if (DefaultFilename.size() > limit)
+    if (DefaultFilename.value().size() > limit)
         throw std::invalid_argument("DefaultFilename: invalid argument (too long)");
+    // The converted text is kept, as the dialog record is filled from it;
+    // that is no set, so the host is not told.
+    Filter.load(ConvertFilter(Filter));
     Request r;
     r.kind = kind;
     r.title = DialogTitle;
@@ -135,13 +143,21 @@ QString cmdopen::cFileTitle(int item) const
 
 void cmdopen::loadProperties(const PropertyBag &bag)
 {
-    CancelError = bag.read(QStringLiteral("CancelError"), false).toBool();
-    MultiSelect = bag.read(QStringLiteral("MultiSelect"), false).toBool();
-    DefaultFilename = bag.read(QStringLiteral("DefaultFilename"), QString()).toString();
-    DialogTitle = bag.read(QStringLiteral("DialogTitle"), QString()).toString();
-    InitialDir = bag.read(QStringLiteral("InitialDir"), QString()).toString();
-    Filter = bag.read(QStringLiteral("Filter"), QString()).toString();
-    FilterIndex = qint16(bag.read(QStringLiteral("FilterIndex"), 1).toInt());
+    auto read = [&bag](auto &property) {
+        using T = std::remove_cvref_t<decltype(property.value())>;
+        const QVariant v = bag.read(QLatin1String(property.key()), QVariant::fromValue(property.defaultValue()));
+        if constexpr (std::is_same_v<T, qint16>)
+            property.load(qint16(v.toInt()));
+        else
+            property.load(v.value<T>());
+    };
+    read(CancelError);
+    read(MultiSelect);
+    read(DefaultFilename);
+    read(DialogTitle);
+    read(InitialDir);
+    read(Filter);
+    read(FilterIndex);
     // A loaded control does not read its font: it starts empty.
     FontName.clear();
     FontSize = 0;
@@ -152,19 +168,19 @@ void cmdopen::loadProperties(const PropertyBag &bag)
 void cmdopen::saveProperties(PropertyBag &bag) const
 {
     // A value equal to its default is not written.
-    auto put = [&bag](const char *key, const QVariant &value, const QVariant &def) {
-        if (value != def)
-            bag.write(QLatin1String(key), value);
+    auto put = [&bag](const auto &property) {
+        if (property.value() != property.defaultValue())
+            bag.write(QLatin1String(property.key()), QVariant::fromValue(property.value()));
         else
-            bag.remove(QLatin1String(key));
+            bag.remove(QLatin1String(property.key()));
     };
-    put("CancelError", CancelError, false);
-    put("MultiSelect", MultiSelect, false);
-    put("DefaultFilename", DefaultFilename, QString());
-    put("DialogTitle", DialogTitle, QString());
-    put("InitialDir", InitialDir, QString());
-    put("Filter", Filter, QString());
-    put("FilterIndex", FilterIndex, qint16(1));
+    put(CancelError);
+    put(MultiSelect);
+    put(DefaultFilename);
+    put(DialogTitle);
+    put(InitialDir);
+    put(Filter);
+    put(FilterIndex);
 }
 
 void cmdopen::paintEvent(QPaintEvent *)

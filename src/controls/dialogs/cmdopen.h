@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrinterHost.h"
+#include "StoredProperty.h"
 
 #include <QColor>
 #include <QFont>
@@ -47,13 +48,16 @@ class cmdopen : public QWidget
 public:
     explicit cmdopen(QWidget *parent = nullptr);
 
-    bool CancelError = false;
-    bool MultiSelect = false;
-    QString DefaultFilename;
-    QString DialogTitle;
-    QString InitialDir;
-    QString Filter;
-    qint16 FilterIndex = 1;
+    // Stored properties: each set tells the host (PropertyChanged).
+    template <typename T>
+    using Stored = StoredProperty<cmdopen, T>;
+    Stored<bool> CancelError{this, "CancelError", false};
+    Stored<bool> MultiSelect{this, "MultiSelect", false};
+    Stored<QString> DefaultFilename{this, "DefaultFilename"};
+    Stored<QString> DialogTitle{this, "DialogTitle"};
+    Stored<QString> InitialDir{this, "InitialDir"};
+    Stored<QString> Filter{this, "Filter"};
+    Stored<qint16> FilterIndex{this, "FilterIndex", 1};
 
     // The font chosen by the last successful ShowFont (not stored).
     QString FontName = QStringLiteral("Arial");
@@ -105,6 +109,8 @@ public:
 
     // The filter pairs: "|" and NUL both separate descriptions and patterns.
     static QStringList filterPairs(const QString &filter);
+    // Every "|" becomes a NUL character; the length stays.
+    static QString ConvertFilter(const QString &filter);
 
     // What the last dialog was asked to show (also when a test answered it).
     struct Request {
@@ -126,6 +132,13 @@ public:
     static void clearAnswers();
 
     static constexpr int kWidth = 25, kHeight = 24;
+
+    // Called by the stored properties when one is set.
+    void storedPropertyChanged(const QString &key) { emit PropertyChanged(key); }
+
+signals:
+    // A stored property changed (for the host that persists them).
+    void PropertyChanged(const QString &key);
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -2,10 +2,9 @@
 
 #include "cmdopen.h"
 
+#include "FontChooserDialog.h"
+
 #include <QColorDialog>
-#include <QFontDialog>
-#include <QIntValidator>
-#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <cmath>
@@ -67,32 +66,9 @@ void cmdopen::ShowFont()
 {
     std::optional<FontChoice> choice;
     if (!takeAnswer(fontAnswers_, choice)) {
-        QFontDialog dialog(startingFont(), window());
-        dialog.setOption(QFontDialog::DontUseNativeDialog);
-        // Sizes from 10 to 72 points only: the size box takes no other, and
-        // a choice outside is brought back into the range.
-        for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
-            if (qobject_cast<const QIntValidator *>(edit->validator()))
-                edit->setValidator(new QIntValidator(kMinFontSize, kMaxFontSize, edit));
-        QObject::connect(&dialog, &QFontDialog::currentFontChanged, &dialog, [&dialog](QFont f) {
-            const double size = f.pointSizeF();
-            if (size > 0 && (size < kMinFontSize || size > kMaxFontSize)) {
-                f.setPointSizeF(qBound<double>(kMinFontSize, size, kMaxFontSize));
-                dialog.setCurrentFont(f);
-            }
-        });
-        if (dialog.exec() == QDialog::Accepted) {
-            const QFont f = dialog.selectedFont();
-            FontChoice c;
-            c.family = f.family();
-            c.pointSize = qBound<double>(kMinFontSize, f.pointSizeF() > 0 ? f.pointSizeF() : kMinFontSize,
-                                         kMaxFontSize);
-            c.weight = f.weight();
-            c.italic = f.italic();
-            c.underline = f.underline();
-            c.strikeOut = f.strikeOut();
-            choice = c;
-        }
+        FontChooserDialog dialog(startingFont(), kMinFontSize, kMaxFontSize, window());
+        if (dialog.exec() == QDialog::Accepted)
+            choice = dialog.choice();
     }
     if (!choice) {
         cancelPath();
@@ -133,7 +109,10 @@ void cmdopen::ShowPageSetup()
 {
     bool accepted = false;
     if (!takeAnswer(pageSetupAnswers_, accepted)) {
-        QPageSetupDialog dialog(&printerHost().current(), window());
+        // The dialog writes its choices into the printer it is given: give
+        // it a copy, so that they are not kept.
+        const std::unique_ptr<QPrinter> scratch = copyOfPrinter(printerHost().current());
+        QPageSetupDialog dialog(scratch.get(), window());
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)
