@@ -55,7 +55,8 @@ public:
     // The files a Convert works through; one unless several were picked.
     QStringList inputFiles() const { return inputs_; }
     ConversionQueue &queue() const { return *queue_; }
-    DetailsDialog &detailsDialog() const { return *details_; }
+    // Made on first use: most runs never need it.
+    DetailsDialog &detailsDialog();
 
     // The commands, as the buttons run them.
     void Browse();

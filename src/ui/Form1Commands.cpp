@@ -166,11 +166,18 @@ void Form1::Explore()
     ShellLaunch::Explore(programFolder_ + QStringLiteral("/Media"));
 }
 
+DetailsDialog &Form1::detailsDialog()
+{
+    if (!details_)
+        details_ = new DetailsDialog(this);
+    return *details_;
+}
+
 void Form1::ShowDetails()
 {
     if (detailsText_.isEmpty())
         return;
-    details_->setText(detailsText_);
+    detailsDialog().setText(detailsText_);
     // Not modal to the program: the window goes on while it is open.
     details_->show();
     details_->raise();

@@ -199,7 +199,6 @@ void Form1::buildControls()
     CD1_ = new cmdopen(this);
     CD1_->setObjectName(QStringLiteral("CD1"));
     CD1_->hide();
-    details_ = new DetailsDialog(this);
 
     ControlTexts::apply(this);
 
