@@ -34,6 +34,7 @@ private slots:
     void batchWithFailingFile();
     void batchCancelDuringSecond();
     void droppedFilesMakeList();
+    void batchWithUnknownProfileStartsNothing();
 
 private:
     Form1Fixture fx_;
@@ -158,6 +159,21 @@ void TestForm1Batch::droppedFilesMakeList()
     // A folder among them: the drop is refused as a whole.
     QVERIFY(!drop({paths[0], fx_.programDir_->path()}));
     QCOMPARE(f->inputFiles(), paths);
+}
+
+void TestForm1Batch::batchWithUnknownProfileStartsNothing()
+{
+    Form1Fixture::writeOptions({{"Op1", "Not a profile"}});
+    auto f = fx_.makeForm();
+    cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.avi")});
+    f->Browse();
+    f->Convert();
+    // One box for the list, not one per file; the window is idle again.
+    QCOMPARE(fx_.messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QVERIFY(!f->queue().isActive());
+    QVERIFY(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(TestForm1Batch)

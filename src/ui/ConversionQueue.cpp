@@ -1,6 +1,7 @@
 #include "ConversionQueue.h"
 
 #include "AVC.h"
+#include "ProfileCatalogue.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -18,6 +19,12 @@ bool ConversionQueue::start(const QStringList &inputs, const ConversionRequest &
 {
     if (active_ || inputs.isEmpty() || job_.isRunning())
         return false;
+    // The same profile would fail every file: say so once, before any starts.
+    if (base.profileName != QLatin1String(ProfileCatalogue::kCustomFormat)
+        && !ProfileCatalogue::find(base.profileName)) {
+        emit notSupported(base.profileName);
+        return false;
+    }
     inputs_ = inputs;
     base_ = base;
     results_.clear();
@@ -56,7 +63,7 @@ void ConversionQueue::startNext()
     const StartOutcome outcome = starter_.StartConversion(request);
     results_.last().output = outcome.outputPath;
     if (outcome.kind == StartOutcome::NotSupported) {
-        // The same profile fails every file: say so once and stop.
+        // Checked at the start already; kept so that no list runs on without a profile.
         awaiting_ = false;
         results_.removeLast();
         emit notSupported(request.profileName);

@@ -27,7 +27,8 @@ public:
     ConversionQueue(AVC &job, ConversionStarter &starter, QObject *parent = nullptr);
 
     // Starts with the first file; each request is `base` with its input.
-    // False when a run is going on already or there is nothing to do.
+    // False when a run is going on already, there is nothing to do, or the
+    // profile is unknown (reported by notSupported).
     bool start(const QStringList &inputs, const ConversionRequest &base);
     // Stops the running file; the rest are not started.
     void cancel();

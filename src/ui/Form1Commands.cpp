@@ -131,7 +131,8 @@ void Form1::Convert()
 
 void Form1::startBatch()
 {
-    queue_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()});
+    if (!queue_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
+        returnToIdle();
 }
 
 void Form1::showNotSupported(const QString &profile)
@@ -260,7 +261,8 @@ void Form1::onBatchFileStarted(int index, int count, const QString &input)
 
 void Form1::onBatchFinished()
 {
-    if (queue_->count() > 1) {
+    // A profile that is not supported started nothing: its box said so.
+    if (queue_->count() > 1 && !queue_->results().isEmpty()) {
         for (const ConversionQueue::Result &r : queue_->results())
             if (r.outcome == ConversionQueue::Result::Done)
                 LastOutputFile_ = r.output;

@@ -97,7 +97,6 @@ void Form1::buildControls()
     QPalette locked = Text1->palette();
     locked.setColor(QPalette::Base, locked.color(QPalette::Window));
     Text1->setPalette(locked);
-    Text1->setFocusPolicy(Qt::ClickFocus);
 
     auto push = [](QWidget *parent, const char *name, const QString &text, QRect r) {
         auto *b = new QPushButton(text, parent);
