@@ -1,6 +1,7 @@
 // Start-up time to a mapped window: from starting the program to the X
 // server's MapNotify for its window, on a private Xvfb, watched by xev. An
 // empty Qt window of the same size is measured side by side as the yardstick.
+// Usage: bench_startup [PROGRAM_FOLDER]  (default: this build's)
 
 #include "BenchSupport.h"
 
@@ -67,9 +68,10 @@ int main(int argc, char **argv)
     QDir().mkpath(scratch.filePath(QStringLiteral("runtime")));
     QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Another build's program folder may be named, to compare with.
+    const QString from = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(REELWISE_PROGRAM_DIR);
     for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe"})
-        QFile::copy(QStringLiteral(REELWISE_PROGRAM_DIR "/") + QLatin1String(name),
-                    programs + QLatin1Char('/') + QLatin1String(name));
+        QFile::copy(from + QLatin1Char('/') + QLatin1String(name), programs + QLatin1Char('/') + QLatin1String(name));
 
     QProcess server;
     server.setStandardOutputFile(QProcess::nullDevice());
