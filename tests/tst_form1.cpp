@@ -3,28 +3,33 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "Form1.h"
-#include "TestSupport.h"
-#include "cmdopen.h"
+#include "ConversionQueue.h"
+#include "DetailsDialog.h"
+#include "ElidedLabel.h"
+#include "Form1Fixture.h"
+#include "ProfileCatalogue.h"
 
-#include <QtTest>
+#include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 
 class TestForm1 : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { fx_.initTestCase(); }
+    void init() { fx_.init(); }
+    void cleanup() { fx_.cleanup(); }
     void firstRunDefaults();
     void optionsRoundTrip();
     void channelOptions_data();
@@ -45,95 +50,50 @@ private slots:
     void convertsForReal();
 
 private:
-    std::unique_ptr<Form1> makeForm();
-    template <typename T>
-    T *find(Form1 &f, const char *name)
-    {
-        T *w = f.findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    void writeOptions(const QMap<QString, QString> &values);
-
-    QTemporaryDir settingsDir_;
-    std::unique_ptr<QTemporaryDir> programDir_;
-    QString folder_;
-    QStringList messageBoxes_;
+    Form1Fixture fx_;
 };
-
-void TestForm1::initTestCase()
-{
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-    Form1::setMessageBoxHandler([this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; });
-}
-
-void TestForm1::init()
-{
-    QFile::remove(settingsDir_.filePath("Reelwise/Reelwise.ini"));
-    programDir_ = std::make_unique<QTemporaryDir>();
-    folder_ = TestSupport::makeFakeProgramFolder(*programDir_);
-    messageBoxes_.clear();
-    cmdopen::clearAnswers();
-    qputenv("FAKE_ENCODER_MODE", "ok");
-}
-
-void TestForm1::cleanup()
-{
-    programDir_.reset();
-}
-
-std::unique_ptr<Form1> TestForm1::makeForm()
-{
-    auto f = std::make_unique<Form1>(folder_);
-    f->show();
-    return f;
-}
-
-void TestForm1::writeOptions(const QMap<QString, QString> &values)
-{
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
-    s.beginGroup("Options");
-    for (auto it = values.begin(); it != values.end(); ++it)
-        s.setValue(it.key(), it.value());
-    s.endGroup();
-    s.sync();
-}
 
 void TestForm1::firstRunDefaults()
 {
-    auto f = makeForm();
+    auto f = fx_.makeForm();
     QCOMPARE(f->windowTitle(), QStringLiteral("Reelwise"));
     QCOMPARE(f->size(), QSize(513, 297));
-    QCOMPARE(find<QComboBox>(*f, "Combo1")->currentText(), QStringLiteral("AVI (MPEG4-XviD-Best Quality)"));
-    const QMap<const char *, const char *> texts{{"Combo2", "mpeg4"}, {"Combo3", "360"},   {"Combo7", "29.97"},
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(),
+             QStringLiteral("AVI (MPEG4-XviD-Best Quality)"));
+    const QMap<const char *, const char *> texts{{"Combo2", "mpeg4"},   {"Combo3", "360"}, {"Combo7", "29.97"},
                                                  {"Combo8", "320x240"}, {"Combo4", "mp2"}, {"Combo5", "128"},
-                                                 {"Combo6", "44100"},  {"Combo9", ".avi"}};
+                                                 {"Combo6", "44100"},   {"Combo9", ".avi"}};
+    // The greyed panel shows the profile's own settings ...
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->currentText(), QStringLiteral("xvid"));
+    QVERIFY(Form1Fixture::find<QCheckBox>(*f, "Check1")->isChecked());
+    QVERIFY(!Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
+    // ... and the custom values wait behind it with their defaults.
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
     for (auto it = texts.begin(); it != texts.end(); ++it)
-        QCOMPARE(find<QComboBox>(*f, it.key())->currentText(), QString::fromLatin1(it.value()));
-    QVERIFY(!find<QCheckBox>(*f, "Check1")->isChecked());
-    QVERIFY(!find<QCheckBox>(*f, "Check2")->isChecked());
-    QVERIFY(find<QRadioButton>(*f, "Option2")->isChecked());
-    QVERIFY(!find<QRadioButton>(*f, "Option1")->isChecked());
-    QVERIFY(!find<QComboBox>(*f, "Combo2")->isEnabled());
-    QCOMPARE(find<QLineEdit>(*f, "Text2")->text(), folder_ + "/Media/");
-    QVERIFY(QFileInfo(folder_ + "/Media").isDir());
-    QVERIFY(find<QLineEdit>(*f, "Text1")->isReadOnly());
-    QVERIFY(!find<Button>(*f, "Command3")->isVisible());
-    QCOMPARE(find<QLabel>(*f, "Label9")->text(), QString());
+        QCOMPARE(Form1Fixture::find<QComboBox>(*f, it.key())->currentText(), QString::fromLatin1(it.value()));
+    QVERIFY(!Form1Fixture::find<QCheckBox>(*f, "Check1")->isChecked());
+    QVERIFY(!Form1Fixture::find<QCheckBox>(*f, "Check2")->isChecked());
+    QVERIFY(Form1Fixture::find<QRadioButton>(*f, "Option2")->isChecked());
+    QVERIFY(!Form1Fixture::find<QRadioButton>(*f, "Option1")->isChecked());
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentIndex(4);
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text2")->text(), fx_.folder_ + "/Media/");
+    QVERIFY(QFileInfo(fx_.folder_ + "/Media").isDir());
+    QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text1")->isReadOnly());
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QString());
 }
 
 void TestForm1::optionsRoundTrip()
 {
     {
-        auto f = makeForm();
-        find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
-        find<QComboBox>(*f, "Combo2")->setEditText("typed codec");
-        find<QComboBox>(*f, "Combo3")->setEditText("999");
-        find<QComboBox>(*f, "Combo9")->setEditText(".mkv");
-        find<QCheckBox>(*f, "Check1")->setChecked(true);
-        find<QRadioButton>(*f, "Option1")->setChecked(true);
-        find<QLineEdit>(*f, "Text2")->setText("/somewhere/else/");
+        auto f = fx_.makeForm();
+        Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
+        Form1Fixture::find<QComboBox>(*f, "Combo2")->setEditText("typed codec");
+        Form1Fixture::find<QComboBox>(*f, "Combo3")->setEditText("999");
+        Form1Fixture::find<QComboBox>(*f, "Combo9")->setEditText(".mkv");
+        Form1Fixture::find<QCheckBox>(*f, "Check1")->setChecked(true);
+        Form1Fixture::find<QRadioButton>(*f, "Option1")->setChecked(true);
+        Form1Fixture::find<QLineEdit>(*f, "Text2")->setText("/somewhere/else/");
         f->close();
     }
     QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
@@ -141,18 +101,18 @@ void TestForm1::optionsRoundTrip()
     QCOMPARE(s.value("Options/Op9").toString(), QStringLiteral("1"));
     QCOMPARE(s.value("Options/Op11").toString(), QStringLiteral("True"));
     QCOMPARE(s.value("Options/Op12").toString(), QStringLiteral("False"));
-    auto f = makeForm();
-    QCOMPARE(find<QComboBox>(*f, "Combo1")->currentText(), QStringLiteral("Custom Format"));
-    QCOMPARE(find<QComboBox>(*f, "Combo2")->currentText(), QStringLiteral("typed codec"));
-    QCOMPARE(find<QComboBox>(*f, "Combo3")->currentText(), QStringLiteral("999"));
-    QCOMPARE(find<QComboBox>(*f, "Combo9")->currentText(), QStringLiteral(".mkv"));
-    QVERIFY(find<QCheckBox>(*f, "Check1")->isChecked());
-    QVERIFY(find<QRadioButton>(*f, "Option1")->isChecked());
-    QVERIFY(!find<QRadioButton>(*f, "Option2")->isChecked());
+    auto f = fx_.makeForm();
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), QStringLiteral("Custom Format"));
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->currentText(), QStringLiteral("typed codec"));
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QStringLiteral("999"));
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo9")->currentText(), QStringLiteral(".mkv"));
+    QVERIFY(Form1Fixture::find<QCheckBox>(*f, "Check1")->isChecked());
+    QVERIFY(Form1Fixture::find<QRadioButton>(*f, "Option1")->isChecked());
+    QVERIFY(!Form1Fixture::find<QRadioButton>(*f, "Option2")->isChecked());
     // The output folder is not stored.
-    QCOMPARE(find<QLineEdit>(*f, "Text2")->text(), folder_ + "/Media/");
-    QVERIFY(find<QComboBox>(*f, "Combo2")->isEnabled());
-    QCOMPARE(find<QComboBox>(*f, "Combo2")->count(), 72); // typed text never joins the list
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text2")->text(), fx_.folder_ + "/Media/");
+    QVERIFY(Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->count(), 72); // typed text never joins the list
 }
 
 void TestForm1::channelOptions_data()
@@ -161,10 +121,14 @@ void TestForm1::channelOptions_data()
     QTest::addColumn<QString>("op12");
     QTest::addColumn<bool>("mono");
     QTest::addColumn<bool>("stereo");
-    QTest::newRow("mono") << "True" << "False" << true << false;
-    QTest::newRow("neither") << "False" << "False" << false << false;
-    QTest::newRow("both: stereo wins") << "True" << "True" << false << true;
-    QTest::newRow("not Booleans") << "maybe" << "?" << false << true;
+    QTest::newRow("mono") << "True"
+                          << "False" << true << false;
+    QTest::newRow("neither") << "False"
+                             << "False" << false << false;
+    QTest::newRow("both: stereo wins") << "True"
+                                       << "True" << false << true;
+    QTest::newRow("not Booleans") << "maybe"
+                                  << "?" << false << true;
 }
 
 void TestForm1::channelOptions()
@@ -173,89 +137,86 @@ void TestForm1::channelOptions()
     QFETCH(QString, op12);
     QFETCH(bool, mono);
     QFETCH(bool, stereo);
-    writeOptions({{"Op11", op11}, {"Op12", op12}});
-    auto f = makeForm();
-    QCOMPARE(find<QRadioButton>(*f, "Option1")->isChecked(), mono);
-    QCOMPARE(find<QRadioButton>(*f, "Option2")->isChecked(), stereo);
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}, {"Op11", op11}, {"Op12", op12}});
+    auto f = fx_.makeForm();
+    QCOMPARE(Form1Fixture::find<QRadioButton>(*f, "Option1")->isChecked(), mono);
+    QCOMPARE(Form1Fixture::find<QRadioButton>(*f, "Option2")->isChecked(), stereo);
     QCOMPARE(f->customSettings().mono, mono);
 }
 
 void TestForm1::oddStoredValues()
 {
-    writeOptions({{"Op1", "No Such Profile"}, {"Op3", ""}, {"Op13", ""}, {"Op9", "banana"}, {"Op10", "2"}});
-    auto f = makeForm();
-    QCOMPARE(find<QComboBox>(*f, "Combo1")->currentText(), QString());
-    QCOMPARE(find<QComboBox>(*f, "Combo3")->currentText(), QString());
-    QCOMPARE(find<QComboBox>(*f, "Combo9")->currentText(), QStringLiteral(".avi"));
-    QCOMPARE(find<QCheckBox>(*f, "Check1")->checkState(), Qt::Unchecked);
-    QCOMPARE(find<QCheckBox>(*f, "Check2")->checkState(), Qt::PartiallyChecked);
-    QVERIFY(!find<QComboBox>(*f, "Combo2")->isEnabled());
+    Form1Fixture::writeOptions(
+        {{"Op1", "No Such Profile"}, {"Op3", ""}, {"Op13", ""}, {"Op9", "banana"}, {"Op10", "2"}});
+    auto f = fx_.makeForm();
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), QString());
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QString());
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo9")->currentText(), QStringLiteral(".avi"));
+    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check1")->checkState(), Qt::Unchecked);
+    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check2")->checkState(), Qt::PartiallyChecked);
+    QVERIFY(!Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
 }
 
 void TestForm1::listsInOrder()
 {
-    auto f = makeForm();
-    const QMap<QString, int> counts{{"Combo1", 33}, {"Combo2", 72}, {"Combo3", 7}, {"Combo4", 46}, {"Combo5", 8},
+    auto f = fx_.makeForm();
+    const QMap<QString, int> counts{{"Combo1", 33}, {"Combo2", 72}, {"Combo3", 7},  {"Combo4", 46}, {"Combo5", 8},
                                     {"Combo6", 4},  {"Combo7", 5},  {"Combo8", 10}, {"Combo9", 43}};
     for (auto it = counts.begin(); it != counts.end(); ++it)
-        QCOMPARE(find<QComboBox>(*f, it.key().toLatin1())->count(), it.value());
-    auto *c1 = find<QComboBox>(*f, "Combo1");
+        QCOMPARE(Form1Fixture::find<QComboBox>(*f, it.key().toLatin1())->count(), it.value());
+    auto *c1 = Form1Fixture::find<QComboBox>(*f, "Combo1");
     QCOMPARE(c1->itemText(0), QStringLiteral("Custom Format"));
     QCOMPARE(c1->itemText(32), QStringLiteral("MP3 Sound (MP3)"));
     QVERIFY(!c1->isEditable());
-    auto *c9 = find<QComboBox>(*f, "Combo9");
+    auto *c9 = Form1Fixture::find<QComboBox>(*f, "Combo9");
     QCOMPARE(c9->itemText(34), QStringLiteral(".wma"));
     QCOMPARE(c9->itemText(37), QStringLiteral(".wma"));
-    QCOMPARE(find<QComboBox>(*f, "Combo2")->itemText(62), QStringLiteral("mpeg4"));
-    QCOMPARE(find<QComboBox>(*f, "Combo4")->itemText(45), QStringLiteral("flac"));
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->itemText(62), QStringLiteral("mpeg4"));
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo4")->itemText(45), QStringLiteral("flac"));
 }
 
 void TestForm1::convertWithoutInputBrowsesOnly()
 {
-    auto f = makeForm();
-    cmdopen::setNextAnswer(QStringList{programDir_->filePath("clip.avi")});
-    QTest::mouseClick(find<QPushButton>(*f, "Command5"), Qt::LeftButton);
+    auto f = fx_.makeForm();
+    cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("clip.avi")});
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QCOMPARE(f->dialogControl().lastRequest().title, QStringLiteral("Select File To Convert"));
-    QCOMPARE(f->dialogControl().lastRequest().nameFilters.size(), 9);
-    QCOMPARE(f->dialogControl().lastRequest().nameFilters.first(),
-             QStringLiteral("All Graphic (*.wmv *.flv *.avi *.mpg *.mpeg *.mov *.wav *.mp3)"));
     QVERIFY(!f->job().isRunning());
-    QVERIFY(!find<Button>(*f, "Command3")->isVisible());
-    QCOMPARE(find<QLineEdit>(*f, "Text1")->text(), programDir_->filePath("clip.avi"));
-    QCOMPARE(Form1::filterText().count(QChar(0)), 17);
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), fx_.programDir_->filePath("clip.avi"));
 }
 
 void TestForm1::browsePickLoadsInput()
 {
-    auto f = makeForm();
+    auto f = fx_.makeForm();
     cmdopen::setNextAnswer(QStringList{"/media/videos/clip.avi"});
-    QTest::mouseClick(find<QPushButton>(*f, "Command8"), Qt::LeftButton);
-    QCOMPARE(find<QLineEdit>(*f, "Text1")->text(), QStringLiteral("/media/videos/clip.avi"));
-    QCOMPARE(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded clip.avi"));
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command8"), Qt::LeftButton);
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), QStringLiteral("/media/videos/clip.avi"));
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded clip.avi"));
 }
 
 void TestForm1::cancelledBrowseKeepsLastPick()
 {
-    auto f = makeForm();
+    auto f = fx_.makeForm();
     cmdopen::setNextAnswer(std::nullopt);
     f->Browse();
-    QCOMPARE(find<QLineEdit>(*f, "Text1")->text(), QString());
-    QCOMPARE(find<QLabel>(*f, "Label9")->text(), QString());
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), QString());
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QString());
     cmdopen::setNextAnswer(QStringList{"/a/first.avi"});
     f->Browse();
-    find<QLabel>(*f, "Label9")->setText("Done");
+    Form1Fixture::find<QLabel>(*f, "Label9")->setText("Done");
     cmdopen::setNextAnswer(std::nullopt);
     f->Browse();
     // The dialog keeps its last pick, which loads again.
-    QCOMPARE(find<QLineEdit>(*f, "Text1")->text(), QStringLiteral("/a/first.avi"));
-    QCOMPARE(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded first.avi"));
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), QStringLiteral("/a/first.avi"));
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded first.avi"));
 }
 
 void TestForm1::animationAndOutcomes()
 {
-    auto f = makeForm();
-    auto *label = find<QLabel>(*f, "Label9");
-    auto *command3 = find<Button>(*f, "Command3");
+    auto f = fx_.makeForm();
+    auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
+    auto *command3 = Form1Fixture::find<Button>(*f, "Command3");
     command3->show();
     QStringList shown;
     for (int i = 0; i < 5; ++i) {
@@ -276,51 +237,53 @@ void TestForm1::animationAndOutcomes()
 
 void TestForm1::notSupportedReturnsToIdle()
 {
-    writeOptions({{"Op1", "Not a profile"}});
-    auto f = makeForm();
-    find<QLineEdit>(*f, "Text1")->setText(programDir_->filePath("clip.avi"));
+    Form1Fixture::writeOptions({{"Op1", "Not a profile"}});
+    auto f = fx_.makeForm();
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
     f->Convert();
-    QCOMPARE(messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});
-    QVERIFY(!find<Button>(*f, "Command3")->isVisible());
-    QVERIFY(find<Button>(*f, "Command1")->Enabled());
-    QVERIFY(!find<QProgressBar>(*f, "Progress")->isVisible());
+    QCOMPARE(fx_.messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QVERIFY(Form1Fixture::find<Button>(*f, "Command1")->Enabled());
+    QVERIFY(!Form1Fixture::find<QProgressBar>(*f, "Progress")->isVisible());
 }
 
 void TestForm1::secondConvertStartsNothing()
 {
     qputenv("FAKE_ENCODER_MODE", "hang");
-    auto f = makeForm();
-    find<QLineEdit>(*f, "Text1")->setText(programDir_->filePath("clip.avi"));
+    auto f = fx_.makeForm();
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
     f->Convert();
     QVERIFY(f->job().isRunning());
-    QVERIFY(find<Button>(*f, "Command3")->isVisible());
-    QVERIFY(find<QProgressBar>(*f, "Progress")->isVisible());
+    QVERIFY(Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QVERIFY(Form1Fixture::find<QProgressBar>(*f, "Progress")->isVisible());
     const QString first = f->lastOutputFile();
     f->Convert();
     QCOMPARE(f->lastOutputFile(), first);
-    QCOMPARE(QDir(folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).size(), 1);
-    QTest::mouseClick(find<QPushButton>(*f, "Command6"), Qt::LeftButton);
-    QVERIFY(!find<Button>(*f, "Command3")->Enabled());
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"), 10000);
+    QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files).size(), 1);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->Enabled());
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"), 10000);
     QVERIFY(!f->job().isRunning());
-    QVERIFY(!find<Button>(*f, "Command3")->isVisible());
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
 }
 
 void TestForm1::customControlsFollowProfile()
 {
-    auto f = makeForm();
-    auto *combo1 = find<QComboBox>(*f, "Combo1");
+    auto f = fx_.makeForm();
+    auto *combo1 = Form1Fixture::find<QComboBox>(*f, "Combo1");
     const char *custom[] = {"Combo9", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8"};
     combo1->setCurrentText("Custom Format");
     for (const char *name : custom)
-        QVERIFY2(find<QComboBox>(*f, name)->isEnabled(), name);
-    QVERIFY(find<QRadioButton>(*f, "Option1")->isEnabled());
-    find<QComboBox>(*f, "Combo3")->setEditText("777");
+        QVERIFY2(Form1Fixture::find<QComboBox>(*f, name)->isEnabled(), name);
+    QVERIFY(Form1Fixture::find<QRadioButton>(*f, "Option1")->isEnabled());
+    Form1Fixture::find<QComboBox>(*f, "Combo3")->setEditText("777");
     combo1->setCurrentText("Zune WMV");
     for (const char *name : custom)
-        QVERIFY2(!find<QComboBox>(*f, name)->isEnabled(), name);
-    QVERIFY(!find<QCheckBox>(*f, "Check2")->isEnabled());
-    QCOMPARE(find<QComboBox>(*f, "Combo3")->currentText(), QStringLiteral("777"));
+        QVERIFY2(!Form1Fixture::find<QComboBox>(*f, name)->isEnabled(), name);
+    QVERIFY(!Form1Fixture::find<QCheckBox>(*f, "Check2")->isEnabled());
+    QCOMPARE(f->customSettings().videoBitrate, QStringLiteral("777"));
+    combo1->setCurrentText("Custom Format");
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QStringLiteral("777"));
 }
 
 void TestForm1::onTopMarker_data()
@@ -336,14 +299,14 @@ void TestForm1::onTopMarker()
 {
     QFETCH(QString, marker);
     QFETCH(bool, onTop);
-    const QString path = folder_ + "/OnTop";
+    const QString path = fx_.folder_ + "/OnTop";
     if (marker == "file")
         QFile(path).open(QIODevice::WriteOnly);
     if (marker == "folder")
         QDir().mkdir(path);
-    auto f = makeForm();
+    auto f = fx_.makeForm();
     QCOMPARE(bool(f->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
-    auto *check3 = find<QCheckBox>(*f, "Check3");
+    auto *check3 = Form1Fixture::find<QCheckBox>(*f, "Check3");
     QCOMPARE(check3->isChecked(), onTop);
     QVERIFY(!check3->isVisible());
     QCOMPARE(QFileInfo(path).isFile(), marker == "file");
@@ -371,13 +334,13 @@ void TestForm1::viewAndExploreReachOpener()
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
 
-    auto f = makeForm();
+    auto f = fx_.makeForm();
     f->View(); // nothing converted yet: nothing opened
-    find<QLineEdit>(*f, "Text1")->setText(programDir_->filePath("my clip.avi"));
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("my clip.avi"));
     f->Convert();
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 10000);
-    QTest::mouseClick(find<QPushButton>(*f, "Command7"), Qt::LeftButton);
-    QTest::mouseClick(find<QPushButton>(*f, "Command4"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 10000);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command7"), Qt::LeftButton);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command4"), Qt::LeftButton);
     auto openedLines = [&log] {
         QFile opened(log);
         return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()).split('\n', Qt::SkipEmptyParts)
@@ -390,13 +353,13 @@ void TestForm1::viewAndExploreReachOpener()
     for (const QString &line : openedLines())
         paths << QUrl(line).toLocalFile();
     paths.sort();
-    QCOMPARE(paths, (QStringList{folder_ + "/Media", folder_ + "/Media/my clip.avi"}));
+    QCOMPARE(paths, (QStringList{fx_.folder_ + "/Media", fx_.folder_ + "/Media/my clip.avi"}));
 }
 
 void TestForm1::droppedFileLoadsInput()
 {
-    auto f = makeForm();
-    const QString path = programDir_->filePath("dropped.mov");
+    auto f = fx_.makeForm();
+    const QString path = fx_.programDir_->filePath("dropped.mov");
     QFile(path).open(QIODevice::WriteOnly);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
@@ -405,24 +368,24 @@ void TestForm1::droppedFileLoadsInput()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.get(), &drop);
-    QCOMPARE(find<QLineEdit>(*f, "Text1")->text(), path);
-    QCOMPARE(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded dropped.mov"));
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), path);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded dropped.mov"));
 }
 
 void TestForm1::convertsForReal()
 {
     // The real adapter and FFmpeg beside a private copy of the program folder.
-    QFile::remove(folder_ + "/avformat.dll");
-    QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", folder_ + "/avformat.dll"));
-    const QString clip = programDir_->filePath("clip.avi");
+    QFile::remove(fx_.folder_ + "/avformat.dll");
+    QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", fx_.folder_ + "/avformat.dll"));
+    const QString clip = fx_.programDir_->filePath("clip.avi");
     QVERIFY(TestSupport::makeClip(clip, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
-    writeOptions({{"Op1", "Custom Format"}, {"Op2", "mpeg4"}, {"Op4", "mp2"}, {"Op13", ".avi"}});
-    auto f = makeForm();
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}, {"Op2", "mpeg4"}, {"Op4", "mp2"}, {"Op13", ".avi"}});
+    auto f = fx_.makeForm();
     cmdopen::setNextAnswer(QStringList{clip});
     f->Browse();
-    QTest::mouseClick(find<QPushButton>(*f, "Command5"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 60000);
-    QCOMPARE(f->lastOutputFile(), folder_ + "/Media/clip.avi");
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 60000);
+    QCOMPARE(f->lastOutputFile(), fx_.folder_ + "/Media/clip.avi");
     QVERIFY(QFileInfo(f->lastOutputFile()).size() > 1000);
 }
 

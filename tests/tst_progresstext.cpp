@@ -8,6 +8,8 @@ class TestProgressText : public QObject
 private slots:
     void format_data();
     void format();
+    void listFormat_data();
+    void listFormat();
 };
 
 void TestProgressText::format_data()
@@ -29,6 +31,27 @@ void TestProgressText::format()
     QFETCH(double, elapsed);
     QFETCH(QString, text);
     QCOMPARE(ProgressText::format(fraction, elapsed), text);
+}
+
+void TestProgressText::listFormat_data()
+{
+    QTest::addColumn<double>("file");
+    QTest::addColumn<double>("list");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<QString>("text");
+    // Second of four files, half through it: 3/8 of the list in 30 s leaves 50 s.
+    QTest::newRow("the list's time, the file's share") << 0.5 << 0.375 << 30.0 << QString::fromUtf8("50% \u00b7 0:50 left");
+    QTest::newRow("a new file starts") << 0.0 << 0.25 << 20.0 << QString::fromUtf8("0% \u00b7 1:00 left");
+    QTest::newRow("last file done") << 1.0 << 1.0 << 90.0 << "100%";
+}
+
+void TestProgressText::listFormat()
+{
+    QFETCH(double, file);
+    QFETCH(double, list);
+    QFETCH(double, elapsed);
+    QFETCH(QString, text);
+    QCOMPARE(ProgressText::format(file, list, elapsed), text);
 }
 
 QTEST_GUILESS_MAIN(TestProgressText)

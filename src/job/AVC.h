@@ -65,6 +65,8 @@ public:
     // line the last start used.
     const JobSettings &currentSettings() const { return settings_; }
     const QStringList &lastArguments() const { return lastArguments_; }
+    // The encoder's last non-empty output lines of the latest run, kept after it ends.
+    QStringList lastOutputLines() const { return lines_.lastLines(); }
 
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;

@@ -8,7 +8,10 @@
 
 class AVC;
 class Button;
+class ConversionQueue;
 class ConversionStarter;
+class DetailsDialog;
+class ElidedLabel;
 class GroupFrame;
 class QCheckBox;
 class QComboBox;
@@ -19,7 +22,7 @@ class QPushButton;
 class QRadioButton;
 class cmdopen;
 
-// The main window: pick a file, an output folder and a profile, convert,
+// The main window: pick files, an output folder and a profile, convert,
 // watch, cancel, view. Its options are restored at start and saved at close.
 class Form1 : public QWidget
 {
@@ -47,7 +50,13 @@ public:
     QString lastOutputFile() const { return LastOutputFile_; }
     int convertPhase() const { return ConvertPhase_; }
     QString programFolder() const { return programFolder_; }
+    // The user's own custom values, also while a fixed profile's are shown.
     CustomSettings customSettings() const;
+    // The files a Convert works through; one unless several were picked.
+    QStringList inputFiles() const { return inputs_; }
+    ConversionQueue &queue() const { return *queue_; }
+    // Made on first use: most runs never need it.
+    DetailsDialog &detailsDialog();
 
     // The commands, as the buttons run them.
     void Browse();
@@ -56,6 +65,8 @@ public:
     void View();
     void Explore();
     void UpdateCustomControls();
+    // Shows the whole last outcome, when there is more to it than the status line.
+    void ShowDetails();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -65,37 +76,55 @@ protected:
 
 private:
     void buildControls();
+    void buildOwnerDrawnButtons();
+    void buildFeedbackLine();
     void FillOptionLists();
     void restoreOptions();
     void saveOptions();
     void applyOnTopMarker();
     void onCheck3Changed();
-    void loadInput(const QString &path, const QString &title);
+    void loadInputs(const QStringList &paths);
+    void startBatch();
     void onConverting();
-    void onEnded(const QString &status);
+    void onEnded(const QString &status, bool ok);
     void onProgress(double fraction, bool known);
+    void onBatchFileStarted(int index, int count, const QString &input);
+    void onBatchFinished();
+    void showNotSupported(const QString &profile);
     void returnToIdle();
+    void setOutcomeLine(const QString &text, const QString &toolTip, bool withDetails);
+    void onProfileChanged();
+    CustomSettings readCustomControls() const;
+    void writeCustomControls(const CustomSettings &values);
+    bool batchRunning() const;
     QList<QWidget *> customControls() const;
 
     QString programFolder_;
     AVC *AVC1_ = nullptr;
     ConversionStarter *starter_ = nullptr;
+    ConversionQueue *queue_ = nullptr;
     int ConvertPhase_ = 0;
     QString LastOutputFile_;
+    QStringList inputs_;
+    QString detailsText_;         // empty while there is nothing more to show
+    CustomSettings customValues_; // kept while a fixed profile's values are shown
+    bool showingCustom_ = true;   // whether the custom controls hold the user's values
     bool optionsSaved_ = false;
     QElapsedTimer runClock_;
     QImage background_;
 
     GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr;
-    QLabel *Label9 = nullptr;
+    ElidedLabel *Label9 = nullptr;
     QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo3 = nullptr, *Combo4 = nullptr, *Combo5 = nullptr,
               *Combo6 = nullptr, *Combo7 = nullptr, *Combo8 = nullptr, *Combo9 = nullptr;
-    QPushButton *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr,
-                *Command8 = nullptr;
+    QPushButton *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr;
     Button *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Button2 = nullptr;
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     QProgressBar *progress_ = nullptr;
+    ElidedLabel *outcome_ = nullptr; // "Saved as NAME" where the progress bar was
+    QLabel *detailsLink_ = nullptr;  // opens the details of a failure or a list
+    DetailsDialog *details_ = nullptr;
     cmdopen *CD1_ = nullptr;
 };

@@ -8,4 +8,8 @@ namespace ProgressText {
 // time left is left out until there is enough to judge it by.
 QString format(double fraction, double elapsedSeconds);
 
+// For a list of files: the percentage of the running file, and the time left
+// for the whole list, judged by the share of the list done so far.
+QString format(double fileFraction, double listFraction, double elapsedSeconds);
+
 } // namespace ProgressText

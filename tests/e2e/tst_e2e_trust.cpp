@@ -440,8 +440,10 @@ void TestE2ETrust::closingMidRunSavesAndFinishes()
     {
         Form1 form(programs.path());
         form.show();
-        form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 Video");
+        // A custom value typed while "Custom Format" is chosen, then a fixed profile.
+        form.findChild<QComboBox *>("Combo1")->setCurrentText("Custom Format");
         form.findChild<QComboBox *>("Combo3")->setEditText("1200");
+        form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 Video");
         form.findChild<QLineEdit *>("Text1")->setText(longClip_);
         form.Convert();
         QVERIFY(form.job().isRunning());

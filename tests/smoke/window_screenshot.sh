@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Starts the program on a private X server, takes a screenshot of its window
-# and checks that the window was really drawn. Usage: window_screenshot.sh PROGRAM OUTPUT.png
+# and checks that the window was really drawn; with a shots driver, then takes
+# pictures after a failed and after a finished conversion beside OUTPUT.png.
+# Usage: window_screenshot.sh PROGRAM OUTPUT.png [SHOTS_DRIVER]
 set -euo pipefail
 program=$1
 output=$2
+shots=${3:-}
 display=:97
 scratch=$(mktemp -d)
 cleanup() {
@@ -39,3 +42,10 @@ kill -0 "$app_pid" || { cat "$scratch/app.log"; echo "the program ended early"; 
 [ "$colours" -gt 20 ] || { echo "no window drawn ($colours shades)"; exit 1; }
 [ -d "$scratch/programs/Media" ] || { echo "no Media folder created"; exit 1; }
 echo "screenshot: $output ($colours shades)"
+
+if [ -n "$shots" ]; then
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$shots" "$scratch/programs" "$(dirname "$output")"
+fi

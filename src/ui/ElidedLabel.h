@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that never loses both ends of a long text: what does not
+// fit is cut from the middle, and the whole text is the tool tip and what a
+// screen reader reads. A click is reported, for showing more.
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget *parent = nullptr);
+
+    // Hides QLabel::setText so that the tool tip and the accessible name follow.
+    void setText(const QString &text);
+    // What the accessible name starts with, e.g. "Status: ".
+    void setAccessiblePrefix(const QString &prefix);
+
+    // The text as drawn at the current width.
+    QString shownText() const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString accessiblePrefix_;
+};

@@ -1,0 +1,292 @@
+// The window's commands and how it shows a running conversion and its outcome.
+
+#include "Form1.h"
+
+#include "AVC.h"
+#include "Button.h"
+#include "ConversionQueue.h"
+#include "ConversionStarter.h"
+#include "DetailsDialog.h"
+#include "ElidedLabel.h"
+#include "ProgressText.h"
+#include "ShellLaunch.h"
+#include "cmdopen.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+
+namespace {
+
+// The status texts of the converting animation, by phase.
+constexpr const char *kAnimation[] = {
+    "Please Wait Converting...",
+    "Please Wait Converting>..",
+    "Please Wait Converting.>.",
+    "Please Wait Converting..>",
+};
+
+Form1::MessageBoxHandler &messageBoxHandler()
+{
+    static Form1::MessageBoxHandler handler;
+    return handler;
+}
+
+// The local files of a drop; none unless every item is a plain local file.
+QStringList droppedFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            return {};
+        paths << QDir::toNativeSeparators(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
+
+void Form1::setMessageBoxHandler(MessageBoxHandler handler)
+{
+    messageBoxHandler() = std::move(handler);
+}
+
+// --- commands ---------------------------------------------------------------
+
+void Form1::Browse()
+{
+    CD1_->DialogTitle = tr("Select File To Convert");
+    CD1_->Filter = filterText();
+    CD1_->FilterIndex = 1;
+    CD1_->MultiSelect = true;
+    try {
+        CD1_->ShowOpen();
+        if (!CD1_->hasResults() || CD1_->cFileTitle(1).isEmpty())
+            return;
+        QStringList paths;
+        for (int i = 1; i <= CD1_->resultCount(); ++i)
+            paths << CD1_->cFileName(i);
+        loadInputs(paths);
+    } catch (const std::exception &) {
+        // A dialog that fails leaves everything as it was.
+    }
+}
+
+void Form1::loadInputs(const QStringList &paths)
+{
+    inputs_ = paths;
+    Text1->setText(paths.first());
+    Text1->setToolTip(paths.join(u'\n'));
+    Label9->setText(paths.size() == 1 ? tr("Loaded ") + QFileInfo(paths.first()).fileName()
+                                      : tr("Loaded %1 files").arg(paths.size()));
+}
+
+bool Form1::batchRunning() const
+{
+    return queue_ && queue_->isActive() && queue_->count() > 1;
+}
+
+void Form1::Convert()
+{
+    if (!AVC1_)
+        return;
+    // One conversion at a time: a second Convert leaves the running one alone.
+    if (AVC1_->isRunning() || queue_->isActive())
+        return;
+    if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
+        Browse();
+        return;
+    }
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command3->setVisible(true);
+    Command3->setEnabled(true);
+    runClock_.start();
+    detailsText_.clear();
+    setOutcomeLine(QString(), QString(), false);
+    progress_->setRange(0, 0);
+    progress_->setFormat(QString());
+    progress_->show();
+
+    // Several files picked, and the box still shows the first of them.
+    if (inputs_.size() > 1 && Text1->text() == inputs_.first()) {
+        startBatch();
+        return;
+    }
+    const QString profile = Combo1->currentText();
+    const StartOutcome outcome = starter_->StartConversion({profile, Text1->text(), Text2->text(), customSettings()});
+    if (!outcome.outputPath.isEmpty())
+        LastOutputFile_ = outcome.outputPath;
+    if (outcome.kind == StartOutcome::NotSupported) {
+        showNotSupported(profile);
+        returnToIdle();
+    }
+}
+
+void Form1::startBatch()
+{
+    if (!queue_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
+        returnToIdle();
+}
+
+void Form1::showNotSupported(const QString &profile)
+{
+    const QString title = ConversionStarter::notSupportedTitle();
+    const QString text = ConversionStarter::notSupportedText(profile);
+    if (messageBoxHandler())
+        messageBoxHandler()(title, text);
+    else
+        QMessageBox::warning(this, title, text);
+}
+
+void Form1::Cancel()
+{
+    if (!AVC1_)
+        return;
+    if (queue_->isActive())
+        queue_->cancel();
+    else
+        AVC1_->CancelConvert();
+    Command3->setEnabled(false);
+}
+
+void Form1::View()
+{
+    if (!LastOutputFile_.trimmed().isEmpty())
+        ShellLaunch::OpenDocument(LastOutputFile_, QString());
+}
+
+void Form1::Explore()
+{
+    ShellLaunch::Explore(programFolder_ + QStringLiteral("/Media"));
+}
+
+DetailsDialog &Form1::detailsDialog()
+{
+    if (!details_)
+        details_ = new DetailsDialog(this);
+    return *details_;
+}
+
+void Form1::ShowDetails()
+{
+    if (detailsText_.isEmpty())
+        return;
+    detailsDialog().setText(detailsText_);
+    // Not modal to the program: the window goes on while it is open.
+    details_->show();
+    details_->raise();
+    details_->activateWindow();
+}
+
+// --- the job's events ---------------------------------------------------------
+
+void Form1::onConverting()
+{
+    // A list shows which file runs instead of the animation.
+    if (batchRunning())
+        return;
+    if (ConvertPhase_ < 0 || ConvertPhase_ > 3)
+        return;
+    const int shown = ConvertPhase_;
+    ConvertPhase_ = (ConvertPhase_ + 1) % 4;
+    Label9->setText(QLatin1String(kAnimation[shown]));
+}
+
+void Form1::onEnded(const QString &status, bool ok)
+{
+    if (batchRunning())
+        return; // the list reports when it is through
+    Label9->setText(status);
+    returnToIdle();
+    detailsText_.clear();
+    setOutcomeLine(QString(), QString(), false);
+    if (ok && !LastOutputFile_.isEmpty()) {
+        setOutcomeLine(tr("Saved as %1").arg(QFileInfo(LastOutputFile_).fileName()),
+                       QDir::toNativeSeparators(LastOutputFile_), false);
+    } else if (!ok) {
+        QString text = status;
+        const QStringList lines = AVC1_ ? AVC1_->lastOutputLines() : QStringList();
+        if (!lines.isEmpty())
+            text += QStringLiteral("\n\n") + tr("The encoder's last lines:") + QStringLiteral("\n") + lines.join(u'\n');
+        detailsText_ = text;
+        setOutcomeLine(QString(), QString(), true);
+    }
+}
+
+void Form1::returnToIdle()
+{
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    Command3->setEnabled(true);
+    Command3->setVisible(false);
+    ConvertPhase_ = 0;
+    progress_->hide();
+}
+
+void Form1::setOutcomeLine(const QString &text, const QString &toolTip, bool withDetails)
+{
+    outcome_->setText(text);
+    outcome_->setToolTip(toolTip.isEmpty() ? text : toolTip);
+    outcome_->setVisible(!text.isEmpty());
+    detailsLink_->setVisible(withDetails);
+}
+
+void Form1::onProgress(double fraction, bool known)
+{
+    if (!known) {
+        progress_->setRange(0, 0);
+        return;
+    }
+    progress_->setRange(0, 1000);
+    progress_->setValue(int(fraction * 1000));
+    const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
+    const double listFraction = batchRunning() ? queue_->listFraction(fraction) : fraction;
+    progress_->setFormat(ProgressText::format(fraction, listFraction, elapsed));
+}
+
+void Form1::onBatchFileStarted(int index, int count, const QString &input)
+{
+    Text1->setText(input);
+    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(count).arg(QFileInfo(input).fileName()));
+    progress_->setRange(0, 0);
+    progress_->setFormat(QString());
+}
+
+void Form1::onBatchFinished()
+{
+    // A profile that is not supported started nothing: its box said so.
+    if (queue_->count() > 1 && !queue_->results().isEmpty()) {
+        for (const ConversionQueue::Result &r : queue_->results())
+            if (r.outcome == ConversionQueue::Result::Done)
+                LastOutputFile_ = r.output;
+        Label9->setText(queue_->summary());
+        detailsText_ = queue_->details();
+        Text1->setText(inputs_.first());
+        setOutcomeLine(QString(), QString(), true);
+    }
+    returnToIdle();
+}
+
+// --- dropping files -------------------------------------------------------------
+
+void Form1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    loadInputs(paths);
+    event->acceptProposedAction();
+}

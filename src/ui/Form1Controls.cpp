@@ -1,0 +1,272 @@
+// The window's controls, placed as designed.
+
+#include "Form1.h"
+
+#include "Button.h"
+#include "ControlTexts.h"
+#include "DetailsDialog.h"
+#include "ElidedLabel.h"
+#include "Form1Geometry.h"
+#include "GroupFrame.h"
+#include "PropertyBag.h"
+#include "cmdopen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Form1Geometry;
+
+namespace {
+
+// The design settings of the owner-drawn buttons, as their stored properties.
+struct OwnerDrawnDesign {
+    const char *name;
+    int type;
+    const char *caption;
+    const char *fontFamily;
+    int scheme;
+    ColorValue back, fore, mask;
+};
+constexpr OwnerDrawnDesign kOwnerDrawn[] = {
+    {"Command1", 3, "Convert", "Arial", 1, 0x00C8D0D4, 0x00000000, 0x00C0C0C0},
+    {"Command2", 3, "...", "Arial Black", 1, 0x00C8D0D4, 0x00000000, 0x00C0C0C0},
+    {"Command3", 3, "Cancel", "Arial", 1, 0x00C8D0D4, 0x00000000, 0x00C0C0C0},
+    {"Button2", 4, "View it", "Arial", 2, 0x00FFFFFF, 0x00FF0000, 0x00FFFFFF},
+};
+
+// Grows a box to what its caption needs, from its designed corner, so that no
+// font cuts the caption off.
+void fitCaption(QWidget *box)
+{
+    const QSize need = box->sizeHint();
+    QRect r = box->geometry();
+    r.setWidth(qMax(r.width(), need.width()));
+    if (need.height() > r.height())
+        r.adjust(0, -(need.height() - r.height()) / 2, 0, (need.height() - r.height() + 1) / 2);
+    box->setGeometry(r);
+}
+
+} // namespace
+
+void Form1::buildControls()
+{
+    auto frame = [this](const char *name, const QString &title, int edges, QRect r) {
+        auto *f = new GroupFrame(title, edges, this);
+        f->setObjectName(QLatin1String(name));
+        f->setGeometry(r);
+        return f;
+    };
+    Frame3 = frame("Frame3", tr("Input"), GroupFrame::All, twipsRect(120, 120, 4215, 1095));
+    Frame4 = frame("Frame4", tr("Output"), GroupFrame::All, twipsRect(120, 1320, 4215, 1215));
+    Frame5 = frame("Frame5", tr("Convert"), GroupFrame::All, twipsRect(120, 2640, 4215, 1695));
+    // Video and Audio stand one on the other with no line between them.
+    Frame1 = frame("Frame1", tr("Video"), GroupFrame::Top | GroupFrame::Left | GroupFrame::Right,
+                   twipsRect(4440, 120, 3135, 2415));
+    Frame2 = frame("Frame2", tr("Audio"), GroupFrame::Left | GroupFrame::Right | GroupFrame::Bottom,
+                   twipsRect(4440, 2520, 3135, 1815));
+
+    auto label = [](QWidget *parent, const char *name, const QString &text, QRect r) {
+        auto *l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(r);
+        return l;
+    };
+    label(Frame3, "Label11", tr("Input Video"), twipsRect(240, 360, 1215, 255));
+    label(Frame4, "Label10", tr("Output Directory"), twipsRect(240, 360, 1335, 255));
+
+    auto lineEdit = [this](const char *name, QRect r, bool locked) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setGeometry(r);
+        e->setAlignment(Qt::AlignCenter);
+        e->setReadOnly(locked);
+        e->setAcceptDrops(false);
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSizeF(8.25);
+        e->setFont(f);
+        return e;
+    };
+    Text1 = lineEdit("Text1", twipsRect(360, 720, 3255, 285), true);
+    Text2 = lineEdit("Text2", twipsRect(360, 1920, 3735, 285), false);
+    // Locked, and looking it: the window's grey, yet its path can be selected and copied.
+    QPalette locked = Text1->palette();
+    locked.setColor(QPalette::Base, locked.color(QPalette::Window));
+    Text1->setPalette(locked);
+
+    auto push = [](QWidget *parent, const char *name, const QString &text, QRect r) {
+        auto *b = new QPushButton(text, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(r);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Command8 = push(Frame3, "Command8", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
+    Command4 = push(Frame5, "Command4", QStringLiteral("..."), twipsRect(240, 1080, 615, 375));
+    Command5 = push(Frame5, "Command5", tr("Convert"), twipsRect(960, 1080, 975, 375));
+    Command6 = push(Frame5, "Command6", tr("Cancel"), twipsRect(2040, 1080, 975, 375));
+    Command7 = push(Frame5, "Command7", tr("View"), twipsRect(3120, 1080, 855, 375));
+
+    Label9 = new ElidedLabel(Frame5);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(twipsRect(480, 360, 3255, 255));
+    Label9->setAlignment(Qt::AlignCenter);
+    Label9->setFont(arial(true));
+    Label9->setAccessiblePrefix(tr("Status: "));
+    connect(Label9, &ElidedLabel::clicked, this, &Form1::ShowDetails);
+
+    auto combo = [](QWidget *parent, const char *name, QRect r, bool editable) {
+        auto *c = new QComboBox(parent);
+        c->setObjectName(QLatin1String(name));
+        c->setGeometry(r);
+        c->setEditable(editable);
+        if (editable) {
+            c->setInsertPolicy(QComboBox::NoInsert); // the lists never change
+            c->lineEdit()->setAcceptDrops(false);
+            c->setEditText(QLatin1String(name));
+        }
+        return c;
+    };
+    Combo1 = combo(Frame5, "Combo1", twipsRect(240, 720, 3735, 330), false);
+    const char *videoLabels[] = {QT_TR_NOOP("Codec"), QT_TR_NOOP("Bitrate"), QT_TR_NOOP("Framerate"),
+                                 QT_TR_NOOP("Size"), QT_TR_NOOP("Extension")};
+    const char *videoNames[] = {"Combo2", "Combo3", "Combo7", "Combo8", "Combo9"};
+    QComboBox **videoCombos[] = {&Combo2, &Combo3, &Combo7, &Combo8, &Combo9};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 360 + i * 360;
+        QLabel *l = label(Frame1, "", tr(videoLabels[i]), twipsRect(240, top, 900, 255));
+        *videoCombos[i] = combo(Frame1, videoNames[i], twipsRect(1200, top, 1695, 330), true);
+        l->setBuddy(*videoCombos[i]);
+    }
+    const char *audioLabels[] = {QT_TR_NOOP("Codec"), QT_TR_NOOP("Bitrate"), QT_TR_NOOP("Samples"),
+                                 QT_TR_NOOP("Channels")};
+    const char *audioNames[] = {"Combo4", "Combo5", "Combo6"};
+    QComboBox **audioCombos[] = {&Combo4, &Combo5, &Combo6};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 360 + i * 360;
+        QLabel *l = label(Frame2, "", tr(audioLabels[i]), twipsRect(240, top, 900, 255));
+        if (i < 3) {
+            *audioCombos[i] = combo(Frame2, audioNames[i], twipsRect(1200, top, 1695, 330), true);
+            l->setBuddy(*audioCombos[i]);
+        }
+    }
+
+    auto check = [](QWidget *parent, const char *name, const QString &text, QRect r) {
+        auto *c = new QCheckBox(text, parent);
+        c->setObjectName(QLatin1String(name));
+        c->setGeometry(r);
+        return c;
+    };
+    Check1 = check(Frame1, "Check1", QStringLiteral("SameQuality"), twipsRect(360, 2160, 1215, 210));
+    Check2 = check(Frame1, "Check2", QStringLiteral("DeInterlace"), twipsRect(1800, 2160, 1215, 210));
+    auto option = [](QWidget *parent, const char *name, const QString &text, QRect r) {
+        auto *o = new QRadioButton(text, parent);
+        o->setObjectName(QLatin1String(name));
+        o->setGeometry(r);
+        // Both may be off (a stored state): exclusivity is kept by hand.
+        o->setAutoExclusive(false);
+        return o;
+    };
+    Option1 = option(Frame2, "Option1", QStringLiteral("Mono"), twipsRect(1200, 1440, 855, 210));
+    Option2 = option(Frame2, "Option2", QStringLiteral("Stereo"), twipsRect(2160, 1440, 855, 210));
+    for (QWidget *box : {static_cast<QWidget *>(Check1), static_cast<QWidget *>(Check2),
+                         static_cast<QWidget *>(Option1), static_cast<QWidget *>(Option2)})
+        fitCaption(box);
+    Option2->setChecked(true);
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2->setChecked(false);
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1->setChecked(false);
+    });
+
+    // The always-on-top box: designed checked, never shown.
+    Check3 = check(this, "Check3", QStringLiteral("On Top"), twipsRect(6960, 6120, 915, 735));
+    Check3->setChecked(true);
+    Check3->hide();
+    connect(Check3, &QCheckBox::stateChanged, this, &Form1::onCheck3Changed);
+
+    buildOwnerDrawnButtons();
+    buildFeedbackLine();
+
+    CD1_ = new cmdopen(this);
+    CD1_->setObjectName(QStringLiteral("CD1"));
+    CD1_->hide();
+
+    ControlTexts::apply(this);
+
+    connect(Command8, &QPushButton::clicked, this, &Form1::Browse);
+    connect(Command2, &Button::Click, this, &Form1::Browse);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Convert);
+    connect(Command1, &Button::Click, this, &Form1::Convert);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Cancel);
+    connect(Command3, &Button::Click, this, &Form1::Cancel);
+    connect(Command7, &QPushButton::clicked, this, &Form1::View);
+    connect(Button2, &Button::Click, this, &Form1::View);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Explore);
+}
+
+void Form1::buildOwnerDrawnButtons()
+{
+    QWidget *ownerParents[] = {Frame5, Frame3, Frame5, this};
+    const QRect ownerRects[] = {twipsRect(1440, 120, 1335, 375), twipsRect(3000, 240, 495, 255),
+                                twipsRect(2880, 120, 1335, 375), twipsRect(5760, 6120, 1215, 735)};
+    Button **owners[] = {&Command1, &Command2, &Command3, &Button2};
+    for (int i = 0; i < 4; ++i) {
+        const OwnerDrawnDesign &d = kOwnerDrawn[i];
+        auto *b = new Button(ownerParents[i]);
+        b->setObjectName(QLatin1String(d.name));
+        b->setGeometry(ownerRects[i]);
+        PropertyBag bag;
+        bag.write(QStringLiteral("btype"), d.type);
+        bag.write(QStringLiteral("tx"), QString::fromLatin1(d.caption));
+        bag.write(QStringLiteral("font"), arial(true, d.fontFamily));
+        bag.write(QStringLiteral("coltype"), d.scheme);
+        bag.write(QStringLiteral("bcol"), qint64(d.back));
+        bag.write(QStringLiteral("bcolo"), qint64(d.back));
+        bag.write(QStringLiteral("fcol"), qint64(d.fore));
+        bag.write(QStringLiteral("fcolo"), qint64(d.fore));
+        bag.write(QStringLiteral("mcol"), qint64(d.mask));
+        bag.write(QStringLiteral("mptr"), 1);
+        b->loadProperties(bag);
+        b->hide();
+        *owners[i] = b;
+    }
+}
+
+void Form1::buildFeedbackLine()
+{
+    // Below the buttons: the progress while a conversion runs, then what came of it.
+    const QRect line(16, 98, 249, 14);
+    progress_ = new QProgressBar(Frame5);
+    progress_->setObjectName(QStringLiteral("Progress"));
+    progress_->setGeometry(line);
+    progress_->setFont(arial());
+    progress_->setAlignment(Qt::AlignCenter);
+    progress_->hide();
+
+    const int linkWidth = 52;
+    outcome_ = new ElidedLabel(Frame5);
+    outcome_->setObjectName(QStringLiteral("Outcome"));
+    outcome_->setGeometry(line.adjusted(0, 0, -linkWidth, 0));
+    outcome_->setAlignment(Qt::AlignCenter);
+    outcome_->setAccessiblePrefix(tr("Result: "));
+    outcome_->hide();
+
+    detailsLink_ = new QLabel(Frame5);
+    detailsLink_->setObjectName(QStringLiteral("DetailsLink"));
+    detailsLink_->setGeometry(QRect(line.right() - linkWidth + 1, line.top(), linkWidth, line.height()));
+    detailsLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    detailsLink_->setTextFormat(Qt::RichText);
+    detailsLink_->setText(QStringLiteral("<a href=\"details\">%1</a>").arg(tr("Details")));
+    detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    detailsLink_->setFocusPolicy(Qt::TabFocus);
+    detailsLink_->hide();
+    connect(detailsLink_, &QLabel::linkActivated, this, &Form1::ShowDetails);
+}

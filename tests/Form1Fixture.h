@@ -1,0 +1,75 @@
+#pragma once
+
+// What the window tests share: a private settings file, a private program
+// folder whose encoder is the fake one, and the window's controls by name.
+
+#include "Form1.h"
+#include "TestSupport.h"
+#include "cmdopen.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class Form1Fixture
+{
+public:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        Form1::setMessageBoxHandler(
+            [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; });
+    }
+
+    void init()
+    {
+        QFile::remove(settingsDir_.filePath("Reelwise/Reelwise.ini"));
+        programDir_ = std::make_unique<QTemporaryDir>();
+        folder_ = TestSupport::makeFakeProgramFolder(*programDir_);
+        messageBoxes_.clear();
+        cmdopen::clearAnswers();
+        qputenv("FAKE_ENCODER_MODE", "ok");
+    }
+
+    void cleanup() { programDir_.reset(); }
+
+    std::unique_ptr<Form1> makeForm()
+    {
+        auto f = std::make_unique<Form1>(folder_);
+        f->show();
+        return f;
+    }
+
+    template <typename T> static T *find(Form1 &f, const char *name)
+    {
+        T *w = f.findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    static void writeOptions(const QMap<QString, QString> &values)
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+        s.beginGroup("Options");
+        for (auto it = values.begin(); it != values.end(); ++it)
+            s.setValue(it.key(), it.value());
+        s.endGroup();
+        s.sync();
+    }
+
+    // The real adapter in place of the fake encoder.
+    void useRealEncoder()
+    {
+        QFile::remove(folder_ + "/avformat.dll");
+        QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", folder_ + "/avformat.dll"));
+    }
+
+    QTemporaryDir settingsDir_;
+    std::unique_ptr<QTemporaryDir> programDir_;
+    QString folder_;
+    QStringList messageBoxes_;
+};

@@ -1,0 +1,97 @@
+// Drives the real window on a real X server through a failed and a finished
+// conversion with the real encoder, and takes a picture of the screen after
+// each. Usage: window_shots PROGRAM_FOLDER OUTPUT_FOLDER
+
+#include "AVC.h"
+#include "Form1.h"
+#include "TestSupport.h"
+#include "cmdopen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+bool waitUntilIdle(Form1 &window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window.job().isRunning() && clock.elapsed() < 120000)
+        QTest::qWait(50);
+    QTest::qWait(300); // let the last texts be drawn
+    return !window.job().isRunning();
+}
+
+bool shoot(Form1 &window, const QString &path)
+{
+    QPixmap picture = window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
+    if (picture.isNull())
+        picture = window.grab();
+    const bool saved = picture.save(path);
+    std::printf("%s: %s\n", saved ? "picture" : "could not save", qPrintable(path));
+    return saved;
+}
+
+QString status(Form1 &window)
+{
+    return window.findChild<QLabel *>(QStringLiteral("Label9"))->text();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Reelwise"));
+    QCoreApplication::setApplicationName(QStringLiteral("Reelwise"));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_shots PROGRAM_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString programFolder = QString::fromLocal8Bit(argv[1]);
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    const QString inputs = programFolder + QStringLiteral("/inputs");
+    QDir().mkpath(inputs);
+    const QString notMedia = inputs + QStringLiteral("/notmedia.avi");
+    QFile text(notMedia);
+    if (!text.open(QIODevice::WriteOnly) || text.write("this is not a video\n") < 0)
+        return 1;
+    text.close();
+    const QString clip = inputs + QStringLiteral("/clip.avi");
+    if (!TestSupport::makeClip(clip, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}, 1.0))
+        return 1;
+
+    Form1 window(programFolder);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+
+    cmdopen::setNextAnswer(QStringList{notMedia});
+    window.Browse();
+    window.Convert();
+    if (!waitUntilIdle(window) || !status(window).startsWith(QStringLiteral("Conversion failed"))) {
+        std::fprintf(stderr, "expected a failure, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
+    if (!shoot(window, out.filePath(QStringLiteral("window-after-failure.png"))))
+        return 1;
+
+    cmdopen::setNextAnswer(QStringList{clip});
+    window.Browse();
+    window.Convert();
+    if (!waitUntilIdle(window) || status(window) != QStringLiteral("Done")) {
+        std::fprintf(stderr, "expected Done, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
+    if (!shoot(window, out.filePath(QStringLiteral("window-after-done.png"))))
+        return 1;
+    window.close();
+    return 0;
+}

@@ -1,0 +1,180 @@
+// Several files in the window: converted one after another, with a summary,
+// a failure among them, a cancel in the middle, and a drop of several.
+
+#include "AVC.h"
+#include "Button.h"
+#include "ConversionQueue.h"
+#include "DetailsDialog.h"
+#include "ElidedLabel.h"
+#include "Form1Fixture.h"
+#include "ProfileCatalogue.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+class TestForm1Batch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { fx_.initTestCase(); }
+    void init() { fx_.init(); }
+    void cleanup() { fx_.cleanup(); }
+    void batchConvertsInOrder();
+    void batchWithFailingFile();
+    void batchCancelDuringSecond();
+    void droppedFilesMakeList();
+    void batchWithUnknownProfileStartsNothing();
+
+private:
+    Form1Fixture fx_;
+};
+
+void TestForm1Batch::batchConvertsInOrder()
+{
+    auto f = fx_.makeForm();
+    const QStringList inputs{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.mov"),
+                             fx_.programDir_->filePath("c.wmv")};
+    cmdopen::setNextAnswer(inputs);
+    f->Browse();
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 3 files"));
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[0]);
+    QStringList statuses, shownInputs;
+    connect(&f->queue(), &ConversionQueue::fileStarted, this, [&] {
+        statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text();
+        shownInputs << Form1Fixture::find<QLineEdit>(*f, "Text1")->text();
+    });
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("3 done, 0 failed"),
+                              20000);
+    QCOMPARE(statuses, (QStringList{"1 of 3: a.avi", "2 of 3: b.mov", "3 of 3: c.wmv"}));
+    QCOMPARE(shownInputs, inputs);
+    QStringList outputs = QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden);
+    outputs.sort();
+    QCOMPARE(outputs, (QStringList{"a.avi", "b.avi", "c.avi"}));
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[0]);
+    QCOMPARE(f->lastOutputFile(), fx_.folder_ + "/Media/c.avi");
+    QVERIFY(Form1Fixture::find<QLabel>(*f, "DetailsLink")->isVisible());
+    f->ShowDetails();
+    const QString details = f->detailsDialog().text();
+    for (const char *name : {"a.avi", "b.avi", "c.avi"})
+        QVERIFY2(details.contains(fx_.folder_ + "/Media/" + name), qPrintable(details));
+}
+
+void TestForm1Batch::batchWithFailingFile()
+{
+    // The real adapter and FFmpeg; the middle file is text under a media name.
+    QFile::remove(fx_.folder_ + "/avformat.dll");
+    QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", fx_.folder_ + "/avformat.dll"));
+    const QStringList inputs{fx_.programDir_->filePath("one.avi"), fx_.programDir_->filePath("notmedia.avi"),
+                             fx_.programDir_->filePath("three.avi")};
+    QVERIFY(TestSupport::makeClip(inputs[0], {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
+    QVERIFY(TestSupport::makeClip(inputs[2], {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
+    QFile text(inputs[1]);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("this is not a video\n");
+    text.close();
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}, {"Op2", "mpeg4"}, {"Op4", "mp2"}, {"Op13", ".avi"}});
+    auto f = fx_.makeForm();
+    cmdopen::setNextAnswer(inputs);
+    f->Browse();
+    f->Convert();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("2 done, 1 failed"),
+                              120000);
+    QStringList outputs = QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden);
+    outputs.sort();
+    QCOMPARE(outputs, (QStringList{"one.avi", "three.avi"}));
+    f->ShowDetails();
+    const QString details = f->detailsDialog().text();
+    QVERIFY2(details.contains(QRegularExpression("notmedia\\.avi: Conversion failed: .+")), qPrintable(details));
+    QVERIFY2(details.contains("one.avi: saved as"), qPrintable(details));
+}
+
+void TestForm1Batch::batchCancelDuringSecond()
+{
+    auto f = fx_.makeForm();
+    const QStringList inputs{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.avi"),
+                             fx_.programDir_->filePath("c.avi")};
+    cmdopen::setNextAnswer(inputs);
+    f->Browse();
+    // The first file converts; the second never ends by itself.
+    connect(&f->queue(), &ConversionQueue::fileEnded, this, [](int index) {
+        if (index == 0)
+            qputenv("FAKE_ENCODER_MODE", "hang");
+    });
+    QStringList started;
+    connect(&f->queue(), &ConversionQueue::fileStarted, this,
+            [&](int, int, const QString &input) { started << input; });
+    f->Convert();
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->job().isRunning(), 10000);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->queue().isActive(), 10000);
+    QTest::qWait(100);
+    QCOMPARE(started, inputs.mid(0, 2));
+    QVERIFY(!f->job().isRunning());
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
+             QStringLiteral("Cancelled: 1 done, 0 failed, 2 not converted"));
+    QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden), QStringList{"a.avi"});
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+}
+
+void TestForm1Batch::droppedFilesMakeList()
+{
+    auto f = fx_.makeForm();
+    QStringList paths;
+    for (const char *name : {"one.mov", "two.mp4"}) {
+        paths << fx_.programDir_->filePath(name);
+        QFile(paths.last()).open(QIODevice::WriteOnly);
+    }
+    auto drop = [&](const QStringList &files) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &p : files)
+            urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.get(), &dropped);
+        return true;
+    };
+    QVERIFY(drop(paths));
+    QCOMPARE(f->inputFiles(), paths);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), paths[0]);
+    // A folder among them: the drop is refused as a whole.
+    QVERIFY(!drop({paths[0], fx_.programDir_->path()}));
+    QCOMPARE(f->inputFiles(), paths);
+}
+
+void TestForm1Batch::batchWithUnknownProfileStartsNothing()
+{
+    Form1Fixture::writeOptions({{"Op1", "Not a profile"}});
+    auto f = fx_.makeForm();
+    cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.avi")});
+    f->Browse();
+    f->Convert();
+    // One box for the list, not one per file; the window is idle again.
+    QCOMPARE(fx_.messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QVERIFY(!f->queue().isActive());
+    QVERIFY(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+QTEST_MAIN(TestForm1Batch)
+#include "tst_form1batch.moc"
