@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "ElidedLabel.h"
+
 #include "AVC.h"
 #include "BrowseFilter.h"
 #include "Button.h"
