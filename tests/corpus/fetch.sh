@@ -15,22 +15,34 @@ cache=$(cd "$cache" && pwd)
 
 # package|path inside it|name in the cache (what the file shows)
 corpus=(
-  "python3-imageio|usr/lib/python3/dist-packages/imageio/resources/images/cockatoo.mp4|cockatoo-h264-720p-mp3-16k-mono.mp4"
+  # pictures: variable and very high frame rates, non-square pixels, interlaced,
+  # odd sizes, one frame, a still-image format, a dozen containers and codecs
+  "forensics-samples-files|usr/share/forensics-samples/original-files/movie1/VID_20191220_170832.mp4|phone-vfr-h264-1080p-aac-stereo-1.6s.mp4"
+  "python3-mecavideo|usr/share/pymecavideo/data/video/balle1-vp9.avi|highfps-187fps-vp9-mp3-sound-shorter.avi"
+  "k3b-data|usr/share/k3b/extra/k3bphotosvcd.mpg|interlaced-mpeg2-480x576-sar8-5-nosound-10s.mpg"
+  "psychtoolbox-3-common|usr/share/psychtoolbox-3/PsychDemos/MovieDemos/DualDiscs.mov|oddheight-640x465-h264-aac-2.5s.mov"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/mkv.mkv|surround-5.1-aac-mpeg4-720p-3.6s.mkv"
+  "kphotoalbum|usr/share/kphotoalbum/demo/movie.avi|avi-mjpeg-pcm-u8-11khz-160x120-4.5s.avi"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/3gp.3gp|3gp-h263-amrnb-352x288-sar12-11-5.5s.3gp"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/flv.flv|flv-sorenson-mp3-mono-5.6s.flv"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/asf.asf|asf-wmv2-wmav2-560x320-4.4s.asf"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/rmvb.rmvb|realmedia-rv10-ac3-mono-5.6s.rmvb"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/ogg.ogv|ogg-theora-vorbis-mono-560x320-5.5s.ogv"
+  "dvbackup|usr/share/dvbackup/underrun-pal.dv|dv-pal-720x576-sar16-15-one-frame.dv"
   "python3-imageio|usr/lib/python3/dist-packages/imageio/resources/images/realshort.mp4|realshort-h264-29.97-aac-1.2s.mp4"
   "python3-imageio|usr/lib/python3/dist-packages/imageio/resources/images/newtonscradle.gif|newtonscradle-variable-delays.gif"
-  "gnome-user-docs|usr/share/help/C/gnome-help/figures/display-dual-monitors.webm|dual-monitors-vp8-nosound.webm"
   "xine-ui|usr/share/xine/skins/xine-ui_logo.mpg|xine-logo-mpeg2-ps-nosound.mpg"
-  "xine-ui|usr/share/xine/visuals/default.mpv|xine-visual-mpeg1-elementary.mpv"
+  # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
-  "linphone-common|usr/share/sounds/linphone/silence.mkv|silence-opus-mono.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
   "allegro5-doc|usr/share/doc/allegro5-doc/examples/data/welcome.voc|welcome-u8-22khz.voc"
   "python3-pyglet|usr/share/doc/python3-pyglet/examples/media/soundspace/res/guitar.wav|guitar-u8-16khz-mono.wav"
   "alsa-utils|usr/share/sounds/alsa/Front_Center.wav|front-center-48khz-mono.wav"
   "libsdl2-tests|usr/libexec/installed-tests/SDL2/sample.wav|sample-adpcm-ms.wav"
   "qtmultimedia5-examples|usr/lib/x86_64-linux-gnu/qt5/examples/multimedia/audioengine/qml/content/horn.wav|horn-0.4s-44khz.wav"
-  "linphone-common|usr/share/sounds/linphone/rings/leaving_dreams.mkv|ring-opus-stereo-12s.mkv"
-  "python3-pyglet|usr/share/doc/python3-pyglet/examples/media/soundspace/res/piano.wav|piano-u8-16khz-mono.wav"
+  "lmms-common|usr/share/lmms/samples/waveforms/lfo_trancegate_whole.flac|flac-96khz-24bit-mono-0.4s.flac"
+  "basic256|usr/share/doc/basic256/examples/sound/bounce.mp3|mp3-44khz-stereo-bounce-5.3s.mp3"
+  "tkdesk|usr/lib/tkdesk/sounds/start.au|au-mulaw-8012hz-mono-5s.au"
 )
 
 fail() { echo "$1"; exit 1; }
