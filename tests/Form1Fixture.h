@@ -31,7 +31,24 @@ public:
         folder_ = TestSupport::makeFakeProgramFolder(*programDir_);
         messageBoxes_.clear();
         cmdopen::clearAnswers();
-        qputenv("FAKE_ENCODER_MODE", "ok");
+        // The fake encoder writes 10 s of sound, as long as the inputs below.
+        qputenv("FAKE_ENCODER_MODE", "mute");
+    }
+
+    // A real 10 s input under this name in the test's own folder: the output
+    // check reads the input as well as the output.
+    QString input(const QString &name)
+    {
+        static QTemporaryDir sources;
+        static const QString sound = [] {
+            const QString path = sources.filePath("sound.wav");
+            return TestSupport::makeClip(path, {}, 10.0, false, true) ? path : QString();
+        }();
+        const QString path = programDir_->filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(sound, path))
+            qWarning("cannot make the input %s", qPrintable(path));
+        return path;
     }
 
     void cleanup() { programDir_.reset(); }

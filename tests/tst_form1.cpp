@@ -160,7 +160,7 @@ void TestForm1::oddStoredValues()
 void TestForm1::listsInOrder()
 {
     auto f = fx_.makeForm();
-    const QMap<QString, int> counts{{"Combo1", 33}, {"Combo2", 72}, {"Combo3", 7},  {"Combo4", 46}, {"Combo5", 8},
+    const QMap<QString, int> counts{{"Combo1", 38}, {"Combo2", 72}, {"Combo3", 7},  {"Combo4", 46}, {"Combo5", 8},
                                     {"Combo6", 4},  {"Combo7", 5},  {"Combo8", 10}, {"Combo9", 43}};
     for (auto it = counts.begin(); it != counts.end(); ++it)
         QCOMPARE(Form1Fixture::find<QComboBox>(*f, it.key().toLatin1())->count(), it.value());
@@ -336,7 +336,7 @@ void TestForm1::viewAndExploreReachOpener()
 
     auto f = fx_.makeForm();
     f->View(); // nothing converted yet: nothing opened
-    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("my clip.avi"));
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("my clip.avi"));
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 10000);
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command7"), Qt::LeftButton);

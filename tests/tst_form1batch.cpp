@@ -43,8 +43,7 @@ private:
 void TestForm1Batch::batchConvertsInOrder()
 {
     auto f = fx_.makeForm();
-    const QStringList inputs{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.mov"),
-                             fx_.programDir_->filePath("c.wmv")};
+    const QStringList inputs{fx_.input("a.avi"), fx_.input("b.mov"), fx_.input("c.wmv")};
     cmdopen::setNextAnswer(inputs);
     f->Browse();
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 3 files"));
@@ -104,8 +103,8 @@ void TestForm1Batch::batchWithFailingFile()
 void TestForm1Batch::batchCancelDuringSecond()
 {
     auto f = fx_.makeForm();
-    const QStringList inputs{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.avi"),
-                             fx_.programDir_->filePath("c.avi")};
+    const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"),
+                             fx_.input("c.avi")};
     cmdopen::setNextAnswer(inputs);
     f->Browse();
     // The first file converts; the second never ends by itself.

@@ -263,7 +263,7 @@ void TestForm1Feedback::savedAsNamesWrittenFile()
     // Two names taken: the output gets the next number.
     for (const char *taken : {"clip.avi", "clip0.avi"})
         QFile(fx_.folder_ + "/Media/" + taken).open(QIODevice::WriteOnly);
-    cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("clip.wmv")});
+    cmdopen::setNextAnswer(QStringList{fx_.input("clip.wmv")});
     f->Browse();
     QStringList statuses;
     connect(&f->job(), &AVC::Converting, this, [&] { statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text(); });

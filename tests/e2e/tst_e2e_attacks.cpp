@@ -33,16 +33,16 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
-// Processes running the encoder's programs, by name.
-int encodersRunning()
+// Processes still at work on files under this folder (the encoder, the
+// adapter, the probe), whoever their parent now is.
+int encodersRunning(const QString &folder)
 {
     int n = 0;
     for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile comm("/proc/" + pid + "/comm");
-        if (comm.open(QIODevice::ReadOnly)) {
-            const QByteArray name = comm.readAll().trimmed();
-            n += name == "ffmpeg" || name == "avformat.dll" || name == "reelwise-probe";
-        }
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (pid.toInt() > 0 && pid.toLongLong() != QCoreApplication::applicationPid()
+            && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toUtf8()))
+            ++n;
     }
     return n;
 }
@@ -139,7 +139,7 @@ void TestE2EAttacks::customExtensions()
     }
     for (const QString &gone : before.keys())
         QVERIFY2(after.contains(gone), qPrintable(gone + " was removed"));
-    QCOMPARE(encodersRunning(), 0);
+    QCOMPARE(encodersRunning(root.path()), 0);
     if (r.exitCode == 0) {
         QVERIFY2(refusal.isEmpty(), qPrintable(r.text));
         QCOMPARE(added.size(), 1);
@@ -177,9 +177,10 @@ void TestE2EAttacks::inputsThatOpenOtherFiles()
     const Result r =
         reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", work.filePath("holiday.avi")});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.text.contains("not a media file") || r.text.contains("Invalid data found"), qPrintable(r.text));
+    QVERIFY2(r.text.contains("not a media file") || r.text.contains("not one this program reads"),
+             qPrintable(r.text));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(encodersRunning(), 0);
+    QCOMPARE(encodersRunning(work.path()), 0);
 }
 
 // Whoever can write the output folder cannot redirect the output: the
@@ -250,6 +251,7 @@ void TestE2EAttacks::unusableSettingsFile()
         const QString notice = form.findChild<QLabel *>("Label9")->text();
         QVERIFY2(notice.contains("could not be used") && notice.contains("Reelwise.ini.unusable"),
                  qPrintable(notice));
+        form.close();
     }
     struct stat st = {};
     QCOMPARE(::lstat(QFile::encodeName(ini + ".unusable").constData(), &st), 0);

@@ -84,7 +84,19 @@ Media examine(const QString &path)
 
 // The shape of the picture inside any black bars: a picture fitted into a
 // fixed frame keeps its shape inside the bars, not the frame's.
-double activeAspect(const QString &path, double pixel)
+struct Area {
+    double width = 0, height = 0;
+    double aspect(double pixel) const { return height > 0 ? width * pixel / height : 0; }
+    // The shapes a picture of this area could have, a couple of pixels either
+    // way: black bars are found to the pixel only, and a small frame rounds.
+    bool couldShow(double aspect, double pixel) const
+    {
+        return height > 2 && aspect >= (width - 2) * pixel / (height + 2) * 0.97
+            && aspect <= (width + 2) * pixel / (height - 2) * 1.03;
+    }
+};
+
+Area activeArea(const QString &path)
 {
     QByteArray log;
     TestSupport::runProgram(QStringLiteral("ffmpeg"),
@@ -93,9 +105,9 @@ double activeAspect(const QString &path, double pixel)
                             &log);
     const qsizetype at = log.lastIndexOf("crop=");
     if (at < 0)
-        return 0;
+        return {};
     const QList<QByteArray> f = log.mid(at + 5).split('\n').first().trimmed().split(':');
-    return f.size() >= 2 && f[1].toDouble() > 0 ? f[0].toDouble() * pixel / f[1].toDouble() : 0;
+    return f.size() >= 2 ? Area{f[0].toDouble(), f[1].toDouble()} : Area{};
 }
 
 struct Run {
@@ -151,9 +163,12 @@ QString judge(Run &run, const Media &input)
         wrong << judgeLength("picture", result.picture, input.picture);
         auto sameShape = [](double a, double b) { return a > 0 && b > 0 && std::abs(a / b - 1) <= 0.03; };
         if (!sameShape(result.picture.aspect, input.picture.aspect)) {
-            const double shown = activeAspect(output, result.picture.pixel);
-            const double source = activeAspect(run.file, input.picture.pixel);
-            if (!sameShape(shown, source) && !sameShape(shown, input.picture.aspect))
+            const Area area = activeArea(output);
+            const double shown = area.aspect(result.picture.pixel);
+            const double source = activeArea(run.file).aspect(input.picture.pixel);
+            if (!sameShape(shown, source) && !sameShape(shown, input.picture.aspect)
+                && !area.couldShow(source, result.picture.pixel)
+                && !area.couldShow(input.picture.aspect, result.picture.pixel))
                 wrong << QStringLiteral("aspect %1 (picture %2) instead of %3 (picture %4)")
                              .arg(result.picture.aspect, 0, 'f', 3)
                              .arg(shown, 0, 'f', 3)
