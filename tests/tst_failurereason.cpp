@@ -1,0 +1,77 @@
+// The reason a failed run gives, picked from FFmpeg's real output: one
+// transcript per kind of failure, kept in tests/fixtures/ffmpeg.
+
+#include "FailureReason.h"
+
+#include <QtTest>
+
+using FailureReason::OutputKind;
+
+class TestFailureReason : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fromTranscripts_data();
+    void fromTranscripts();
+    void kindFromExtension_data();
+    void kindFromExtension();
+};
+
+void TestFailureReason::fromTranscripts_data()
+{
+    QTest::addColumn<QString>("transcript");
+    QTest::addColumn<OutputKind>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("an encoder's own error, then generic lines")
+        << "wmv2-odd-width" << OutputKind::Both << "[wmv2] width must be multiple of 2";
+    QTest::newRow("a muxer's refusal, then advice and a queue notice")
+        << "flv-refuses-codec" << OutputKind::Both
+        << "[flv] Codec mpeg4 is not supported in the official FLV specification";
+    QTest::newRow("a muxer's limit, then statistics")
+        << "realmedia-packet-too-large" << OutputKind::Both
+        << "[rm] Muxing packets larger than 64 kB (80035) is not supported";
+    QTest::newRow("a full disk, then encoder summaries")
+        << "disk-full" << OutputKind::Both << "No space left on device";
+    QTest::newRow("sound asked of a silent input")
+        << "sound-profile-silent-input" << OutputKind::Sound << "The input has no sound";
+    QTest::newRow("a playlist named like a video")
+        << "hls-playlist-input" << OutputKind::Both
+        << "the input is a playlist or a list of other files, not a media file";
+    QTest::newRow("a missing input") << "missing-input" << OutputKind::Both
+                                     << "/home/user/nothere.avi: No such file or directory";
+    QTest::newRow("text named like a video")
+        << "not-media-input" << OutputKind::Both << "/etc/hostname: Invalid data found when processing input";
+}
+
+void TestFailureReason::fromTranscripts()
+{
+    QFETCH(QString, transcript);
+    QFETCH(OutputKind, kind);
+    QFETCH(QString, reason);
+    QFile f(QStringLiteral(REELWISE_FIXTURES "/ffmpeg/%1.txt").arg(transcript));
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(FailureReason::fromLines(lines, kind), reason);
+}
+
+void TestFailureReason::kindFromExtension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<OutputKind>("kind");
+    QTest::newRow("WAVE") << "/o/a.wav" << OutputKind::Sound;
+    QTest::newRow("upper case MP3") << "/o/a.MP3" << OutputKind::Sound;
+    QTest::newRow("Opus") << "/o/.a-x1y2z3.opus" << OutputKind::Sound;
+    QTest::newRow("GIF") << "/o/a.gif" << OutputKind::Picture;
+    QTest::newRow("AVI") << "/o/a.avi" << OutputKind::Both;
+    QTest::newRow("a folder named like sound") << "/o.wav/a.avi" << OutputKind::Both;
+}
+
+void TestFailureReason::kindFromExtension()
+{
+    QFETCH(QString, path);
+    QFETCH(OutputKind, kind);
+    QCOMPARE(FailureReason::outputKindOf(path), kind);
+}
+
+QTEST_GUILESS_MAIN(TestFailureReason)
+#include "tst_failurereason.moc"
