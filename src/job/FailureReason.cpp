@@ -1,5 +1,9 @@
 #include "FailureReason.h"
 
+#include "AdapterTables.h"
+
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -104,16 +108,14 @@ QString fromLines(const QStringList &lines, OutputKind kind)
 
 OutputKind outputKindOf(const QString &path)
 {
-    static const QRegularExpression sound(
-        QStringLiteral("\\.(wav|mp3|mp2|mpa|wma|aif|aifc|aiff|au|snd|ra|m4a|opus|flac|oga|aac|ac3|amr|mka|w64|voc"
-                       "|wv|caf)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression picture(QStringLiteral("\\.gif$"), QRegularExpression::CaseInsensitiveOption);
-    if (sound.match(path).hasMatch())
-        return OutputKind::Sound;
-    if (picture.match(path).hasMatch())
+    // The adapter's own table says which containers carry sound alone.
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const std::string extension = dot < 0 ? std::string() : name.mid(dot + 1).toLower().toStdString();
+    if (extension == "gif")
         return OutputKind::Picture;
-    return OutputKind::Both;
+    const adapter::ContainerRule *rule = adapter::findContainerRule(extension);
+    return rule && rule->audioOnly ? OutputKind::Sound : OutputKind::Both;
 }
 
 } // namespace FailureReason
