@@ -102,8 +102,13 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     probe_->setProcessChannelMode(QProcess::SeparateChannels);
     probe_->setStandardErrorFile(QProcess::nullDevice());
     // Like the encoder, out of the terminal's reach: a Ctrl+C cancels the
-    // run through this program instead of failing the check.
-    probe_->setChildProcessModifier([] { ::setsid(); });
+    // run through this program instead of failing the check. It reads the
+    // input beside the encoder at a lower priority, so the encoder keeps the
+    // processor whenever it can use it.
+    probe_->setChildProcessModifier([] {
+        ::setsid();
+        [[maybe_unused]] const int niceness = ::nice(10);
+    });
     connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);
     connect(probe_, &QProcess::errorOccurred, this, &OutputVerifier::onProbeError);
     probe_->start(probeProgram, {inputPath_});
