@@ -67,6 +67,8 @@ void AVC::waitForReleasedRuns()
 {
     while (gReleasedRuns > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The jobs deleted themselves later: now, before the program ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QString AVC::encoderPath() const

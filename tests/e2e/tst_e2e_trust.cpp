@@ -453,8 +453,10 @@ void TestE2ETrust::closingMidRunSavesAndFinishes()
     QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
     QCOMPARE(s.value("Options/Op1").toString(), QStringLiteral("Zune MPEG-4 Video"));
     QCOMPARE(s.value("Options/Op3").toString(), QStringLiteral("1200"));
-    // The encoder goes on by itself and finishes a whole file.
+    // The encoder goes on by itself and finishes a whole file, checked and
+    // renamed, as the program waits for it before it ends.
     QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 120000);
+    AVC::waitForReleasedRuns();
     QByteArray duration;
     TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
                                         "default=nw=1:nk=1", output},
