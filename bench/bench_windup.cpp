@@ -1,5 +1,6 @@
-// Time from the encoder's last instant to the job's Complete, for an encoder
-// that ends at once and for one that wrote 20 MB first.
+// Time from the encoder's last instant to the job's Complete, the output
+// check included, for an encoder that ends at once with 10 s of sound after
+// a short log and for one that writes no log at all.
 // Usage: bench_windup [runs=21]
 
 #include "AVC.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 
@@ -15,7 +17,7 @@ using namespace BenchSupport;
 
 namespace {
 
-double windUpMs(const QString &folder, const QString &stamp, const QString &dest)
+double windUpMs(const QString &folder, const QString &stamp, const QString &source, const QString &dest)
 {
     AVC job(folder);
     QEventLoop loop;
@@ -27,7 +29,7 @@ double windUpMs(const QString &folder, const QString &stamp, const QString &dest
         loop.quit();
     });
     QObject::connect(&job, &AVC::ErrorEvent, &loop, &QEventLoop::quit);
-    job.SourceFile(QStringLiteral("in.avi"));
+    job.SourceFile(source);
     job.DestFile(dest);
     job.ConvertMedia(true);
     loop.exec();
@@ -50,11 +52,14 @@ int main(int argc, char **argv)
     print(QStringLiteral("wind-up: encoder exit to Complete, %1 runs each (poll interval %2 ms)")
               .arg(runs)
               .arg(AVC::kPollIntervalMs));
-    for (const char *mode : {"quick", "noisy"}) {
+    // A real 10 s input: the check reads it beside the encoder.
+    const QString source = dir.filePath(QStringLiteral("in.wav"));
+    QProcess::execute(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=10", source});
+    for (const char *mode : {"ok", "mute"}) {
         qputenv("FAKE_ENCODER_MODE", mode);
         QList<double> ms;
         for (int i = 0; i < runs; ++i)
-            ms << windUpMs(folder, stamp, dir.filePath(QStringLiteral("out.avi")));
+            ms << windUpMs(folder, stamp, source, dir.filePath(QStringLiteral("out.avi")));
         std::sort(ms.begin(), ms.end());
         print(QStringLiteral("  %1: median %2 ms, max %3 ms").arg(QLatin1String(mode), -6)
                   .arg(median(ms), 0, 'f', 2).arg(ms.last(), 0, 'f', 2));

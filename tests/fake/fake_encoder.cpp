@@ -83,6 +83,7 @@ int main(int argc, char **argv)
         for (int t = 0; t <= 10; t += 5)
             std::fprintf(stderr, "frame=  %d fps=0.0 q=2.0 size=  1kB time=00:00:%02d.00 bitrate= 1kbits/s\r", t, t);
         writeWave(dest, 10);
+        writeExitStamp();
         return 0;
     }
     if (mode == "short" || mode == "empty") {
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
     if (mode == "mute" || mode == "mute-short") {
         // A whole (or short) result and not one line of log.
         writeWave(dest, mode == "mute" ? 10 : 3);
+        writeExitStamp();
         return 0;
     }
     if (mode == "random") {
