@@ -33,8 +33,8 @@ adapter::Translation run(const QString &old, bool allEncoders = true)
 QString inputPart(bool overwrite)
 {
     return QStringLiteral("-hide_banner -nostdin %1-protocol_whitelist file -format_whitelist %2 -i file:/w/i.avi ")
-        .arg(overwrite ? "-y " : "", QString::fromLatin1(adapter::inputFormatWhitelist().data(),
-                                                         qsizetype(adapter::inputFormatWhitelist().size())));
+        .arg(overwrite ? "-y " : "", QString::fromLatin1(formats::inputFormatWhitelist().data(),
+                                                         qsizetype(formats::inputFormatWhitelist().size())));
 }
 
 // The arguments after the input, or the whole line when the input part differs.
@@ -302,10 +302,10 @@ void TestAdapterTranslation::formatsStayContained()
     QCOMPARE(run("-i i.avi -y -f image2 o.gif").status, adapter::Translation::BadValue);
     QCOMPARE(run("-i i.avi -y -f hls o.avi").status, adapter::Translation::BadValue);
     QCOMPARE(run("-i i.avi -y -f tee o.avi").status, adapter::Translation::BadValue);
-    const auto whitelist = QString::fromLatin1(adapter::inputFormatWhitelist().data(),
-                                               qsizetype(adapter::inputFormatWhitelist().size()))
+    const auto whitelist = QString::fromLatin1(formats::inputFormatWhitelist().data(),
+                                               qsizetype(formats::inputFormatWhitelist().size()))
                                .split(u',');
-    for (std::string_view refused : adapter::refusedInputFormats())
+    for (std::string_view refused : formats::refusedInputFormats())
         QVERIFY2(!whitelist.contains(QLatin1String(refused.data(), qsizetype(refused.size()))), refused.data());
     for (const char *common : {"mov", "matroska", "avi", "mpeg", "mpegts", "flv", "ogg", "wav", "mp3", "rm", "asf",
                                "png_pipe", "voc"})

@@ -76,7 +76,6 @@ const CodecRule *findCodecRule(MediaKind kind, std::string_view oldName);
 // codec choices.
 struct ContainerRule {
     std::string_view extension{};        // lower case, without the dot
-    bool audioOnly = false;            // no picture
     std::string_view defaultVideo{};     // FFmpeg's own default video encoder
     std::string_view defaultAudio{};     // old audio codec name used when none is given
     std::string_view videoSwaps{};       // "old=new" pairs the container refuses otherwise

@@ -2,6 +2,7 @@
 
 #include "AdapterTables.h"
 #include "FormatTables.h"
+#include "SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -252,16 +253,16 @@ std::string fileUrl(const std::string &path, std::string_view workingDir)
 std::optional<Translation> chooseMuxer(const Parsed &p, const std::string &ext, std::string &muxer)
 {
     const std::string shown = "\"." + ext + "\"";
-    if (const RefusedOutputRule *refused = findRefusedOutputRule(ext))
+    if (const formats::RefusedOutputRule *refused = formats::findRefusedOutputRule(ext))
         return fail(Translation::BadValue, "Cannot write " + shown + ": " + std::string(refused->why));
     if (p.format) {
-        if (!isSingleFileMuxer(*p.format))
+        if (!formats::isSingleFileMuxer(*p.format))
             return fail(Translation::BadValue, "Cannot write the format \"" + *p.format
                                                    + "\": it is not a single-file format");
         muxer = *p.format;
         return std::nullopt;
     }
-    const MuxerRule *rule = findMuxerRule(ext);
+    const formats::MuxerRule *rule = formats::findMuxerRule(ext);
     if (!rule)
         return fail(Translation::BadValue, ext.empty() ? std::string("Cannot write a file without an extension")
                                                        : "Cannot write " + shown
@@ -294,7 +295,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     static const ContainerRule kNoRule{};
     const ContainerRule &container = findContainerRule(ext) ? *findContainerRule(ext) : kNoRule;
     const bool gif = ext == "gif" || p.format == "gif";
-    const bool wantVideo = !container.audioOnly;
+    const bool wantVideo = !formats::carriesSoundOnly(ext);
     const bool wantAudio = !gif;
 
     ResolvedCodec video, audio;
@@ -432,7 +433,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         t.args.emplace_back("-y");
     // Only plain files, and only demuxers that read nothing but the input.
     t.args.insert(t.args.end(), {"-protocol_whitelist", "file", "-format_whitelist",
-                                 std::string(inputFormatWhitelist()), "-i", fileUrl(p.input, workingDir)});
+                                 std::string(formats::inputFormatWhitelist()), "-i", fileUrl(p.input, workingDir)});
     t.args.insert(t.args.end(), flags.begin(), flags.end());
     for (const auto &[option, value] : out)
         t.args.insert(t.args.end(), {option, value});

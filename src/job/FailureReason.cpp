@@ -1,6 +1,6 @@
 #include "FailureReason.h"
 
-#include "AdapterTables.h"
+#include "SoundOnlyContainers.h"
 
 #include <QFileInfo>
 
@@ -108,14 +108,13 @@ QString fromLines(const QStringList &lines, OutputKind kind)
 
 OutputKind outputKindOf(const QString &path)
 {
-    // The adapter's own table says which containers carry sound alone.
+    // The same table the adapter reads says which containers carry sound alone.
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const std::string extension = dot < 0 ? std::string() : name.mid(dot + 1).toLower().toStdString();
     if (extension == "gif")
         return OutputKind::Picture;
-    const adapter::ContainerRule *rule = adapter::findContainerRule(extension);
-    return rule && rule->audioOnly ? OutputKind::Sound : OutputKind::Both;
+    return formats::carriesSoundOnly(extension) ? OutputKind::Sound : OutputKind::Both;
 }
 
 } // namespace FailureReason

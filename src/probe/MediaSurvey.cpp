@@ -98,7 +98,7 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     // encoder's own whitelists keep playlists from opening other files.
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", std::string(adapter::inputFormatWhitelist()).c_str(), 0);
+    av_dict_set(&options, "format_whitelist", std::string(formats::inputFormatWhitelist()).c_str(), 0);
     int status = avformat_open_input(&raw, ("file:" + absolutePath).c_str(), nullptr, &options);
     av_dict_free(&options);
     Context context(raw);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace adapter {
+namespace formats {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::string_view inputFormatWhitelist() { return kInputFormatWhitelist; }
 
 std::span<const std::string_view> refusedInputFormats() { return kRefusedInputFormats; }
 
-} // namespace adapter
+} // namespace formats

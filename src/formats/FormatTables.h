@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace adapter {
+namespace formats {
 
 // An output extension and the muxer that writes it as exactly one file.
 struct MuxerRule {
@@ -31,4 +31,4 @@ std::string_view inputFormatWhitelist();
 // The demuxers left out of it.
 std::span<const std::string_view> refusedInputFormats();
 
-} // namespace adapter
+} // namespace formats
