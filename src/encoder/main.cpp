@@ -3,6 +3,8 @@
 // directly and ending this process ends the encoder.
 
 #include "EncoderProbe.h"
+#include "FormatTables.h"
+#include "InputStreams.h"
 #include "Translator.h"
 
 #include <cerrno>
@@ -51,7 +53,15 @@ std::string pinOutput(adapter::Translation &t)
 int main(int argc, char **argv)
 {
     const std::vector<std::string> oldArgs(argv + 1, argv + argc);
-    adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, workingDir());
+    const std::string here = workingDir();
+    adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here);
+    if (t.status == adapter::Translation::Ok) {
+        // Again, now knowing the input's streams: the command maps them by index.
+        const auto in = std::find(t.args.begin(), t.args.end(), "-i");
+        if (in != t.args.end() && in + 1 != t.args.end())
+            if (const auto streams = adapter::readInputStreams(*(in + 1), std::string(formats::inputFormatWhitelist())))
+                t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, &*streams);
+    }
     if (t.status != adapter::Translation::Ok) {
         std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
         return t.status;

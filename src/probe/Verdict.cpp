@@ -63,6 +63,11 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
         if (source->still() || (output.timelessFormat && out.packets == 1))
             continue;
         const double tolerance = lengthTolerance(source->length(), out.frameSeconds());
+        const double missing = source->length() - out.length();
+        // The input's own gap explains it: its damage, not the output's.
+        if (missing > tolerance && source->holeSeconds > 0 && std::abs(missing - source->holeSeconds) <= tolerance)
+            return std::string("hole ") + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' '
+                + seconds(source->firstHoleAt - source->start);
         if (std::abs(out.length() - source->length()) > tolerance)
             return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' '
                 + seconds(source->length());
