@@ -52,6 +52,9 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
     for (const StreamSurvey &out : output.streams) {
         if (out.kind == StreamKind::Other || out.packets == 0)
             continue;
+        // A song's cover goes along as a picture without time: nothing to compare.
+        if (out.attachedPicture && input.sound())
+            continue;
         anyStream = true;
         if (!out.increasing)
             return std::string("backwards ") + kindName(out.kind) + ' ' + seconds(out.firstBackwardsAt);

@@ -87,7 +87,7 @@ void TestE2EStreams::initTestCase()
     // A tagged song with a JPEG cover.
     music_ = dir_.filePath("song.mp3");
     QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=frequency=330:duration=3", "-f", "lavfi", "-i",
-                       "testsrc=size=96x96", "-map", "0", "-map", "1", "-frames:v", "1", "-c:v", "mjpeg",
+                       "testsrc=size=96x96:duration=1", "-map", "0", "-map", "1", "-frames:v", "1", "-c:v", "mjpeg",
                        "-disposition:v", "attached_pic", "-c:a", "libmp3lame", "-metadata", "title=Blue Tune",
                        "-metadata", "artist=The Testers", "-metadata", "album=Clips", "-metadata", "track=7",
                        "-metadata", "date=2019", music_}),
@@ -194,10 +194,12 @@ void TestE2EStreams::unusableInputsNameTheCause_data()
         << "MP3 Sound (MP3)" << "silent" << "Conversion failed: The input has no sound";
     QTest::newRow("an MP4 cut before its index")
         << "Zune MPEG-4 Video" << "cut-mp4" << "Conversion failed: the input is damaged: moov atom not found";
-    QTest::newRow("a Matroska file with its first bytes zeroed")
-        << "MP4 Video (H.264/AAC)" << "zeroed-mkv" << "Conversion failed: the input is damaged: EBML header parsing failed";
-    QTest::newRow("text named like a video") << "MP4 Video (H.264/AAC)" << "text"
-                                  << "Conversion failed: the input's format is not one FFmpeg reads";
+    QTest::newRow("a Matroska file cut inside its header")
+        << "MP4 Video (H.264/AAC)" << "cut-mkv" << "Conversion failed: the input is damaged: File ended prematurely";
+    QTest::newRow("text named like Matroska")
+        << "MP4 Video (H.264/AAC)" << "text-mkv" << "Conversion failed: the input is damaged: EBML header parsing failed";
+    QTest::newRow("text named like AVI") << "MP4 Video (H.264/AAC)" << "text-avi"
+                                         << "Conversion failed: the input's format is not one FFmpeg reads";
 }
 
 void TestE2EStreams::unusableInputsNameTheCause()
@@ -218,11 +220,11 @@ void TestE2EStreams::unusableInputsNameTheCause()
         QByteArray bytes = whole.readAll();
         if (input == "cut-mp4")
             bytes.truncate(bytes.size() / 2); // the index is written last
-        else if (input == "zeroed-mkv")
-            bytes.replace(0, 4, QByteArray(4, '\0'));
+        else if (input == "cut-mkv")
+            bytes.truncate(100);
         else
             bytes = QByteArray("These are words, not a picture.\n").repeated(2000);
-        path = dir_.filePath(input + (input == "cut-mp4" ? ".mp4" : ".mkv"));
+        path = dir_.filePath(input + (input == "cut-mp4" ? ".mp4" : input == "text-avi" ? ".avi" : ".mkv"));
         QFile damaged(path);
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(bytes);
