@@ -12,9 +12,12 @@ namespace {
 formats::StreamKind kindOf(const AVStream *stream)
 {
     switch (stream->codecpar->codec_type) {
-    case AVMEDIA_TYPE_VIDEO: return formats::StreamKind::Picture;
-    case AVMEDIA_TYPE_AUDIO: return formats::StreamKind::Sound;
-    default: return formats::StreamKind::Other;
+    case AVMEDIA_TYPE_VIDEO:
+        return formats::StreamKind::Picture;
+    case AVMEDIA_TYPE_AUDIO:
+        return formats::StreamKind::Sound;
+    default:
+        return formats::StreamKind::Other;
     }
 }
 

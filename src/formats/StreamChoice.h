@@ -12,10 +12,10 @@ enum class StreamKind { Picture, Sound, Other };
 // What the choice needs to know of one input stream, in the input's order.
 struct StreamFacts {
     StreamKind kind = StreamKind::Other;
-    bool defaultFlag = false; // the container marks it as the one to play
-    bool coverArt = false;    // an attached picture: no time, not a video
-    double frameRate = 0;     // pictures: frames a second, 0 when not known
-    int channels = 0;         // sound
+    bool defaultFlag = false;     // the container marks it as the one to play
+    bool coverArt = false;        // an attached picture: no time, not a video
+    double frameRate = 0;         // pictures: frames a second, 0 when not known
+    int channels = 0;             // sound
     bool channelsLabelled = true; // sound: the input says which channel is which
 };
 

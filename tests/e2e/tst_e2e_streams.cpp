@@ -86,11 +86,37 @@ void TestE2EStreams::initTestCase()
     QVERIFY(dir_.isValid());
     // A tagged song with a JPEG cover.
     music_ = dir_.filePath("song.mp3");
-    QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=frequency=330:duration=3", "-f", "lavfi", "-i",
-                       "testsrc=size=96x96:duration=1", "-map", "0", "-map", "1", "-frames:v", "1", "-c:v", "mjpeg",
-                       "-disposition:v", "attached_pic", "-c:a", "libmp3lame", "-metadata", "title=Blue Tune",
-                       "-metadata", "artist=The Testers", "-metadata", "album=Clips", "-metadata", "track=7",
-                       "-metadata", "date=2019", music_}),
+    QCOMPARE(makeFile({"-f",
+                       "lavfi",
+                       "-i",
+                       "sine=frequency=330:duration=3",
+                       "-f",
+                       "lavfi",
+                       "-i",
+                       "testsrc=size=96x96:duration=1",
+                       "-map",
+                       "0",
+                       "-map",
+                       "1",
+                       "-frames:v",
+                       "1",
+                       "-c:v",
+                       "mjpeg",
+                       "-disposition:v",
+                       "attached_pic",
+                       "-c:a",
+                       "libmp3lame",
+                       "-metadata",
+                       "title=Blue Tune",
+                       "-metadata",
+                       "artist=The Testers",
+                       "-metadata",
+                       "album=Clips",
+                       "-metadata",
+                       "track=7",
+                       "-metadata",
+                       "date=2019",
+                       music_}),
              0);
     // Two pictures and two sounds of different sizes and rates, so the
     // output shows which it took; the default flag on the second, or on the first.
@@ -98,20 +124,50 @@ void TestE2EStreams::initTestCase()
         QString &path = twoOfEach_[flagged];
         path = dir_.filePath(QStringLiteral("two-of-each-%1.mkv").arg(flagged));
         const QString v = QStringLiteral("v:%1").arg(flagged), a = QStringLiteral("a:%1").arg(flagged);
-        QCOMPARE(makeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-f", "lavfi", "-i",
-                           "testsrc2=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i",
-                           "sine=frequency=300:sample_rate=22050:duration=2", "-f", "lavfi", "-i",
-                           "sine=frequency=600:sample_rate=48000:duration=4", "-map", "0", "-map", "1", "-map",
-                           "2", "-map", "3", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-disposition:v", "0",
-                           "-disposition:a", "0", "-disposition:" + v, "default", "-disposition:" + a, "default",
+        QCOMPARE(makeFile({"-f",
+                           "lavfi",
+                           "-i",
+                           "testsrc=size=160x120:rate=25:duration=2",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "testsrc2=size=320x240:rate=25:duration=4",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=300:sample_rate=22050:duration=2",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=600:sample_rate=48000:duration=4",
+                           "-map",
+                           "0",
+                           "-map",
+                           "1",
+                           "-map",
+                           "2",
+                           "-map",
+                           "3",
+                           "-c:v",
+                           "mpeg4",
+                           "-c:a",
+                           "pcm_s16le",
+                           "-disposition:v",
+                           "0",
+                           "-disposition:a",
+                           "0",
+                           "-disposition:" + v,
+                           "default",
+                           "-disposition:" + a,
+                           "default",
                            path}),
                  0);
     }
     soundOnly_ = dir_.filePath("speech.wav");
     QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=duration=2", soundOnly_}), 0);
     pictureOnly_ = dir_.filePath("picture.mp4");
-    QCOMPARE(makeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:duration=6", "-f", "lavfi", "-i",
-                       "sine=duration=6", "-c:v", "libx264", "-c:a", "aac", pictureOnly_}),
+    QCOMPARE(makeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:duration=6", "-f", "lavfi", "-i", "sine=duration=6",
+                       "-c:v", "libx264", "-c:a", "aac", pictureOnly_}),
              0);
 }
 
@@ -188,17 +244,24 @@ void TestE2EStreams::unusableInputsNameTheCause_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("input"); // how the input is made from a whole file
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a picture profile on sound alone")
-        << "Zune MPEG-4 Video" << "sound" << "Conversion failed: The input has no picture";
-    QTest::newRow("a sound profile on a picture without sound")
-        << "MP3 Sound (MP3)" << "silent" << "Conversion failed: The input has no sound";
-    QTest::newRow("an MP4 cut before its index")
-        << "Zune MPEG-4 Video" << "cut-mp4" << "Conversion failed: the input is damaged: moov atom not found";
+    QTest::newRow("a picture profile on sound alone") << "Zune MPEG-4 Video"
+                                                      << "sound"
+                                                      << "Conversion failed: The input has no picture";
+    QTest::newRow("a sound profile on a picture without sound") << "MP3 Sound (MP3)"
+                                                                << "silent"
+                                                                << "Conversion failed: The input has no sound";
+    QTest::newRow("an MP4 cut before its index") << "Zune MPEG-4 Video"
+                                                 << "cut-mp4"
+                                                 << "Conversion failed: the input is damaged: moov atom not found";
     QTest::newRow("a Matroska file cut inside its header")
-        << "MP4 Video (H.264/AAC)" << "cut-mkv" << "Conversion failed: the input is damaged: File ended prematurely";
-    QTest::newRow("text named like Matroska")
-        << "MP4 Video (H.264/AAC)" << "text-mkv" << "Conversion failed: the input is damaged: EBML header parsing failed";
-    QTest::newRow("text named like AVI") << "MP4 Video (H.264/AAC)" << "text-avi"
+        << "MP4 Video (H.264/AAC)"
+        << "cut-mkv"
+        << "Conversion failed: the input is damaged: File ended prematurely";
+    QTest::newRow("text named like Matroska") << "MP4 Video (H.264/AAC)"
+                                              << "text-mkv"
+                                              << "Conversion failed: the input is damaged: EBML header parsing failed";
+    QTest::newRow("text named like AVI") << "MP4 Video (H.264/AAC)"
+                                         << "text-avi"
                                          << "Conversion failed: the input's format is not one FFmpeg reads";
 }
 
