@@ -185,9 +185,10 @@ void TestAVC::argumentsReachEncoderIntact()
     received.removeLast(); // after the last NUL
     const QString output = received.takeLast();
     QCOMPARE(received, (QStringList{"-i", source, "-y", "-b", "360", "-s", "-f null", "-sameq"}));
-    // The encoder writes a hidden temporary file beside the destination.
-    QCOMPARE(QFileInfo(output).path(), dir_.path());
-    QVERIFY2(QFileInfo(output).fileName().startsWith(".out-") && output.endsWith(".avi"), qPrintable(output));
+    // The destination names the format; the encoder writes the open
+    // temporary file it is handed, which has no name in the folder.
+    QCOMPARE(output, dir_.filePath(QStringLiteral("out.avi")));
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".out-*")}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
 }
 
@@ -312,7 +313,8 @@ void TestAVC::cancelEndsTheCheck()
     Recorder r(job);
     prepare(job);
     job.ConvertMedia(true);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir_.filePath(QStringLiteral("out.avi"))).size() > 80000, 10000);
+    // The encoder's own file, not the final name (which stays empty).
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(job.temporaryOutput()).size() > 80000, 10000);
     QTest::qWait(500); // the fake encoder has ended: the run is in its check
     QVERIFY(job.isRunning());
     QElapsedTimer clock;

@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ConversionStarter.h"
 #include "InterruptWatcher.h"
+#include "ShownName.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -61,6 +62,9 @@ BatchConversion::Result BatchConversion::convert(int index)
     connect(&job, &AVC::Complete, &loop, [&] {
         endProgressLine();
         result.outcome = Outcome::Done;
+        // The output may have taken the next free name at the end.
+        if (!job.savedOutput().isEmpty())
+            result.output = job.savedOutput();
         loop.quit();
     });
     connect(&job, &AVC::ErrorEvent, &loop, [&](const QString &message) {
@@ -88,8 +92,9 @@ BatchConversion::Result BatchConversion::convert(int index)
         Console::out(count > 1 ? tr("Converting %1 of %2: %3\n      to %4\n")
                                      .arg(index + 1)
                                      .arg(count)
-                                     .arg(result.input, result.output)
-                               : tr("Converting %1\n      to %2\n").arg(result.input, result.output));
+                                     .arg(ShownName::escaped(result.input), ShownName::escaped(result.output))
+                               : tr("Converting %1\n      to %2\n")
+                                     .arg(ShownName::escaped(result.input), ShownName::escaped(result.output)));
         if (InterruptWatcher::wasInterrupted())
             cancel();
         loop.exec();
@@ -124,15 +129,18 @@ QString BatchConversion::summary(const QList<Result> &results)
 
 QString BatchConversion::resultLine(const Result &r)
 {
+    // Names and reasons (which quote names) are shown escaped: a name is
+    // never a terminal command or a line of its own.
+    const QString input = ShownName::escaped(r.input);
     switch (r.outcome) {
     case Outcome::Done:
-        return tr("Done: %1 -> %2\n").arg(r.input, r.output);
+        return tr("Done: %1 -> %2\n").arg(input, ShownName::escaped(r.output));
     case Outcome::Failed:
-        return tr("Failed: %1: %2\n").arg(r.input, r.reason);
+        return tr("Failed: %1: %2\n").arg(input, ShownName::escaped(r.reason));
     case Outcome::Cancelled:
-        return tr("Cancelled: %1\n").arg(r.input);
+        return tr("Cancelled: %1\n").arg(input);
     case Outcome::NotStarted:
         break;
     }
-    return tr("Not started: %1\n").arg(r.input);
+    return tr("Not started: %1\n").arg(input);
 }
