@@ -146,8 +146,8 @@ QString AtomicOutput::createHidden()
 bool AtomicOutput::reservationIsIntact() const
 {
     struct stat st = {};
-    return reservation_ && plainFileAt(folder_, finalName_, st) && st.st_dev == reservationDevice_
-        && st.st_ino == reservationInode_ && st.st_size == 0;
+    return reservation_ && plainFileAt(folder_, finalName_, st) && st.st_dev == reservationDevice_ &&
+           st.st_ino == reservationInode_ && st.st_size == 0;
 }
 
 // Links the output under the reserved name's stem with the first free
@@ -161,9 +161,10 @@ int AtomicOutput::placeUnderFreeName()
     for (int number = -1; number <= kLastNumber; ++number) {
         const QByteArray candidate =
             number < 0 ? finalName_ : QFile::encodeName(stem + QString::number(number) + extension);
-        const int status = hiddenName_.isEmpty()
-            ? ::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, candidate.constData(), AT_SYMLINK_FOLLOW)
-            : ::renameat2(folder_, hiddenName_.constData(), folder_, candidate.constData(), RENAME_NOREPLACE);
+        const int status =
+            hiddenName_.isEmpty()
+                ? ::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, candidate.constData(), AT_SYMLINK_FOLLOW)
+                : ::renameat2(folder_, hiddenName_.constData(), folder_, candidate.constData(), RENAME_NOREPLACE);
         if (status == 0) {
             saved_ = QFileInfo(final_).path() + u'/' + QFile::decodeName(candidate);
             return 0;
@@ -177,8 +178,8 @@ int AtomicOutput::placeUnderFreeName()
 QString AtomicOutput::commit()
 {
     struct stat own = {}, st = {};
-    const bool intact = ::fstat(fd_, &own) == 0 && S_ISREG(own.st_mode)
-        && (hiddenName_.isEmpty() || (plainFileAt(folder_, hiddenName_, st) && sameFile(st, own)));
+    const bool intact = ::fstat(fd_, &own) == 0 && S_ISREG(own.st_mode) &&
+                        (hiddenName_.isEmpty() || (plainFileAt(folder_, hiddenName_, st) && sameFile(st, own)));
     if (!intact) {
         const QString problem = tr("the output file was replaced while it was written");
         // Whatever stands at the hidden name now is not ours to remove.
@@ -241,8 +242,8 @@ void AtomicOutput::discard()
 {
     if (fd_ >= 0) {
         struct stat own = {}, st = {};
-        if (!hiddenName_.isEmpty() && ::fstat(fd_, &own) == 0 && plainFileAt(folder_, hiddenName_, st)
-            && sameFile(st, own))
+        if (!hiddenName_.isEmpty() && ::fstat(fd_, &own) == 0 && plainFileAt(folder_, hiddenName_, st) &&
+            sameFile(st, own))
             ::unlinkat(folder_, hiddenName_.constData(), 0);
         ::close(fd_);
         fd_ = -1;

@@ -53,8 +53,8 @@ std::string pidNamespace(const char *pid)
 // "BOOT-ID PID-NAMESPACE PID START-TIME"
 std::string ownMark()
 {
-    return firstLine("/proc/sys/kernel/random/boot_id") + ' ' + pidNamespace("self") + ' '
-        + std::to_string(::getpid()) + ' ' + startTime(::getpid());
+    return firstLine("/proc/sys/kernel/random/boot_id") + ' ' + pidNamespace("self") + ' ' +
+           std::to_string(::getpid()) + ' ' + startTime(::getpid());
 }
 
 } // namespace

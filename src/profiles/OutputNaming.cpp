@@ -70,9 +70,12 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
         // Exclusive and never through a link: what stands there stays,
         // unless it is the empty reservation of a run that was killed.
         int fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST && OwnerMark::isStale(dir, encoded.constData())
-            && ::unlinkat(dir, encoded.constData(), 0) == 0)
+        int error = fd < 0 ? errno : 0;
+        if (error == EEXIST && OwnerMark::isStale(dir, encoded.constData())
+            && ::unlinkat(dir, encoded.constData(), 0) == 0) {
             fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            error = fd < 0 ? errno : 0;
+        }
         if (fd >= 0) {
             // Should this run be killed, the mark lets the next run in this
             // folder remove the empty file.
@@ -81,9 +84,8 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
             ::close(dir);
             return {join(folder, name), {}};
         }
-        if (errno == EEXIST)
+        if (error == EEXIST)
             continue;
-        const int error = errno;
         ::close(dir);
         return {{}, tr("Cannot create the output file %1: %2")
                         .arg(QDir::toNativeSeparators(join(folder, name)), QString::fromLocal8Bit(std::strerror(error)))};

@@ -473,14 +473,16 @@ void TestE2EAttacks::namesShownEscaped()
     const Result r = reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", name,
                                work.filePath("missing\x1b[2J.avi")});
     QCOMPARE(r.exitCode, 1);
-    for (const char c : {'\x1b', '\x07', '\r'})
+    // (A carriage return of the program's own starts each progress figure.)
+    for (const char c : {'\x1b', '\x07'})
         QVERIFY2(!r.text.contains(QChar(c)), qPrintable(r.text.toUtf8().toPercentEncoding(" \n/:.,")));
+    QVERIFY(!r.text.contains("\rDone: other.wav"));
     QVERIFY2(r.text.contains("a\\e]0;owned\\a\\e[2J\\rDone: other.wav -> other.mp3\\nb.avi"), qPrintable(r.text));
     QVERIFY2(r.text.contains("Failed: " + work.filePath("missing\\e[2J.avi")), qPrintable(r.text));
     QVERIFY(!r.text.contains("\nDone: other.wav"));
     // On the disk the name is as it was.
     QCOMPARE(QDir(out.path()).entryList(QDir::Files),
-             QStringList{"a\x1b]0;owned\x07\x1b[2J\rDone: other.wav -> other.mp3\nb.mp4"});
+             QStringList{"a\x1b]0;owned\x07\x1b[2J\rDone: other.wav -> other.mp3\nb.avi"});
 }
 
 void TestE2EAttacks::systemWideSettingsFile_data()
@@ -538,11 +540,16 @@ void TestE2EAttacks::linkedSettingsFileIsUsed()
 
 void TestE2EAttacks::workingFolderThatCannotServe_data()
 {
-    QTest::addColumn<QString>("enter"); // shell commands that enter the working folder
+    // Shell commands that enter the working folder, then run the script $0
+    // with the clip as $1 and the program as $2.
+    QTest::addColumn<QString>("enter");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not UTF-8") << "d=$(printf 'dir\\377'); mkdir \"$d\" && cd \"$d\"" << "is not valid UTF-8";
+    QTest::newRow("not UTF-8") << "d=$(printf 'dir\\377'); mkdir \"$d\" && cd \"$d\" && exec sh -c \"$0\" sh \"$1\" \"$2\""
+                               << "is not valid UTF-8";
+    // A shell's cd goes by the whole path, which is too long: perl steps in.
     QTest::newRow("deeper than a path may be")
-        << "n=$(printf 'd%.0s' $(seq 250)); for i in $(seq 20); do mkdir \"$n\" && cd \"$n\" || exit 9; done"
+        << "exec perl -e '$n = \"d\" x 250; for (1 .. 20) { mkdir $n; chdir $n or exit 9 } exec @ARGV' "
+           "sh -c \"$0\" sh \"$1\" \"$2\""
         << "the working folder cannot be read";
 }
 
@@ -558,9 +565,8 @@ void TestE2EAttacks::workingFolderThatCannotServe()
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(root.path());
     p.setEnvironment(QProcess::systemEnvironment() << QString::fromLatin1(kRunTag));
-    p.start("sh", {"-c", enter + " && cp \"$1\" clip.avi && exec \"$2\" --profile 'Zune MPEG-4 Video' "
-                                 "--output-dir tmp -- clip.avi",
-                   "sh", clip_, TestSupport::programFolder() + "/reelwise"});
+    const QString script = "cp \"$1\" clip.avi && exec \"$2\" --profile 'Zune MPEG-4 Video' --output-dir tmp -- clip.avi";
+    p.start("sh", {"-c", enter, script, clip_, TestSupport::programFolder() + "/reelwise"});
     QVERIFY(p.waitForFinished(60000));
     const QString text = QString::fromUtf8(p.readAll());
     QCOMPARE(p.exitCode(), 1);
