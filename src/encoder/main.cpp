@@ -94,10 +94,16 @@ int main(int argc, char **argv)
     const std::string here = workingDir();
     adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here);
     if (t.status == adapter::Translation::Ok) {
-        // Again, now knowing the input's streams: the command maps them by index.
+        // Again, now knowing the input's streams: the command maps them by
+        // index. They are read from the file FFmpeg will read: the caller's
+        // open input where it hands one down (a bad one is told below).
+        std::string ignored;
+        std::string input = inheritedFile("REELWISE_INPUT_FD", ignored);
         const auto in = std::find(t.args.begin(), t.args.end(), "-i");
-        if (in != t.args.end() && in + 1 != t.args.end())
-            if (const auto streams = adapter::readInputStreams(*(in + 1), std::string(formats::inputFormatWhitelist())))
+        if (input.empty() && in != t.args.end() && in + 1 != t.args.end())
+            input = *(in + 1);
+        if (!input.empty())
+            if (const auto streams = adapter::readInputStreams(input, std::string(formats::inputFormatWhitelist())))
                 t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, &*streams);
     }
     if (t.status != adapter::Translation::Ok) {
