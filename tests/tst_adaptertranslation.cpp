@@ -79,6 +79,8 @@ private slots:
     void outputFormats();
     void formatsStayContained();
     void everyCodecRowIsConsistent();
+    void streamsFromTheInput_data();
+    void streamsFromTheInput();
 };
 
 // One row at least for each row of the option table.
@@ -89,8 +91,9 @@ void TestAdapterTranslation::options_data()
     QTest::newRow("-y") << "-y" << "";
     QTest::newRow("-b kbit") << "-b 1500" << "-b:v 1500k";
     QTest::newRow("-b not a number") << "-b -f" << "-b:v -f";
-    QTest::newRow("-r NTSC") << "-r 29.97" << "-r 30000/1001";
-    QTest::newRow("-r plain") << "-r 25" << "-r 25";
+    // The fps filter first keeps a held last frame's time.
+    QTest::newRow("-r NTSC") << "-r 29.97" << "-vf fps=30000/1001," + kSquare.mid(4) + " -r 30000/1001";
+    QTest::newRow("-r plain") << "-r 25" << "-vf fps=25," + kSquare.mid(4) + " -r 25";
     QTest::newRow("-s") << "-s 320x240" << "-vf " + fit(320, 240);
     QTest::newRow("-vtag") << "-vtag XVID" << "-tag:v XVID";
     QTest::newRow("-aspect") << "-aspect 4:3" << "-aspect 4:3";
@@ -138,7 +141,7 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
            "-ab 64 -ar 48000 -ac 2 -acodec aac o.avi"
         << true
-        << kVideo + "-c:v libx264 -vf " + fit(320, 240)
+        << kVideo + "-c:v libx264 -vf fps=30000/1001," + fit(320, 240)
                + " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
                  "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -c:a aac -f avi file:/w/o.avi";
     QTest::newRow("GIF 160x120: at least one frame, fitted")
@@ -322,6 +325,127 @@ void TestAdapterTranslation::everyCodecRowIsConsistent()
         QVERIFY2(rule.fallbackTag.empty() || !rule.fallbackEncoder.empty(), qPrintable(name));
         QCOMPARE(adapter::findCodecRule(rule.kind, rule.oldName), &rule);
     }
+}
+
+namespace {
+
+// "P P* S3u C": a picture, a default-flagged picture, a sound of three
+// unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second.
+adapter::InputStreams inputOf(const QString &spec)
+{
+    adapter::InputStreams in;
+    for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
+        formats::StreamFacts f;
+        f.kind = word.startsWith(u'S') ? formats::StreamKind::Sound : formats::StreamKind::Picture;
+        f.coverArt = word.startsWith(u'C');
+        f.defaultFlag = word.contains(u'*');
+        if (const qsizetype at = word.indexOf(u'@'); at >= 0)
+            f.frameRate = word.mid(at + 1).toDouble();
+        if (f.kind == formats::StreamKind::Sound) {
+            f.channels = word.size() > 1 && word[1].isDigit() ? word[1].digitValue() : 2;
+            f.channelsLabelled = !word.contains(u'u');
+        }
+        if (f.coverArt) {
+            in.cover.mime = "image/jpeg";
+            in.cover.data = "JFIF";
+            in.cover.width = in.cover.height = 1;
+        }
+        in.streams.push_back(f);
+    }
+    return in;
+}
+
+// The cover as Ogg players read it, built here on its own: a FLAC picture
+// block (front cover, type, no description, 1x1, 24 bits) in base64.
+QString pictureBlock()
+{
+    QByteArray block;
+    QDataStream out(&block, QIODevice::WriteOnly);
+    out << quint32(3) << quint32(10);
+    block.append("image/jpeg");
+    QDataStream rest(&block, QIODevice::Append);
+    rest << quint32(0) << quint32(1) << quint32(1) << quint32(24) << quint32(0) << quint32(4);
+    block.append("JFIF");
+    return QString::fromLatin1(block.toBase64());
+}
+
+} // namespace
+
+// The streams mapped are those the output check compares: default-flagged
+// first, never cover art as the picture; the cover kept where music has a
+// place for it; rates and channel layouts from the input.
+void TestAdapterTranslation::streamsFromTheInput_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("expected"); // parts of the line after the input, in order
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("two pictures, the second the default")
+        << "-i i.avi -y o.mkv" << "P P* S S" << QStringList{"-map 0:1 -map 0:2 -vf"} << QStringList{"0:V:0"};
+    QTest::newRow("two sounds, the second the default")
+        << "-i i.avi -y o.mkv" << "P S S*" << QStringList{"-map 0:0 -map 0:2 -vf"} << QStringList{};
+    QTest::newRow("both defaults first")
+        << "-i i.avi -y o.mkv" << "P* P S* S" << QStringList{"-map 0:0 -map 0:2 -vf"} << QStringList{};
+    QTest::newRow("cover art before the picture, even flagged")
+        << "-i i.avi -y o.mkv" << "C* P S" << QStringList{"-map 0:1 -map 0:2 -vf"} << QStringList{};
+    QTest::newRow("cover art only: FFmpeg is asked for a picture it cannot find")
+        << "-i i.avi -y o.mkv" << "S C" << QStringList{"-map 0:V:0 -map 0:0 -vf"} << QStringList{"0:1"};
+    QTest::newRow("no sound: none mapped")
+        << "-i i.avi -y o.mkv" << "P" << QStringList{"-map 0:0 -vf"} << QStringList{"0:a"};
+    QTest::newRow("no sound for a sound profile: FFmpeg is asked for one")
+        << "-i i.avi -y -acodec mp3 o.mp3" << "P" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{};
+    QTest::newRow("MP3 keeps the cover as an attached picture")
+        << "-i i.avi -y -acodec mp3 o.mp3" << "S C"
+        << QStringList{"-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -c:a libmp3lame -f mp3"}
+        << QStringList{};
+    QTest::newRow("M4A and FLAC too")
+        << "-i i.avi -y -acodec flac o.flac" << "C S*"
+        << QStringList{"-map 0:1 -map 0:0 -c:v copy -disposition:v:0 attached_pic"} << QStringList{};
+    QTest::newRow("Opus keeps it as a picture comment")
+        << "-i i.avi -y -acodec opus o.opus" << "S C"
+        << QStringList{"-map 0:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock() + " -c:a libopus"}
+        << QStringList{"0:1"};
+    QTest::newRow("WAVE has no place for it")
+        << "-i i.avi -y -f wav -acodec pcm_s16le o.wav" << "S C" << QStringList{"-map 0:0 -c:a pcm_s16le"}
+        << QStringList{"0:1", "METADATA", "-c:v"};
+    QTest::newRow("a fixed rate: fps first, so a held last frame keeps its time")
+        << "-i i.avi -y -r 11 -s 176x144 -vcodec h263 o.3gp" << "P@1 S"
+        << QStringList{"-vf fps=11,scale=", " -r 11 -fps_mode cfr"} << QStringList{"-fpsmax"};
+    QTest::newRow("the input's own rate, under the container's ceiling")
+        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv" << "P@1 S" << QStringList{"-vf scale=", " -fpsmax 60 -fps_mode cfr"}
+        << QStringList{"fps="};
+    QTest::newRow("RealVideo never under 10 frames a second")
+        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 "}
+        << QStringList{};
+    QTest::newRow("RealVideo at or over 10 frames a second keeps its rate")
+        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-fpsmax 30"} << QStringList{"fps="};
+    QTest::newRow("three unlabelled channels get a layout")
+        << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0 -c:a libopus"}
+        << QStringList{};
+    QTest::newRow("labelled channels stay as they are")
+        << "-i i.avi -y -acodec opus o.opus" << "S3" << QStringList{"-map 0:0 -c:a"} << QStringList{"-af"};
+    QTest::newRow("two unlabelled channels are plain stereo")
+        << "-i i.avi -y -acodec opus o.opus" << "S2u" << QStringList{"-map 0:0 -c:a"} << QStringList{"-af"};
+}
+
+void TestAdapterTranslation::streamsFromTheInput()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, input);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    const adapter::InputStreams in = inputOf(input);
+    const auto t = adapter::translate(toStd(old), [](std::string_view) { return true; }, "/w", &in);
+    QCOMPARE(t.status, adapter::Translation::Ok);
+    const QString line = afterInput(t);
+    qsizetype from = 0;
+    for (const QString &part : expected) {
+        const qsizetype at = line.indexOf(part, from);
+        QVERIFY2(at >= 0, qPrintable(part + "\n  not in: " + line));
+        from = at + part.size();
+    }
+    for (const QString &part : absent)
+        QVERIFY2(!line.contains(part), qPrintable(part + "\n  in: " + line));
 }
 
 QTEST_GUILESS_MAIN(TestAdapterTranslation)

@@ -40,7 +40,22 @@ void TestFailureReason::fromTranscripts_data()
     QTest::newRow("a missing input") << "missing-input" << OutputKind::Both
                                      << "/home/user/nothere.avi: No such file or directory";
     QTest::newRow("text named like a video")
-        << "not-media-input" << OutputKind::Both << "/etc/hostname: Invalid data found when processing input";
+        << "not-media-input" << OutputKind::Both << "the input's format is not one FFmpeg reads";
+    QTest::newRow("a picture asked of a sound-only input")
+        << "picture-profile-sound-only-input" << OutputKind::Both << "The input has no picture";
+    QTest::newRow("an MP4 cut before its index")
+        << "damaged-mp4-no-moov" << OutputKind::Both << "the input is damaged: moov atom not found";
+    QTest::newRow("an MP4 with a broken sample table")
+        << "damaged-mp4-stsd" << OutputKind::Both << "the input is damaged: invalid STSD entries -1";
+    QTest::newRow("a Matroska file without its header, after a misdetection notice")
+        << "damaged-mkv-ebml" << OutputKind::Both << "the input is damaged: EBML header parsing failed";
+    QTest::newRow("a Matroska file that ends inside its header, an I/O error last")
+        << "damaged-mkv-ends-in-header" << OutputKind::Both << "the input is damaged: File ended prematurely";
+    QTest::newRow("an Ogg file that ends before any packet")
+        << "damaged-ogg-ends-in-header" << OutputKind::Sound
+        << "the input is damaged: it ends before its first picture or sound";
+    QTest::newRow("a picture in a codec FFmpeg does not know")
+        << "unknown-picture-codec" << OutputKind::Both << "the input's picture cannot be decoded: unknown codec";
 }
 
 void TestFailureReason::fromTranscripts()
@@ -53,6 +68,9 @@ void TestFailureReason::fromTranscripts()
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     const QString got = FailureReason::fromLines(lines, kind);
     QVERIFY2(got.startsWith(reason), qPrintable(got));
+    // Never FFmpeg's generic closing words alone.
+    for (const char *generic : {"Invalid data found when processing input", "End of file", "Decoder (codec"})
+        QVERIFY2(!got.startsWith(QLatin1String(generic)), qPrintable(got));
     // One line, without the generic follow-ups or advice after it.
     QVERIFY2(!got.contains(u'\n') && !got.endsWith(u','), qPrintable(got));
 }

@@ -161,7 +161,7 @@ void TestForm1::listsInOrder()
 {
     auto f = fx_.makeForm();
     const QMap<QString, int> counts{{"Combo1", 38}, {"Combo2", 72}, {"Combo3", 7},  {"Combo4", 46}, {"Combo5", 8},
-                                    {"Combo6", 4},  {"Combo7", 5},  {"Combo8", 10}, {"Combo9", 43}};
+                                    {"Combo6", 4},  {"Combo7", 5},  {"Combo8", 10}, {"Combo9", 40}};
     for (auto it = counts.begin(); it != counts.end(); ++it)
         QCOMPARE(Form1Fixture::find<QComboBox>(*f, it.key().toLatin1())->count(), it.value());
     auto *c1 = Form1Fixture::find<QComboBox>(*f, "Combo1");
@@ -169,8 +169,20 @@ void TestForm1::listsInOrder()
     QCOMPARE(c1->itemText(32), QStringLiteral("MP3 Sound (MP3)"));
     QVERIFY(!c1->isEditable());
     auto *c9 = Form1Fixture::find<QComboBox>(*f, "Combo9");
+    // Each entry once; those this FFmpeg cannot write stay, greyed, with the reason.
     QCOMPARE(c9->itemText(34), QStringLiteral(".wma"));
-    QCOMPARE(c9->itemText(37), QStringLiteral(".wma"));
+    QCOMPARE(c9->findText(QStringLiteral(".wma")), 34);
+    QCOMPARE(c9->itemText(37), QStringLiteral(".wav"));
+    const int dvr = c9->findText(QStringLiteral(".dvr-ms"));
+    QVERIFY(dvr >= 0);
+    QVERIFY2(c9->itemData(dvr, Qt::ToolTipRole).toString().contains(QLatin1String("no single-file format")),
+             qPrintable(c9->itemData(dvr, Qt::ToolTipRole).toString()));
+    QVERIFY(c9->itemData(dvr, Qt::ForegroundRole).isValid());
+    QVERIFY(!c9->itemData(c9->findText(QStringLiteral(".avi")), Qt::ToolTipRole).isValid());
+    auto *c2 = Form1Fixture::find<QComboBox>(*f, "Combo2");
+    QVERIFY2(c2->itemData(c2->findText(QStringLiteral("vp3")), Qt::ToolTipRole).toString().contains(QLatin1String("no encoder")),
+             "vp3 greyed with its reason");
+    QVERIFY(!c2->itemData(c2->findText(QStringLiteral("mpeg4")), Qt::ToolTipRole).isValid());
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->itemText(62), QStringLiteral("mpeg4"));
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo4")->itemText(45), QStringLiteral("flac"));
 }

@@ -41,6 +41,8 @@ private slots:
     void customFormat_data();
     void customFormat();
     void customExtension();
+    void descriptionsSayWhatIsMade_data();
+    void descriptionsSayWhatIsMade();
     void startNamesAndStarts();
     void failedStartRemovesReservationAndKeepsSettings();
 };
@@ -170,6 +172,27 @@ void TestProfileCatalogue::customFormat()
     c.extension = ".avi"; c.audioCodec = "mp2"; c.audioBitrate = "128"; c.sampleRate = "44100";
     c.mono = mono; c.stereo = stereo; c.sameQuality = sameQuality;
     QCOMPARE(optionsOf(QStringLiteral("Custom Format"), c), options);
+}
+
+// What --list-profiles prints: a sound profile makes no video, a GIF no audio.
+void TestProfileCatalogue::descriptionsSayWhatIsMade_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("starts");
+    QTest::newRow("M4A") << "M4A Sound (AAC)" << "M4A, no video, audio aac";
+    QTest::newRow("Opus") << "Opus Sound (OPUS)" << "OPUS, no video, audio opus";
+    QTest::newRow("FLAC") << "FLAC Sound (Lossless)" << "FLAC, no video, audio flac";
+    QTest::newRow("MP3") << "MP3 Sound (MP3)" << "MP3, no video, audio mp3";
+    QTest::newRow("GIF") << "Animated GIF (64x48) GIF" << "GIF, video default codec 64x48, no audio";
+    QTest::newRow("MP4") << "MP4 Video (H.264/AAC)" << "MP4, video h264 input size, audio aac";
+}
+
+void TestProfileCatalogue::descriptionsSayWhatIsMade()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, starts);
+    const QString text = ProfileCatalogue::describe(*ProfileCatalogue::find(profile));
+    QVERIFY2(text.startsWith(starts), qPrintable(text));
 }
 
 void TestProfileCatalogue::customExtension()

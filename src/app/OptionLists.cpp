@@ -1,5 +1,10 @@
 #include "OptionLists.h"
 
+#include "CodecTable.h"
+#include "ContainerTraits.h"
+
+#include <QCoreApplication>
+
 namespace OptionLists {
 
 namespace {
@@ -39,7 +44,7 @@ constexpr const char *kExtensions[] = {
     ".3g2", ".3gp", ".aif", ".aifc", ".aiff", ".au", ".avi", ".snd", ".asf", ".cda", ".dvr-ms",
     ".dv", ".flv", ".ivf", ".mpg", ".mpeg", ".m1v", ".mp2", ".mp3", ".mp4", ".mpe", ".mpv2",
     ".m3u", ".mpa", ".mid", ".midi", ".mov", ".ogg", ".qt", ".ra", ".rm", ".ram", ".rmi",
-    ".swf", ".wma", ".wmv", ".wm", ".wma", ".wmv", ".wm", ".wav", ".wmz", ".wms"};
+    ".swf", ".wma", ".wmv", ".wm", ".wav", ".wmz", ".wms"};
 
 } // namespace
 
@@ -51,5 +56,27 @@ QStringList sampleRates() { return list(kSampleRates); }
 QStringList frameRates() { return list(kFrameRates); }
 QStringList frameSizes() { return list(kFrameSizes); }
 QStringList extensions() { return list(kExtensions); }
+
+namespace {
+
+QString codecReason(formats::MediaKind kind, const QString &codec)
+{
+    const std::string_view why = formats::whyNoEncoder(kind, codec.toStdString());
+    return why.empty() ? QString() : QCoreApplication::translate("OptionLists", "Cannot be converted to: %1")
+                                          .arg(QString::fromLatin1(why.data(), qsizetype(why.size())));
+}
+
+} // namespace
+
+QString whyVideoCodecUnusable(const QString &codec) { return codecReason(formats::MediaKind::Video, codec); }
+QString whyAudioCodecUnusable(const QString &codec) { return codecReason(formats::MediaKind::Audio, codec); }
+
+QString whyExtensionUnusable(const QString &extension)
+{
+    const QString bare = extension.startsWith(u'.') ? extension.mid(1).toLower() : extension.toLower();
+    const std::string why = formats::whyNotWritable(bare.toStdString());
+    return why.empty() ? QString() : QCoreApplication::translate("OptionLists", "Cannot be written: %1")
+                                         .arg(QString::fromStdString(why));
+}
 
 } // namespace OptionLists

@@ -13,6 +13,13 @@ QStringList audioBitrates(); // Combo5
 QStringList sampleRates();   // Combo6
 QStringList frameRates();    // Combo7
 QStringList frameSizes();    // Combo8
-QStringList extensions();    // Combo9, duplicates included
+QStringList extensions();    // Combo9
+
+// Why an entry of the codec or extension lists cannot work with this FFmpeg
+// (no encoder, no single-file format), or an empty text. The entry stays in
+// the list, shown greyed, so a stored choice still loads and says why at Convert.
+QString whyVideoCodecUnusable(const QString &codec);
+QString whyAudioCodecUnusable(const QString &codec);
+QString whyExtensionUnusable(const QString &extension);
 
 } // namespace OptionLists

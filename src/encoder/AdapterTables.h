@@ -2,6 +2,8 @@
 // The adapter's knowledge of the old encoder option set and of FFmpeg 5.1,
 // kept as data so that each row can be read, reviewed and tested on its own.
 
+#include "CodecTable.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -53,24 +55,11 @@ struct FrameRateRule {
 };
 std::span<const FrameRateRule> frameRateRules();
 
-enum class MediaKind { Video, Audio };
-
-// One codec name of the old encoder and how FFmpeg 5.1 encodes it.
-struct CodecRule {
-    std::string_view oldName;
-    MediaKind kind;
-    std::string_view encoder;          // FFmpeg encoder; empty: no encoder exists
-    std::string_view fallbackEncoder;  // used when `encoder` is not built in
-    std::string_view fallbackTag;      // codec tag that goes with the fallback
-    std::string_view strict;           // value of -strict, where FFmpeg asks for one
-    std::string_view sampleRate;       // the only sample rate the encoder takes
-    std::string_view channels;         // the only channel count it takes
-    std::string_view bitrate;          // a bit rate it takes, replacing any other
-    std::string_view frameSizes;       // space-separated sizes it takes; empty: any
-    int dimensionMultiple;             // width and height must be multiples of this
-};
-std::span<const CodecRule> codecRules();
-const CodecRule *findCodecRule(MediaKind kind, std::string_view oldName);
+// The codec table lives with the other format knowledge.
+using formats::CodecRule;
+using formats::MediaKind;
+using formats::codecRules;
+using formats::findCodecRule;
 
 // What a container (known by the output file's extension) needs beyond the
 // codec choices.
@@ -84,6 +73,7 @@ struct ContainerRule {
     // errors in containers built for a constant rate.
     bool constantFrameRate = false;
     std::string_view maxFrameRate{};     // a ceiling where the profile keeps the input's rate
+    std::string_view minFrameRate{};     // a floor where the profile keeps the input's rate
     bool noBFrames = false;            // the container cannot carry reordered frames
     std::string_view videoLimits{};      // options it needs whatever the quality, "-opt value ..."
 };

@@ -1,11 +1,14 @@
 #include "Translator.h"
 
 #include "AdapterTables.h"
+#include "ContainerTraits.h"
 #include "FormatTables.h"
 #include "SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -271,6 +274,64 @@ std::optional<Translation> chooseMuxer(const Parsed &p, const std::string &ext, 
     return std::nullopt;
 }
 
+// The frame rate a container with a floor gets when the profile names none
+// and the input's rate is under it; empty otherwise (the container's ceiling
+// then applies through -fpsmax). Only RealVideo has a floor: under it its
+// rate buffer cannot hold a frame ("VBV buffer too small").
+std::string rateFloorFor(const ContainerRule &container, double inputRate)
+{
+    if (container.minFrameRate.empty() || inputRate <= 0 || inputRate >= std::stod(std::string(container.minFrameRate)))
+        return {};
+    return std::string(container.minFrameRate);
+}
+
+// The channel layout of the usual order for a number of channels.
+std::string plainLayout(int channels)
+{
+    static constexpr std::string_view kLayouts[] = {"", "mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"};
+    return channels > 0 && channels < int(std::size(kLayouts)) ? std::string(kLayouts[channels]) : std::string();
+}
+
+// A cover as the comment Ogg players read it from: a FLAC picture block in
+// base64. Empty when it would not fit in one argument of a command line.
+std::string pictureTag(const CoverImage &cover)
+{
+    constexpr size_t kLargest = 96 * 1024; // of the block, before base64
+    std::string block;
+    auto be32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block.push_back(char((v >> shift) & 0xff));
+    };
+    be32(3); // front cover
+    be32(uint32_t(cover.mime.size()));
+    block += cover.mime;
+    be32(0); // no description
+    be32(uint32_t(cover.width));
+    be32(uint32_t(cover.height));
+    be32(24);
+    be32(0);
+    be32(uint32_t(cover.data.size()));
+    block += cover.data;
+    if (block.size() > kLargest)
+        return {};
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((block.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < block.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, block.size() - i);
+        uint32_t v = uint32_t(uint8_t(block[i])) << 16;
+        if (n > 1)
+            v |= uint32_t(uint8_t(block[i + 1])) << 8;
+        if (n > 2)
+            v |= uint32_t(uint8_t(block[i + 2]));
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += n > 1 ? kDigits[(v >> 6) & 63] : '=';
+        out += n > 2 ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
 std::string join(const std::vector<std::string> &parts, const char *sep)
 {
     std::string s;
@@ -282,7 +343,7 @@ std::string join(const std::vector<std::string> &parts, const char *sep)
 } // namespace
 
 Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder,
-                      std::string_view workingDir)
+                      std::string_view workingDir, const InputStreams *input)
 {
     Parsed p;
     if (auto error = parse(oldArgs, p))
@@ -325,11 +386,27 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     if (p.deinterlace)
         filters.emplace_back("yadif=deint=interlaced");
 
+    // The streams the output check compares with: the same choice. Without
+    // a picture or a sound to map, FFmpeg is asked for one it cannot find and
+    // says so ("matches no streams"), which the job turns into its reason.
+    formats::ChosenStreams chosen;
+    if (input)
+        chosen = formats::chooseStreams(input->streams);
+    const formats::StreamFacts *picture = chosen.picture >= 0 ? &input->streams[size_t(chosen.picture)] : nullptr;
+    const formats::StreamFacts *sound = chosen.sound >= 0 ? &input->streams[size_t(chosen.sound)] : nullptr;
+    auto streamSpec = [](int index) { return "0:" + std::to_string(index); };
+
     if (wantVideo) {
-        // The first real picture (not cover art), and the first sound if any.
-        flags.insert(flags.end(), {"-map", "0:V:0"});
-        if (wantAudio)
-            flags.insert(flags.end(), {"-map", "0:a:0?"});
+        if (!input) {
+            // The first real picture (not cover art), and the first sound if any.
+            flags.insert(flags.end(), {"-map", "0:V:0"});
+            if (wantAudio)
+                flags.insert(flags.end(), {"-map", "0:a:0?"});
+        } else {
+            flags.insert(flags.end(), {"-map", picture ? streamSpec(chosen.picture) : std::string("0:V:0")});
+            if (wantAudio && sound)
+                flags.insert(flags.end(), {"-map", streamSpec(chosen.sound)});
+        }
         if (!video.encoder.empty())
             setOption(out, "-c:v", video.encoder);
         if (video.fellBack && !video.rule->fallbackTag.empty())
@@ -373,9 +450,16 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             setOption(out, "-vf", join(filters, ","));
             setOption(out, "-loop", p.loop.value_or("0"));
         } else {
+            // FFmpeg 5.1 drops the last frame's duration behind any filter, so
+            // a held last frame (a slide show, a 1 fps clip) would be cut
+            // short; the fps filter first keeps it.
+            const std::string rate = p.frameRate ? *p.frameRate
+                                                 : rateFloorFor(container, picture ? picture->frameRate : 0);
+            if (!rate.empty())
+                filters.insert(filters.begin(), "fps=" + rate);
             setOption(out, "-vf", join(filters, ","));
-            if (p.frameRate)
-                setOption(out, "-r", *p.frameRate);
+            if (!rate.empty())
+                setOption(out, "-r", rate);
             else if (!container.maxFrameRate.empty())
                 setOption(out, "-fpsmax", std::string(container.maxFrameRate));
             if (container.constantFrameRate)
@@ -402,7 +486,23 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         setOptions(out, container.videoLimits, true);
     } else {
         // Only the sound: a missing one is a clear error, not an empty file.
-        flags.insert(flags.end(), {"-map", "0:a:0"});
+        flags.insert(flags.end(), {"-map", sound ? streamSpec(chosen.sound) : std::string("0:a:0")});
+        // Music keeps its cover where the container has a place for it.
+        if (sound && chosen.cover >= 0 && !input->cover.mime.empty()) {
+            switch (formats::coverPlace(ext)) {
+            case formats::CoverPlace::AttachedPicture:
+                flags.insert(flags.end(), {"-map", streamSpec(chosen.cover)});
+                setOption(out, "-c:v", "copy");
+                setOption(out, "-disposition:v:0", "attached_pic");
+                break;
+            case formats::CoverPlace::PictureTag:
+                if (std::string tag = pictureTag(input->cover); !tag.empty())
+                    setOption(out, "-metadata", "METADATA_BLOCK_PICTURE=" + tag);
+                break;
+            case formats::CoverPlace::None:
+                break;
+            }
+        }
     }
 
     for (const auto &[option, value] : p.plain) {
@@ -412,6 +512,12 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     }
 
     if (wantAudio) {
+        // Channels nobody labelled get the usual order for their number
+        // rather than FFmpeg's guess (2.1 for three), which encoders such as
+        // Opus refuse.
+        if (sound && !sound->channelsLabelled && sound->channels >= 3)
+            if (const std::string layout = plainLayout(sound->channels); !layout.empty())
+                setOption(out, "-af", "channelmap=channel_layout=" + layout);
         if (!audio.encoder.empty())
             setOption(out, "-c:a", audio.encoder);
         if (audio.rule && !audio.fellBack) {

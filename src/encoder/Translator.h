@@ -1,6 +1,8 @@
 #pragma once
 // Turns the old encoder's command line into an FFmpeg 5.1 command line.
 
+#include "InputStreams.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,10 @@ struct Translation {
 // Answers whether the FFmpeg at hand has an encoder of this name.
 using EncoderProbe = std::function<bool(std::string_view encoder)>;
 
-// Relative paths are taken from workingDir.
+// Relative paths are taken from workingDir. `input` is what was read of the
+// input's streams; without it (the input cannot be opened) FFmpeg is asked
+// for the first picture and sound and says itself what is wrong.
 Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder,
-                      std::string_view workingDir);
+                      std::string_view workingDir, const InputStreams *input = nullptr);
 
 } // namespace adapter

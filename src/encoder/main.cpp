@@ -3,6 +3,8 @@
 // directly and ending this process ends the encoder.
 
 #include "EncoderProbe.h"
+#include "FormatTables.h"
+#include "InputStreams.h"
 #include "Translator.h"
 
 #include <cerrno>
@@ -89,7 +91,21 @@ std::string pinFiles(adapter::Translation &t)
 int main(int argc, char **argv)
 {
     const std::vector<std::string> oldArgs(argv + 1, argv + argc);
-    adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, workingDir());
+    const std::string here = workingDir();
+    adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here);
+    if (t.status == adapter::Translation::Ok) {
+        // Again, now knowing the input's streams: the command maps them by
+        // index. They are read from the file FFmpeg will read: the caller's
+        // open input where it hands one down (a bad one is told below).
+        std::string ignored;
+        std::string input = inheritedFile("REELWISE_INPUT_FD", ignored);
+        const auto in = std::find(t.args.begin(), t.args.end(), "-i");
+        if (input.empty() && in != t.args.end() && in + 1 != t.args.end())
+            input = *(in + 1);
+        if (!input.empty())
+            if (const auto streams = adapter::readInputStreams(input, std::string(formats::inputFormatWhitelist())))
+                t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, &*streams);
+    }
     if (t.status != adapter::Translation::Ok) {
         std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
         return t.status;

@@ -67,7 +67,7 @@ const Rewrite kRewrites[] = {
          return tr("the input's format (%1) is not one this program reads").arg(m.captured(1));
      }},
     {QRegularExpression(QStringLiteral("^Output file #\\d+ does not contain any stream")), nothingToWrite},
-    {QRegularExpression(QStringLiteral("^Stream map '0:v[^']*' matches no streams")),
+    {QRegularExpression(QStringLiteral("^Stream map '0:[vV][^']*' matches no streams")),
      [](const QRegularExpressionMatch &, OutputKind) { return tr("The input has no picture"); }},
     {QRegularExpression(QStringLiteral("^Stream map '0:a[^']*' matches no streams")),
      [](const QRegularExpressionMatch &, OutputKind) { return tr("The input has no sound"); }},
@@ -88,10 +88,75 @@ QString tidy(QString line)
     return line;
 }
 
+// FFmpeg could not open the input: "file:/x/clip.mp4: Invalid data found
+// when processing input". The demuxer's own lines before it say what it found.
+const QRegularExpression kInputUnopened(QStringLiteral(
+    "^(file:)?/[^\\[]*: (Invalid data found when processing input|End of file|Input/output error)$"));
+const QRegularExpression kDemuxerSays(QStringLiteral("^\\[([^ \\]]+) @ 0x[0-9a-fA-F]+\\] (.+)$"));
+// Demuxer lines that name no fault of their own.
+const QRegularExpression kDemuxerNoise(
+    QStringLiteral("(misdetection possible|^error reading header$|^Format .* probed with size)"));
+
+// Why the input could not be opened, or an empty text when the lines do not
+// show that it could not.
+QString inputUnopened(const QStringList &lines)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const auto failed = kInputUnopened.match(lines[i]);
+        if (!failed.hasMatch())
+            continue;
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            const auto said = kDemuxerSays.match(lines[j]);
+            if (!said.hasMatch())
+                continue;
+            if (kDemuxerNoise.match(said.captured(2)).hasMatch())
+                continue;
+            return tr("the input is damaged: %1").arg(said.captured(2).trimmed());
+        }
+        if (failed.captured(2) == QLatin1String("Invalid data found when processing input"))
+            return tr("the input's format is not one FFmpeg reads");
+        if (failed.captured(2) == QLatin1String("End of file"))
+            return tr("the input is damaged: it ends before its first picture or sound");
+        return {};
+    }
+    return {};
+}
+
+// "Decoder (codec none) not found for input stream #0:0": the stream's
+// codec is one FFmpeg does not know.
+QString undecodable(const QStringList &lines)
+{
+    static const QRegularExpression decoder(
+        QStringLiteral("^Decoder \\(codec [^)]*\\) not found for input stream #\\d+:(\\d+)"));
+    static const QRegularExpression parameters(
+        QStringLiteral("Could not find codec parameters for stream (\\d+) \\((Video|Audio)[^)]*\\)?.*: (.+)$"));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const auto m = decoder.match(*it);
+        if (!m.hasMatch())
+            continue;
+        QString what = tr("unknown codec");
+        bool picture = true;
+        for (const QString &line : lines)
+            if (const auto p = parameters.match(line); p.hasMatch() && p.captured(1) == m.captured(1)) {
+                picture = p.captured(2) == QLatin1String("Video");
+                what = p.captured(3).trimmed();
+            }
+        return picture ? tr("the input's picture cannot be decoded: %1").arg(what)
+                       : tr("the input's sound cannot be decoded: %1").arg(what);
+    }
+    return {};
+}
+
 } // namespace
 
 QString fromLines(const QStringList &lines, OutputKind kind)
 {
+    // An input FFmpeg cannot open: what its demuxer found, not the generic
+    // line after it, and never taken for a fault of the output.
+    if (const QString why = inputUnopened(lines); !why.isEmpty())
+        return why;
+    if (const QString why = undecodable(lines); !why.isEmpty())
+        return why;
     for (const QString &line : lines)
         if (const auto m = kSystemError.match(line); m.hasMatch())
             return m.captured(1);

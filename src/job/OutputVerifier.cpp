@@ -86,6 +86,9 @@ QString OutputVerifier::describe(const QString &verdict)
             .arg(kind(1), secondsText(w[2]), secondsText(w[3]));
     if (first == QLatin1String("backwards") && w.size() == 3)
         return tr("the output's %1 timestamps stop increasing at %2 s").arg(kind(1), secondsText(w[2]));
+    if (first == QLatin1String("hole") && w.size() == 4)
+        return tr("the input is damaged: its %1 stops for %2 s at %3 s")
+            .arg(kind(1), secondsText(w[2]), secondsText(w[3]));
     if (first == QLatin1String("unmatched") && w.size() == 2)
         return tr("the output carries a %1 the input does not have").arg(kind(1));
     return cannotCheck(tr("%1 gave an answer that makes no sense").arg(QLatin1String(kProbeFileName)));

@@ -1,6 +1,7 @@
 #include "MediaSurvey.h"
 
 #include "FormatTables.h"
+#include "StreamChoice.h"
 
 #include "ContainerFit.h"
 #include "DeclaredLength.h"
@@ -52,7 +53,12 @@ struct Tracker {
     int64_t first = std::numeric_limits<int64_t>::max();
     int64_t last = std::numeric_limits<int64_t>::min();
     int64_t previousOrder = AV_NOPTS_VALUE;
+    int64_t previousEnd = AV_NOPTS_VALUE; // of the previous packet with a duration
+    bool lastHasDuration = true; // whether the latest end came with a duration
 };
+
+// Shorter gaps are the jitter of ordinary files, not a missing stretch.
+constexpr double kHoleSeconds = 0.2;
 
 // An MPEG transport stream is a chain of fixed-size packets: a file that is
 // not a whole number of them was cut in the middle of one.
@@ -113,10 +119,6 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     }
     AVFormatContext *c = context.get();
     survey.timelessFormat = (c->iformat->flags & AVFMT_NOTIMESTAMPS) != 0;
-    survey.bestPicture = av_find_best_stream(c, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    survey.bestSound = av_find_best_stream(c, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    survey.bestPicture = std::max(survey.bestPicture, -1);
-    survey.bestSound = std::max(survey.bestSound, -1);
 
     std::vector<Tracker> trackers(c->nb_streams);
     survey.streams.resize(c->nb_streams);
@@ -124,6 +126,19 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
         survey.streams[i].kind = kindOf(c->streams[i]);
         survey.streams[i].attachedPicture = (c->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
     }
+    // The streams the encoder maps: the adapter makes the same choice.
+    std::vector<formats::StreamFacts> facts(c->nb_streams);
+    for (unsigned i = 0; i < c->nb_streams; ++i) {
+        const StreamKind kind = survey.streams[i].kind;
+        facts[i].kind = kind == StreamKind::Picture ? formats::StreamKind::Picture
+            : kind == StreamKind::Sound             ? formats::StreamKind::Sound
+                                                    : formats::StreamKind::Other;
+        facts[i].defaultFlag = (c->streams[i]->disposition & AV_DISPOSITION_DEFAULT) != 0;
+        facts[i].coverArt = survey.streams[i].attachedPicture;
+    }
+    const formats::ChosenStreams chosen = formats::chooseStreams(facts);
+    survey.bestPicture = chosen.picture;
+    survey.bestSound = chosen.sound;
 
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     for (;;) {
@@ -144,7 +159,10 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
         const int64_t presented = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
         if (presented != AV_NOPTS_VALUE) {
             t.first = std::min(t.first, presented);
-            t.last = std::max(t.last, presented + std::max<int64_t>(p.duration, 0));
+            if (presented + std::max<int64_t>(p.duration, 0) >= t.last) {
+                t.last = presented + std::max<int64_t>(p.duration, 0);
+                t.lastHasDuration = p.duration > 0;
+            }
         }
         // Decoding order must move forward: a repeated or earlier time is
         // what players and decoders stumble over.
@@ -156,6 +174,16 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
             }
             t.previousOrder = order;
         }
+        // A hole: the next packet starts well after the previous one ended.
+        if (order != AV_NOPTS_VALUE && t.previousEnd != AV_NOPTS_VALUE) {
+            const double gap = double(order - t.previousEnd) * av_q2d(base);
+            if (gap > kHoleSeconds) {
+                if (s.holeSeconds == 0)
+                    s.firstHoleAt = double(t.previousEnd) * av_q2d(base);
+                s.holeSeconds += gap;
+            }
+        }
+        t.previousEnd = order != AV_NOPTS_VALUE && p.duration > 0 ? order + p.duration : AV_NOPTS_VALUE;
         av_packet_unref(packet.get());
     }
     if (status != AVERROR_EOF)
@@ -176,6 +204,10 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
         const double base = av_q2d(c->streams[i]->time_base);
         s.start = double(t.first) * base;
         s.end = double(t.last) * base;
+        // Containers that keep no packet durations (ASF) still show the last
+        // frame for as long as the others: a 1 fps clip is not a second short.
+        if (!t.lastHasDuration && s.packets > 1)
+            s.end += (s.end - s.start) / double(s.packets - 1);
     }
 
     const std::optional<double> byLibrary = declaredByLibrary(c);

@@ -19,6 +19,10 @@ struct StreamSurvey {
     double end = 0;   // seconds: the latest timestamp plus its packet's duration
     bool increasing = true;
     double firstBackwardsAt = 0; // seconds, where the order first broke
+    // Gaps between one packet's end and the next one's start (a stretch of
+    // sound or picture missing from the input), added up, and the first.
+    double holeSeconds = 0;
+    double firstHoleAt = 0;
 
     double length() const { return packets ? end - start : 0; }
     // One picture: nothing to measure a length by.
@@ -30,7 +34,7 @@ struct StreamSurvey {
 struct MediaSurvey {
     std::string error; // the file could not be opened; nothing else is set
     std::vector<StreamSurvey> streams;
-    int bestPicture = -1; // the streams an encoder takes by default
+    int bestPicture = -1; // the streams the encoder takes (see StreamChoice.h)
     int bestSound = -1;
     bool timelessFormat = false; // a single-picture format (PNG, JPEG, ...)
     std::optional<double> declaredSeconds;

@@ -52,6 +52,9 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
     for (const StreamSurvey &out : output.streams) {
         if (out.kind == StreamKind::Other || out.packets == 0)
             continue;
+        // A song's cover goes along as a picture without time: nothing to compare.
+        if (out.attachedPicture && input.sound())
+            continue;
         anyStream = true;
         if (!out.increasing)
             return std::string("backwards ") + kindName(out.kind) + ' ' + seconds(out.firstBackwardsAt);
@@ -63,6 +66,11 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
         if (source->still() || (output.timelessFormat && out.packets == 1))
             continue;
         const double tolerance = lengthTolerance(source->length(), out.frameSeconds());
+        const double missing = source->length() - out.length();
+        // The input's own gap explains it: its damage, not the output's.
+        if (missing > tolerance && source->holeSeconds > 0 && std::abs(missing - source->holeSeconds) <= tolerance)
+            return std::string("hole ") + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' '
+                + seconds(source->firstHoleAt - source->start);
         if (std::abs(out.length() - source->length()) > tolerance)
             return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' '
                 + seconds(source->length());

@@ -13,6 +13,7 @@
 //   length picture|sound OUT IN      an output stream's length is not its source's
 //   backwards picture|sound AT       an output stream's timestamps stop increasing
 //   unmatched picture|sound          an output stream the input has no source for
+//   hole picture|sound SECONDS AT    the input's stream lacks a stretch, which the output lacks too
 // Seconds are written with a point and three decimals.
 
 // What is wrong with the input itself, or an empty text.

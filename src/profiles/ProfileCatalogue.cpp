@@ -2,6 +2,7 @@
 
 #include "AVC.h"
 #include "CustomSettings.h"
+#include "SoundOnlyContainers.h"
 
 #include <QCoreApplication>
 
@@ -167,16 +168,16 @@ constexpr TextAssignment kTextAssignments[] = {
     {&Profile::AudioChannels, &AVC::AudioChannels},
 };
 
-// Outputs that carry only one kind of stream, by extension.
-constexpr const char *kSoundOnly[] = {".wav", ".mp3"};
-constexpr const char *kPictureOnly[] = {".gif"};
-
-bool listed(const char *extension, std::span<const char *const> extensions)
+// Outputs that carry sound alone, from the table the adapter reads; a GIF
+// carries the picture alone.
+bool soundOnly(const char *extension)
 {
-    for (const char *e : extensions)
-        if (QLatin1String(e) == QLatin1String(extension))
-            return true;
-    return false;
+    return formats::carriesSoundOnly(std::string_view(extension).substr(1));
+}
+
+bool pictureOnly(const char *extension)
+{
+    return QLatin1String(extension) == QLatin1String(".gif");
 }
 
 QString tr(const char *text)
@@ -227,14 +228,14 @@ QString describe(const Profile &p)
 {
     const QString container = QString::fromLatin1(p.extension).mid(1).toUpper();
     QString video = tr("no video");
-    if (!listed(p.extension, kSoundOnly)) {
+    if (!soundOnly(p.extension)) {
         video = tr("video %1 %2").arg(orDefault(p.VideoCodec, "default codec"),
                                       orDefault(p.VideoSize, "input size"));
         if (p.VideoFrameRate)
             video += tr(" %1 fps").arg(QLatin1String(p.VideoFrameRate));
     }
     QString audio = tr("no audio");
-    if (!listed(p.extension, kPictureOnly)) {
+    if (!pictureOnly(p.extension)) {
         const QString rate = p.AudioSamples ? tr("%1 Hz").arg(QLatin1String(p.AudioSamples)) : tr("input rate");
         audio = tr("audio %1 %2 %3").arg(orDefault(p.AudioCodec, "default codec"), rate, channelsText(p.AudioChannels));
     }

@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "GreyedEntries.h"
+
 #include "ElidedLabel.h"
 
 #include "AVC.h"
@@ -135,6 +137,9 @@ void Form1::FillOptionLists()
     Combo5->addItems(OptionLists::audioBitrates());
     Combo6->addItems(OptionLists::sampleRates());
     Combo9->addItems(OptionLists::extensions());
+    greyUnusableEntries(Combo2, &OptionLists::whyVideoCodecUnusable);
+    greyUnusableEntries(Combo4, &OptionLists::whyAudioCodecUnusable);
+    greyUnusableEntries(Combo9, &OptionLists::whyExtensionUnusable);
     Combo1->setCurrentIndex(-1);
 }
 

@@ -22,13 +22,14 @@ const QStringList kGenericLines{"Conversion failed!", "Error initializing output
 struct Stream {
     double start = 1e18, end = -1e18;
     int packets = 0;
+    bool endHasDuration = true; // ASF keeps no packet durations
     double aspect = 0; // display aspect ratio, pictures only
     double pixel = 1;  // pixel aspect ratio, pictures only
     double length() const { return packets ? end - start : 0; }
 };
 
 struct Media {
-    Stream picture, sound; // the first of each kind
+    Stream picture, sound; // the default-flagged of each kind, else the first; never cover art
     bool hasPicture() const { return picture.packets > 1; }
     bool hasSound() const { return sound.packets > 0; }
 };
@@ -40,11 +41,18 @@ Media examine(const QString &path)
     QByteArray out;
     TestSupport::runProgram(QStringLiteral("ffprobe"),
                             {"-v", "error", "-show_entries",
-                             "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic",
+                             "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic,default",
                              "-of", "json", "file:" + path},
                             &out);
     QMap<int, Stream *> byIndex;
-    for (const QJsonValue &v : QJsonDocument::fromJson(out).object()["streams"].toArray()) {
+    QJsonArray streams = QJsonDocument::fromJson(out).object()["streams"].toArray();
+    // The default-flagged stream of a kind comes before the others of its kind.
+    QJsonArray ordered;
+    for (bool flagged : {true, false})
+        for (const QJsonValue &v : streams)
+            if (bool(v.toObject()["disposition"].toObject()["default"].toInt()) == flagged)
+                ordered.append(v);
+    for (const QJsonValue &v : ordered) {
         const QJsonObject s = v.toObject();
         if (s["disposition"].toObject()["attached_pic"].toInt())
             continue;
@@ -77,8 +85,16 @@ Media examine(const QString &path)
         if (!ok)
             continue;
         s->start = std::min(s->start, t);
-        s->end = std::max(s->end, t + std::max(0.0, f[3].toDouble()));
+        const double duration = std::max(0.0, f[3].toDouble());
+        if (t + duration >= s->end) {
+            s->end = t + duration;
+            s->endHasDuration = duration > 0;
+        }
     }
+    // Without durations the last frame lasts as long as the others.
+    for (Stream *s : {&m.picture, &m.sound})
+        if (!s->endHasDuration && s->packets > 1)
+            s->end += (s->end - s->start) / (s->packets - 1);
     return m;
 }
 

@@ -1,0 +1,94 @@
+#include "InputStreams.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+
+namespace adapter {
+
+namespace {
+
+formats::StreamKind kindOf(const AVStream *stream)
+{
+    switch (stream->codecpar->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return formats::StreamKind::Picture;
+    case AVMEDIA_TYPE_AUDIO:
+        return formats::StreamKind::Sound;
+    default:
+        return formats::StreamKind::Other;
+    }
+}
+
+double rateOf(const AVStream *stream)
+{
+    for (const AVRational r : {stream->avg_frame_rate, stream->r_frame_rate})
+        if (r.num > 0 && r.den > 0)
+            return av_q2d(r);
+    return 0;
+}
+
+CoverImage coverOf(const AVStream *stream)
+{
+    CoverImage cover;
+    const AVPacket &p = stream->attached_pic;
+    if (!p.data || p.size <= 0)
+        return cover;
+    if (stream->codecpar->codec_id == AV_CODEC_ID_MJPEG)
+        cover.mime = "image/jpeg";
+    else if (stream->codecpar->codec_id == AV_CODEC_ID_PNG)
+        cover.mime = "image/png";
+    else
+        return cover;
+    cover.data.assign(reinterpret_cast<const char *>(p.data), size_t(p.size));
+    cover.width = stream->codecpar->width;
+    cover.height = stream->codecpar->height;
+    return cover;
+}
+
+} // namespace
+
+std::optional<InputStreams> readInputStreams(const std::string &url, const std::string &formatWhitelist)
+{
+    // FFmpeg prints what is wrong with the input itself, a moment later.
+    av_log_set_level(AV_LOG_QUIET);
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", formatWhitelist.c_str(), 0);
+    AVFormatContext *context = nullptr;
+    const int status = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0)
+        return std::nullopt;
+    // Formats without a header (MPEG program and transport streams, FLV)
+    // announce their streams as packets arrive: look as far as FFmpeg will.
+    // The others list every stream up front, and reading no further keeps
+    // the encoder's start quick.
+    if ((context->ctx_flags & AVFMTCTX_NOHEADER) && avformat_find_stream_info(context, nullptr) < 0) {
+        avformat_close_input(&context);
+        return std::nullopt;
+    }
+    InputStreams input;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream *stream = context->streams[i];
+        formats::StreamFacts facts;
+        facts.kind = kindOf(stream);
+        facts.defaultFlag = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
+        facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        if (facts.kind == formats::StreamKind::Picture && !facts.coverArt)
+            facts.frameRate = rateOf(stream);
+        if (facts.kind == formats::StreamKind::Sound) {
+            facts.channels = stream->codecpar->ch_layout.nb_channels;
+            facts.channelsLabelled = stream->codecpar->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC;
+        }
+        input.streams.push_back(facts);
+    }
+    const formats::ChosenStreams chosen = formats::chooseStreams(input.streams);
+    if (chosen.cover >= 0)
+        input.cover = coverOf(context->streams[chosen.cover]);
+    avformat_close_input(&context);
+    return input;
+}
+
+} // namespace adapter

@@ -1,0 +1,16 @@
+#include "GreyedEntries.h"
+
+#include <QComboBox>
+#include <QPalette>
+
+void greyUnusableEntries(QComboBox *combo, QString (*whyUnusable)(const QString &entry))
+{
+    const QColor grey = combo->palette().color(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString why = whyUnusable(combo->itemText(i));
+        if (why.isEmpty())
+            continue;
+        combo->setItemData(i, grey, Qt::ForegroundRole);
+        combo->setItemData(i, why, Qt::ToolTipRole);
+    }
+}

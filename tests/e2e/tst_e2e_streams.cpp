@@ -1,0 +1,302 @@
+// Which streams a conversion takes, what music keeps, and the reasons a run
+// on an unusable input gives: the real program, the real adapter and FFmpeg
+// on files made here with FFmpeg, checked with ffprobe.
+
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+QJsonObject probeJson(const QString &path)
+{
+    QByteArray out;
+    TestSupport::runProgram(QStringLiteral("ffprobe"),
+                            {"-v", "error", "-show_format", "-show_streams", "-of", "json", "file:" + path}, &out);
+    return QJsonDocument::fromJson(out).object();
+}
+
+// Tags of the file and of its sound stream (Ogg keeps them on the stream),
+// with names in lower case.
+QMap<QString, QString> tagsOf(const QJsonObject &root)
+{
+    QMap<QString, QString> tags;
+    auto take = [&](const QJsonObject &o) {
+        for (auto it = o.begin(); it != o.end(); ++it)
+            tags[it.key().toLower()] = it.value().toString();
+    };
+    take(root["format"].toObject()["tags"].toObject());
+    for (const QJsonValue &s : root["streams"].toArray())
+        if (s.toObject()["codec_type"] == "audio")
+            take(s.toObject()["tags"].toObject());
+    return tags;
+}
+
+bool hasCover(const QJsonObject &root)
+{
+    for (const QJsonValue &s : root["streams"].toArray())
+        if (s.toObject()["disposition"].toObject()["attached_pic"].toInt())
+            return true;
+    return false;
+}
+
+int makeFile(const QStringList &args)
+{
+    return TestSupport::runProgram(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + args);
+}
+
+} // namespace
+
+class TestE2EStreams : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void musicKeepsTagsAndCover_data();
+    void musicKeepsTagsAndCover();
+    void theDefaultFlaggedStreamsAreConverted_data();
+    void theDefaultFlaggedStreamsAreConverted();
+    void unusableInputsNameTheCause_data();
+    void unusableInputsNameTheCause();
+
+private:
+    int convert(const QString &profile, const QString &input, QString *output, QString *text);
+
+    QTemporaryDir dir_;
+    QString music_, twoOfEach_[2], soundOnly_, pictureOnly_;
+};
+
+int TestE2EStreams::convert(const QString &profile, const QString &input, QString *output, QString *text)
+{
+    const QString folder = dir_.filePath(QStringLiteral("out-%1").arg(QRandomGenerator::global()->generate()));
+    QDir().mkpath(folder);
+    QByteArray said;
+    const int code = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
+                                             {"--profile", profile, "--output-dir", folder, input}, &said);
+    *text = QString::fromUtf8(said);
+    const QStringList made = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    *output = made.size() == 1 ? QDir(folder).filePath(made.first()) : QString();
+    if (code != 0 && !made.isEmpty())
+        *text += QStringLiteral("\n(left behind: %1)").arg(made.join(u' '));
+    return code;
+}
+
+void TestE2EStreams::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    // A tagged song with a JPEG cover.
+    music_ = dir_.filePath("song.mp3");
+    QCOMPARE(makeFile({"-f",
+                       "lavfi",
+                       "-i",
+                       "sine=frequency=330:duration=3",
+                       "-f",
+                       "lavfi",
+                       "-i",
+                       "testsrc=size=96x96:duration=1",
+                       "-map",
+                       "0",
+                       "-map",
+                       "1",
+                       "-frames:v",
+                       "1",
+                       "-c:v",
+                       "mjpeg",
+                       "-disposition:v",
+                       "attached_pic",
+                       "-c:a",
+                       "libmp3lame",
+                       "-metadata",
+                       "title=Blue Tune",
+                       "-metadata",
+                       "artist=The Testers",
+                       "-metadata",
+                       "album=Clips",
+                       "-metadata",
+                       "track=7",
+                       "-metadata",
+                       "date=2019",
+                       music_}),
+             0);
+    // Two pictures and two sounds of different sizes and rates, so the
+    // output shows which it took; the default flag on the second, or on the first.
+    for (int flagged : {0, 1}) {
+        QString &path = twoOfEach_[flagged];
+        path = dir_.filePath(QStringLiteral("two-of-each-%1.mkv").arg(flagged));
+        const QString v = QStringLiteral("v:%1").arg(flagged), a = QStringLiteral("a:%1").arg(flagged);
+        QCOMPARE(makeFile({"-f",
+                           "lavfi",
+                           "-i",
+                           "testsrc=size=160x120:rate=25:duration=2",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "testsrc2=size=320x240:rate=25:duration=4",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=300:sample_rate=22050:duration=2",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=600:sample_rate=48000:duration=4",
+                           "-map",
+                           "0",
+                           "-map",
+                           "1",
+                           "-map",
+                           "2",
+                           "-map",
+                           "3",
+                           "-c:v",
+                           "mpeg4",
+                           "-c:a",
+                           "pcm_s16le",
+                           "-disposition:v",
+                           "0",
+                           "-disposition:a",
+                           "0",
+                           "-disposition:" + v,
+                           "default",
+                           "-disposition:" + a,
+                           "default",
+                           path}),
+                 0);
+    }
+    soundOnly_ = dir_.filePath("speech.wav");
+    QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=duration=2", soundOnly_}), 0);
+    pictureOnly_ = dir_.filePath("picture.mp4");
+    QCOMPARE(makeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:duration=6", "-f", "lavfi", "-i", "sine=duration=6",
+                       "-c:v", "libx264", "-c:a", "aac", pictureOnly_}),
+             0);
+}
+
+void TestE2EStreams::musicKeepsTagsAndCover_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("cover"); // the container has a place for it
+    QTest::newRow("MP3") << "MP3 Sound (MP3)" << true;
+    QTest::newRow("iPod Nano") << "iPOD Nano (MP3)" << true;
+    QTest::newRow("M4A") << "M4A Sound (AAC)" << true;
+    QTest::newRow("FLAC") << "FLAC Sound (Lossless)" << true;
+    QTest::newRow("Opus") << "Opus Sound (OPUS)" << true;
+    QTest::newRow("WAVE") << "WAVE Sound (WAV)" << false;
+}
+
+void TestE2EStreams::musicKeepsTagsAndCover()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, cover);
+    QString output, text;
+    QCOMPARE(convert(profile, music_, &output, &text), 0);
+    QVERIFY2(!output.isEmpty(), qPrintable(text));
+    const QJsonObject root = probeJson(output);
+    const QMap<QString, QString> tags = tagsOf(root);
+    QCOMPARE(tags.value("title"), QStringLiteral("Blue Tune"));
+    QCOMPARE(tags.value("artist"), QStringLiteral("The Testers"));
+    QCOMPARE(tags.value("album"), QStringLiteral("Clips"));
+    QVERIFY2(tags.value("track").startsWith(u'7'), qPrintable(tags.value("track")));
+    QVERIFY2(tags.value("date").startsWith(QLatin1String("2019")), qPrintable(tags.value("date")));
+    QCOMPARE(hasCover(root), cover);
+}
+
+void TestE2EStreams::theDefaultFlaggedStreamsAreConverted_data()
+{
+    QTest::addColumn<int>("flagged"); // which of the two of each kind
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("width"); // of the picture taken; 0: a sound profile
+    QTest::addColumn<int>("sampleRate");
+    QTest::newRow("second flagged, a video profile keeping size and rate")
+        << 1 << "WMV(WindowsMedia-Best Quality)" << 320 << 48000;
+    QTest::newRow("first flagged, a video profile") << 0 << "WMV(WindowsMedia-Best Quality)" << 160 << 22050;
+    QTest::newRow("second flagged, a sound profile") << 1 << "FLAC Sound (Lossless)" << 0 << 48000;
+    QTest::newRow("first flagged, a sound profile") << 0 << "FLAC Sound (Lossless)" << 0 << 22050;
+}
+
+void TestE2EStreams::theDefaultFlaggedStreamsAreConverted()
+{
+    QFETCH(int, flagged);
+    QFETCH(QString, profile);
+    QFETCH(int, width);
+    QFETCH(int, sampleRate);
+    QString output, text;
+    // The check compares with the same streams: lengths of 2 s and 4 s would
+    // fail it if the encoder took one and the check the other.
+    QCOMPARE(convert(profile, twoOfEach_[flagged], &output, &text), 0);
+    QVERIFY2(!output.isEmpty(), qPrintable(text));
+    int pictures = 0, sounds = 0;
+    for (const QJsonValue &v : probeJson(output)["streams"].toArray()) {
+        const QJsonObject s = v.toObject();
+        if (s["codec_type"] == "video") {
+            ++pictures;
+            QCOMPARE(s["width"].toInt(), width);
+        } else if (s["codec_type"] == "audio") {
+            ++sounds;
+            QCOMPARE(s["sample_rate"].toString().toInt(), sampleRate);
+        }
+    }
+    QCOMPARE(pictures, width ? 1 : 0);
+    QCOMPARE(sounds, 1);
+}
+
+void TestE2EStreams::unusableInputsNameTheCause_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("input"); // how the input is made from a whole file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a picture profile on sound alone") << "Zune MPEG-4 Video"
+                                                      << "sound"
+                                                      << "Conversion failed: The input has no picture";
+    QTest::newRow("a sound profile on a picture without sound") << "MP3 Sound (MP3)"
+                                                                << "silent"
+                                                                << "Conversion failed: The input has no sound";
+    QTest::newRow("an MP4 cut before its index") << "Zune MPEG-4 Video"
+                                                 << "cut-mp4"
+                                                 << "Conversion failed: the input is damaged: moov atom not found";
+    QTest::newRow("a Matroska file cut inside its header")
+        << "MP4 Video (H.264/AAC)"
+        << "cut-mkv"
+        << "Conversion failed: the input is damaged: File ended prematurely";
+    QTest::newRow("text named like Matroska") << "MP4 Video (H.264/AAC)"
+                                              << "text-mkv"
+                                              << "Conversion failed: the input is damaged: EBML header parsing failed";
+    QTest::newRow("text named like AVI") << "MP4 Video (H.264/AAC)"
+                                         << "text-avi"
+                                         << "Conversion failed: the input's format is not one FFmpeg reads";
+}
+
+void TestE2EStreams::unusableInputsNameTheCause()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, input);
+    QFETCH(QString, reason);
+    QString path;
+    if (input == "sound") {
+        path = soundOnly_;
+    } else if (input == "silent") {
+        path = dir_.filePath("silent.avi");
+        QCOMPARE(makeFile({"-f", "lavfi", "-i", "testsrc=duration=1", path}), 0);
+    } else {
+        // Damaged copies, byte for byte from whole files.
+        QFile whole(input == "cut-mp4" ? pictureOnly_ : twoOfEach_[0]);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QByteArray bytes = whole.readAll();
+        if (input == "cut-mp4")
+            bytes.truncate(bytes.size() / 2); // the index is written last
+        else if (input == "cut-mkv")
+            bytes.truncate(100);
+        else
+            bytes = QByteArray("These are words, not a picture.\n").repeated(2000);
+        path = dir_.filePath(input + (input == "cut-mp4" ? ".mp4" : input == "text-avi" ? ".avi" : ".mkv"));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(bytes);
+    }
+    QString output, text;
+    QCOMPARE(convert(profile, path, &output, &text), 1);
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(output.isEmpty(), qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TestE2EStreams)
+#include "tst_e2e_streams.moc"
