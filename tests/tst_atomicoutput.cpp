@@ -1,6 +1,8 @@
 // The run's output file against the attacks its checks exist for: the
-// temporary file or the reserved name swapped for another plain file, a
-// link, or a file of someone else's, and the 255-byte name limit.
+// hidden temporary file or the reserved name swapped for another plain file,
+// a link, or a file of someone else's, and the 255-byte name limit. The
+// attacks need a name to swap: these runs use the hidden-name temporary file
+// that folders without nameless files get.
 
 #include "AtomicOutput.h"
 
@@ -44,6 +46,9 @@ class TestAtomicOutput : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void finishedRunTakesTheName_data();
     void finishedRunTakesTheName();
     void swappedTemporaryFile_data();
     void swappedTemporaryFile();
@@ -56,17 +61,42 @@ private slots:
     void temporaryNameFits255Bytes();
 };
 
+void TestAtomicOutput::initTestCase()
+{
+    AtomicOutput::setNamelessAllowed(false);
+}
+
+void TestAtomicOutput::cleanupTestCase()
+{
+    AtomicOutput::setNamelessAllowed(true);
+}
+
+void TestAtomicOutput::finishedRunTakesTheName_data()
+{
+    QTest::addColumn<bool>("nameless");
+    QTest::newRow("hidden name") << false;
+    QTest::newRow("nameless") << true;
+}
+
 void TestAtomicOutput::finishedRunTakesTheName()
 {
+    QFETCH(bool, nameless);
+    AtomicOutput::setNamelessAllowed(nameless);
     QTemporaryDir dir;
     const QString final = dir.filePath("clip.avi");
     write(final, {}); // the reservation
     AtomicOutput out;
     QCOMPARE(out.begin(final, false), QString());
-    QVERIFY(out.temporaryPath().startsWith(dir.filePath(".clip-")));
-    QVERIFY(out.temporaryPath().endsWith(".avi"));
+    AtomicOutput::setNamelessAllowed(false);
+    if (nameless) {
+        QCOMPARE(out.hiddenPath(), QString());
+    } else {
+        QVERIFY(out.hiddenPath().startsWith(dir.filePath(".clip-")));
+        QVERIFY(out.hiddenPath().endsWith(".avi"));
+    }
     write(out.temporaryPath(), "media");
     QCOMPARE(out.commit(), QString());
+    QCOMPARE(out.savedPath(), final);
     QCOMPARE(read(final), QByteArray("media"));
     QCOMPARE(entries(dir), QStringList{"clip.avi"});
 }
@@ -91,7 +121,7 @@ void TestAtomicOutput::swappedTemporaryFile()
     write(final, {});
     AtomicOutput out;
     QCOMPARE(out.begin(final, overWrite), QString());
-    const QString temporary = out.temporaryPath();
+    const QString temporary = out.hiddenPath();
     write(temporary, "media");
     // The swap: what stands at the temporary name is not the file created.
     if (link) {
@@ -116,7 +146,7 @@ void TestAtomicOutput::discardSparesASwappedTemporaryFile()
     const QString final = dir.filePath("clip.avi");
     AtomicOutput out;
     QCOMPARE(out.begin(final, true), QString());
-    const QString temporary = out.temporaryPath();
+    const QString temporary = out.hiddenPath();
     swapForPlainFile(temporary, "someone else's");
     out.discard();
     QCOMPARE(read(temporary), QByteArray("someone else's"));
@@ -138,7 +168,7 @@ void TestAtomicOutput::discardSparesASwappedReservation()
     write(final, {});
     AtomicOutput out;
     QCOMPARE(out.begin(final, false), QString());
-    const QString temporary = out.temporaryPath();
+    const QString temporary = out.hiddenPath();
     // The reserved name now holds another file: it is not ours to remove.
     swapForPlainFile(final, content);
     out.discard();
@@ -163,16 +193,18 @@ void TestAtomicOutput::existingFileIsKeptWithoutOverwrite()
 void TestAtomicOutput::nameTakenDuringTheRunIsKept()
 {
     // Without overwriting and without a reservation, a file that appears
-    // under the name during the run stays, and the run's output goes.
+    // under the name during the run stays, and the output takes the next name.
     QTemporaryDir dir;
     const QString final = dir.filePath("clip.avi");
     AtomicOutput out;
     QCOMPARE(out.begin(final, false), QString());
     write(out.temporaryPath(), "media");
     write(final, "arrived meanwhile");
-    QVERIFY(out.commit().startsWith(QStringLiteral("cannot save ")));
+    QCOMPARE(out.commit(), QString());
+    QCOMPARE(out.savedPath(), dir.filePath("clip0.avi"));
     QCOMPARE(read(final), QByteArray("arrived meanwhile"));
-    QCOMPARE(entries(dir), QStringList{"clip.avi"});
+    QCOMPARE(read(dir.filePath("clip0.avi")), QByteArray("media"));
+    QCOMPARE(entries(dir), (QStringList{"clip.avi", "clip0.avi"}));
 }
 
 void TestAtomicOutput::temporaryNameFits255Bytes_data()
@@ -200,7 +232,8 @@ void TestAtomicOutput::temporaryNameFits255Bytes()
     QCOMPARE(temporaryName.indexOf(QStringLiteral("-XXXXXX")) - 1, stemKept);
     AtomicOutput out;
     QCOMPARE(out.begin(final, true), QString());
-    QVERIFY(QFileInfo(out.temporaryPath()).isFile());
+    QVERIFY(QFileInfo(out.hiddenPath()).isFile());
+    QVERIFY(QFileInfo(out.hiddenPath()).fileName().toUtf8().size() <= 255);
     out.discard();
     QCOMPARE(entries(dir), QStringList());
 }
