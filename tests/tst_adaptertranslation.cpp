@@ -81,6 +81,8 @@ private slots:
     void everyCodecRowIsConsistent();
     void streamsFromTheInput_data();
     void streamsFromTheInput();
+    void sizesAtTheirLimits_data();
+    void sizesAtTheirLimits();
 };
 
 // One row at least for each row of the option table.
@@ -446,6 +448,39 @@ void TestAdapterTranslation::streamsFromTheInput()
     }
     for (const QString &part : absent)
         QVERIFY2(!line.contains(part), qPrintable(part + "\n  in: " + line));
+}
+
+// Each size rule at its edge and one step past it.
+void TestAdapterTranslation::sizesAtTheirLimits_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("refusal"); // empty: translated
+    QTest::newRow("two pixels") << "-s 2x2" << "";
+    QTest::newRow("one pixel wide") << "-s 1x2" << "invalid frame size";
+    QTest::newRow("one pixel high") << "-s 2x1" << "invalid frame size";
+    QTest::newRow("H.264 even") << "-s 322x240 -vcodec h264" << "";
+    QTest::newRow("H.264 odd width") << "-s 321x240 -vcodec h264" << "multiples of 2";
+    QTest::newRow("H.264 odd height") << "-s 320x241 -vcodec h264" << "multiples of 2";
+    QTest::newRow("RealVideo 1 at 16") << "-s 176x144 -vcodec rv10" << "";
+    QTest::newRow("RealVideo 1 at 8") << "-s 184x144 -vcodec rv10" << "multiples of 16";
+    QTest::newRow("RealVideo 2 at 4") << "-s 180x144 -vcodec rv20" << "";
+    QTest::newRow("RealVideo 2 at 2") << "-s 178x144 -vcodec rv20" << "multiples of 4";
+    QTest::newRow("H.263 listed size") << "-s 704x576 -vcodec h263" << "";
+    QTest::newRow("H.263 part of a listed size") << "-s 04x576 -vcodec h263" << "takes only these frame sizes";
+    QTest::newRow("H.263 other size") << "-s 352x287 -vcodec h263" << "takes only these frame sizes";
+}
+
+void TestAdapterTranslation::sizesAtTheirLimits()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, refusal);
+    const auto t = run("-i i.avi " + old + " o.mkv");
+    if (refusal.isEmpty()) {
+        QCOMPARE(t.status, adapter::Translation::Ok);
+        return;
+    }
+    QCOMPARE(t.status, adapter::Translation::BadValue);
+    QVERIFY2(QString::fromStdString(t.message).contains(refusal), t.message.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestAdapterTranslation)

@@ -26,6 +26,24 @@ struct Recorder {
     }
 };
 
+// Processes whose parent is this one, zombies included: a child the job
+// never reaped counts too.
+QList<qint64> childProcesses()
+{
+    QList<qint64> pids;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self)
+            pids << entry.toLongLong();
+    }
+    return pids;
+}
+
 } // namespace
 
 class TestAVC : public QObject
@@ -141,6 +159,7 @@ void TestAVC::outcomes()
     QFETCH(QByteArray, mode);
     QFETCH(QString, last);
     qputenv("FAKE_ENCODER_MODE", mode);
+    QFile::remove(dir_.filePath(QStringLiteral("out.avi")));
     AVC job(folder_);
     Recorder r(job);
     prepare(job);
@@ -157,6 +176,12 @@ void TestAVC::outcomes()
     QVERIFY(!job.isRunning());
     // Every end of a run resets every setting.
     QCOMPARE(job.currentSettings(), JobSettings());
+    // The job lives on; nothing of the run does: no encoder, no probe, no
+    // temporary file, and the output only after a good run.
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 5000);
+    QCOMPARE(QDir(dir_.path()).entryList({".out-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QFile::exists(dir_.filePath(QStringLiteral("out.avi"))), last == QLatin1String("Complete"));
+    QFile::remove(dir_.filePath(QStringLiteral("out.avi")));
 }
 
 void TestAVC::failedStartKeepsSettings()
@@ -247,9 +272,14 @@ void TestAVC::cancelKillsAnEncoderThatIgnoresTerminate()
     job.ConvertMedia(true);
     // The fake writes its first line once it ignores the polite stop.
     QTRY_VERIFY_WITH_TIMEOUT(progress.count() > 0, 5000);
+    QElapsedTimer clock;
+    clock.start();
     job.CancelConvert();
     QTRY_VERIFY_WITH_TIMEOUT(r.ended(), AVC::kKillAfterMs + 5000);
     QCOMPARE(r.events.last(), QStringLiteral("Error: Cancelled"));
+    // Killed after three seconds: not before, and not long after.
+    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestAVC::cancelWithoutRunDoesNothing()

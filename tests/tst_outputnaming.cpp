@@ -16,6 +16,9 @@ private slots:
     void danglingLinkIsTaken();
     void missingFolderIsAClearError();
     void everyNumberTaken();
+    void extensionLimits_data();
+    void extensionLimits();
+    void nameLengthLimit();
 };
 
 void TestOutputNaming::firstName_data()
@@ -129,18 +132,69 @@ void TestOutputNaming::missingFolderIsAClearError()
 
 void TestOutputNaming::everyNumberTaken()
 {
+    // Every name but the last number's: that one is used, then none is left.
     QTemporaryDir dir;
     QStringList names{QStringLiteral("x.avi")};
-    for (int n = 0; n <= OutputNaming::kLastNumber; ++n)
+    for (int n = 0; n < 32767; ++n)
         names << QStringLiteral("x%1.avi").arg(n);
     for (const QString &name : names) {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
+    const auto last = OutputNaming::reserve(dir.path(), QStringLiteral("x.mov"), QStringLiteral(".avi"));
+    QCOMPARE(last.path, dir.filePath(QStringLiteral("x32767.avi")));
     const auto r = OutputNaming::reserve(dir.path(), QStringLiteral("x.mov"), QStringLiteral(".avi"));
     QVERIFY(r.path.isEmpty());
     QVERIFY2(r.error.contains(QStringLiteral("No free output name")), qPrintable(r.error));
-    QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), qsizetype(names.size()));
+    QVERIFY2(r.error.contains(QStringLiteral("up to 32767")), qPrintable(r.error));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x32768.avi"))));
+    QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), qsizetype(names.size() + 1));
+}
+
+void TestOutputNaming::extensionLimits_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("one letter") << ".a" << true;
+    QTest::newRow("ten letters and digits") << ".abcde12345" << true;
+    QTest::newRow("eleven") << ".abcde123456" << false;
+    QTest::newRow("dot alone") << "." << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no dot") << "avi" << false;
+    QTest::newRow("no dot, ten letters") << "abcdefghij" << false;
+    QTest::newRow("upper case and digits") << ".MP4" << true;
+    QTest::newRow("two dots") << ".tar.gz" << false;
+    QTest::newRow("space") << ".av i" << false;
+    QTest::newRow("slash") << "./avi" << false;
+    QTest::newRow("percent") << ".%d" << false;
+    QTest::newRow("underscore") << ".a_b" << false;
+    QTest::newRow("dash") << ".a-b" << false;
+    QTest::newRow("non-ASCII letter") << QString::fromUtf8(".ävi") << false;
+    QTest::newRow("non-ASCII digit") << QString::fromUtf8(".mp٣") << false;
+}
+
+void TestOutputNaming::extensionLimits()
+{
+    QFETCH(QString, extension);
+    QFETCH(bool, valid);
+    QCOMPARE(OutputNaming::isValidExtension(extension), valid);
+}
+
+void TestOutputNaming::nameLengthLimit()
+{
+    // A name of 255 bytes is made; one byte more the file system refuses,
+    // which is a clear error, not another name.
+    QTemporaryDir dir;
+    const QString fits = QString(251, u'x') + QStringLiteral(".avi");
+    QCOMPARE(fits.toUtf8().size(), 255);
+    const auto made =
+        OutputNaming::reserve(dir.path(), QString(251, u'x') + QStringLiteral(".mov"), QStringLiteral(".avi"));
+    QCOMPARE(made.path, dir.filePath(fits));
+    const auto tooLong =
+        OutputNaming::reserve(dir.path(), QString(251, u'x') + QStringLiteral(".mov"), QStringLiteral(".avi"));
+    QVERIFY(tooLong.path.isEmpty());
+    QVERIFY2(tooLong.error.startsWith(QStringLiteral("Cannot create the output file")), qPrintable(tooLong.error));
+    QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOutputNaming)

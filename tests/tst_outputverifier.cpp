@@ -54,6 +54,8 @@ private slots:
     void verdicts();
     void answersWithoutALog();
     void timeLimitGrowsWithTheFiles();
+    void timeLimitAtItsSteps_data();
+    void timeLimitAtItsSteps();
     void interruptEndsAPausedCheck();
     void describesEveryVerdict_data();
     void describesEveryVerdict();
@@ -205,6 +207,30 @@ void TestOutputVerifier::timeLimitGrowsWithTheFiles()
     const auto gigabyte = OutputVerifier::timeLimit(1000LL * 1000 * 1000, 0);
     QVERIFY(gigabyte > floor + std::chrono::seconds(20));
     QVERIFY(gigabyte < std::chrono::minutes(5));
+}
+
+void TestOutputVerifier::timeLimitAtItsSteps_data()
+{
+    // Ten seconds, and a millisecond more for every 20,000 bytes of the input
+    // and the output together.
+    QTest::addColumn<qint64>("input");
+    QTest::addColumn<qint64>("output");
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::newRow("nothing") << qint64(0) << qint64(0) << qint64(10000);
+    QTest::newRow("one byte short of a millisecond") << qint64(19999) << qint64(0) << qint64(10000);
+    QTest::newRow("a millisecond") << qint64(20000) << qint64(0) << qint64(10001);
+    QTest::newRow("20 MB in") << qint64(20000000) << qint64(0) << qint64(11000);
+    QTest::newRow("20 MB out") << qint64(0) << qint64(20000000) << qint64(11000);
+    QTest::newRow("both count") << qint64(10000000) << qint64(10000000) << qint64(11000);
+    QTest::newRow("an unknown size counts nothing") << qint64(-1) << qint64(20000000) << qint64(11000);
+}
+
+void TestOutputVerifier::timeLimitAtItsSteps()
+{
+    QFETCH(qint64, input);
+    QFETCH(qint64, output);
+    QFETCH(qint64, milliseconds);
+    QCOMPARE(OutputVerifier::timeLimit(input, output).count(), milliseconds);
 }
 
 void TestOutputVerifier::interruptEndsAPausedCheck()

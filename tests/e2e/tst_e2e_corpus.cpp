@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 namespace {
 
 // Extensions whose profiles carry sound only, and those that carry pictures only.
@@ -129,9 +131,26 @@ Area activeArea(const QString &path)
 struct Run {
     QString profile, file, extension;
     QTemporaryDir out;
-    QProcess process;
+    bool finished = false; // ended by itself, not stopped past its time
+    int exitCode = -1;
+    QString text;    // what the program printed
     QString problem; // empty when clean or clearly refused
 };
+
+// Converts with the program and keeps what it said. Called on a worker
+// thread: the process lives and ends there.
+void convert(Run &run, const QString &program)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, {"--profile", run.profile, "--output-dir", run.out.path(), run.file});
+    if (!process.waitForFinished(300000))
+        process.kill(), process.waitForFinished();
+    run.finished = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.text = QString::fromUtf8(process.readAll()).trimmed();
+}
 
 QString judgeLength(const char *what, const Stream &out, const Stream &in)
 {
@@ -144,12 +163,11 @@ QString judgeLength(const char *what, const Stream &out, const Stream &in)
 
 QString judge(Run &run, const Media &input)
 {
-    const QString text = QString::fromUtf8(run.process.readAll()).trimmed();
-    const QString last = text.section(u'\n', -1).trimmed();
+    const QString last = run.text.section(u'\n', -1).trimmed();
     const QStringList left = QDir(run.out.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    if (run.process.exitStatus() != QProcess::NormalExit)
+    if (!run.finished)
         return QStringLiteral("crashed or timed out");
-    if (run.process.exitCode() == 1) {
+    if (run.exitCode == 1) {
         if (!left.isEmpty())
             return QStringLiteral("refused, but left %1").arg(left.join(u' '));
         for (const QString &generic : kGenericLines)
@@ -157,8 +175,8 @@ QString judge(Run &run, const Media &input)
                 return QStringLiteral("refused with a generic reason: %1").arg(last);
         return last.isEmpty() ? QStringLiteral("refused without a reason") : QString();
     }
-    if (run.process.exitCode() != 0)
-        return QStringLiteral("exit code %1: %2").arg(run.process.exitCode()).arg(last);
+    if (run.exitCode != 0)
+        return QStringLiteral("exit code %1: %2").arg(run.exitCode).arg(last);
     if (left.size() != 1)
         return QStringLiteral("Done, with %1 files in the output folder").arg(left.size());
     const QString output = run.out.filePath(left.first());
@@ -224,9 +242,18 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     // To look into one file or profile: REELWISE_CORPUS_ONLY=regex (file or profile name).
     const QRegularExpression only(qEnvironmentVariable("REELWISE_CORPUS_ONLY"));
 
+    // Every run and every check is its own processes: as many at once as
+    // there are cores, each worker converting then judging, so that no core
+    // waits for another run's check.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    std::vector<Media> examined(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        pool.start([&examined, &files, i] { examined[size_t(i)] = examine(files[i]); });
+    pool.waitForDone();
     QHash<QString, Media> inputs;
-    for (const QString &f : files)
-        inputs[f] = examine(f);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        inputs[files[i]] = examined[size_t(i)];
 
     std::vector<std::unique_ptr<Run>> runs;
     for (const QString &name : ProfileCatalogue::listOrder()) {
@@ -250,34 +277,25 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         }
     }
 
-    // Two at a time, as many cores as the machines have.
     const QString program = TestSupport::programFolder() + QStringLiteral("/reelwise");
-    size_t next = 0, done = 0;
-    QList<Run *> running;
+    std::atomic<size_t> done = 0;
     QElapsedTimer clock;
     clock.start();
-    while (done < runs.size()) {
-        while (running.size() < 2 && next < runs.size()) {
-            Run *r = runs[next++].get();
-            r->process.setProcessChannelMode(QProcess::MergedChannels);
-            r->process.setStandardInputFile(QProcess::nullDevice());
-            r->process.start(program, {"--profile", r->profile, "--output-dir", r->out.path(), r->file});
-            running << r;
-        }
-        Run *r = running.first();
-        if (!r->process.waitForFinished(300000))
-            r->process.kill(), r->process.waitForFinished();
-        r->problem = judge(*r, inputs[r->file]);
-        running.removeFirst();
-        ++done;
-        // A line a run, so a long test shows where it is.
-        qInfo().noquote() << QStringLiteral("%1/%2 %3 s | %4 | %5 | %6")
-                                 .arg(done)
-                                 .arg(runs.size())
-                                 .arg(clock.elapsed() / 1000)
-                                 .arg(r->profile, QFileInfo(r->file).fileName(),
-                                      r->problem.isEmpty() ? QStringLiteral("ok") : r->problem);
+    for (const auto &run : runs) {
+        Run *r = run.get();
+        pool.start([&, r] {
+            convert(*r, program);
+            r->problem = judge(*r, inputs.value(r->file));
+            // A line a run, so a long test shows where it is.
+            qInfo().noquote() << QStringLiteral("%1/%2 %3 s | %4 | %5 | %6")
+                                     .arg(++done)
+                                     .arg(runs.size())
+                                     .arg(clock.elapsed() / 1000)
+                                     .arg(r->profile, QFileInfo(r->file).fileName(),
+                                          r->problem.isEmpty() ? QStringLiteral("ok") : r->problem);
+        });
     }
+    pool.waitForDone();
 
     QStringList table;
     for (const auto &r : runs)

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/mount.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,19 @@ namespace {
 int openFileCount()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::Dirs).size());
+}
+
+// Bytes the heap holds for the program now: exact, where the resident size
+// moves in whole pages and with the allocator's caching.
+long heapBytesInUse()
+{
+    const struct mallinfo2 m = ::mallinfo2();
+    return long(m.uordblks + m.hblkhd);
 }
 
 long residentKiB()
@@ -60,6 +74,9 @@ QList<qint64> childProcesses()
     }
     return pids;
 }
+
+// Where in a run a cancel lands.
+enum CancelMoment { AtOnce, Running, Writing, Ending };
 
 struct Outcome {
     bool done = false;
@@ -105,8 +122,9 @@ private slots:
     void typedCustomValues();
     void garbageSettingsFile_data();
     void garbageSettingsFile();
-    void fiftyCancels();
-    void hundredConversions();
+    void cancelAtEachMoment_data();
+    void cancelAtEachMoment();
+    void repeatedRunsHoldNothing();
     void encoderKilledFromOutside();
     void closingMidRunSavesAndFinishes();
 
@@ -348,39 +366,70 @@ void TestE2ETrust::garbageSettingsFile()
     QFile::remove(settings_.filePath("Reelwise/Reelwise.ini"));
 }
 
-void TestE2ETrust::fiftyCancels()
+void TestE2ETrust::cancelAtEachMoment_data()
 {
+    // The moments of a run that a cancel meets, each once: before the encoder
+    // has started, once it runs, while it writes, and as it ends (where the
+    // cancel races the encoder's exit and the output check).
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("moment");
+    QTest::newRow("at once") << "long" << int(AtOnce);
+    QTest::newRow("encoder running") << "long" << int(Running);
+    QTest::newRow("encoder writing") << "long" << int(Writing);
+    QTest::newRow("encoder ending") << "short" << int(Ending);
+}
+
+void TestE2ETrust::cancelAtEachMoment()
+{
+    QFETCH(QString, input);
+    QFETCH(int, moment);
     const int filesBefore = openFileCount();
-    QRandomGenerator random(20261214);
     QTemporaryDir out;
-    for (int i = 0; i < 50; ++i) {
+    {
         AVC job(TestSupport::programFolder());
         ConversionStarter starter(job);
         Outcome o;
         watch(job, o);
-        starter.StartConversion({"Zune MPEG-4 AVC", longClip_, out.path(), {}});
-        QVERIFY(job.isRunning());
-        // Cancel at a random moment: at once, or after the encoder said something.
-        const int lines = random.bounded(4);
         QSignalSpy converting(&job, &AVC::Converting);
-        if (lines > 0)
-            QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= lines || o.ended(), 30000);
+        double fraction = 0;
+        connect(&job, &AVC::Progress, this, [&fraction](double f, bool known) {
+            if (known)
+                fraction = f;
+        });
+        starter.StartConversion({"Zune MPEG-4 AVC", input == "long" ? longClip_ : clip_, out.path(), {}});
+        QVERIFY(job.isRunning());
+        if (moment == Running)
+            QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1 || o.ended(), 30000);
+        else if (moment == Writing)
+            QTRY_VERIFY_WITH_TIMEOUT(fraction > 0 || o.ended(), 30000);
+        else if (moment == Ending)
+            QTRY_VERIFY_WITH_TIMEOUT(fraction >= 1.0 || o.ended(), 30000);
         job.CancelConvert();
         QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 30000);
         QVERIFY2(o.error == "Cancelled" || o.done, qPrintable(o.error));
+        if (moment != Ending)
+            QCOMPARE(o.error, QStringLiteral("Cancelled"));
+        // A cancelled run leaves nothing, hidden or not; a finished one its file.
+        const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), o.done ? 1 : 0);
+        // The job is still alive: it holds no process and no file.
+        QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 10000);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(openFileCount(), filesBefore, 10000);
 }
 
-void TestE2ETrust::hundredConversions()
+void TestE2ETrust::repeatedRunsHoldNothing()
 {
+    // One job and one starter for many runs, as the window keeps them: after
+    // a few runs to warm up, twenty more hold no more files, threads or
+    // processes, and no more memory than one output's worth.
     QTemporaryDir out;
     AVC job(TestSupport::programFolder());
     ConversionStarter starter(job);
-    int files10 = 0;
-    long rss10 = 0;
-    for (int i = 1; i <= 100; ++i) {
+    constexpr int kWarmUp = 5, kRuns = 25;
+    int files = 0, threads = 0;
+    long rss = 0, heap = 0;
+    for (int i = 1; i <= kRuns; ++i) {
         Outcome o;
         QMetaObject::Connection c1 = connect(&job, &AVC::Complete, this, [&o] { o.done = true; });
         QMetaObject::Connection c2 = connect(&job, &AVC::ErrorEvent, this, [&o](const QString &m) { o.error = m; });
@@ -389,22 +438,28 @@ void TestE2ETrust::hundredConversions()
         disconnect(c1);
         disconnect(c2);
         QVERIFY2(o.done, qPrintable(o.error));
-        if (i == 10) {
-            files10 = openFileCount();
-            rss10 = residentKiB();
+        // Nothing of the run outlives it while the job lives on.
+        QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 5000);
+        if (i == kWarmUp) {
+            files = openFileCount();
+            threads = threadCount();
+            rss = residentKiB();
+            heap = heapBytesInUse();
         }
     }
-    const int files100 = openFileCount();
-    const long rss100 = residentKiB();
-    qInfo("after 10 conversions: %d open files, %ld KiB resident; after 100: %d open files, %ld KiB resident",
-          files10, rss10, files100, rss100);
-    QCOMPARE(files100, files10);
+    qInfo("after %d runs: %d open files, %d threads, %ld KiB resident, %ld bytes of heap; after %d: %d, %d, %ld KiB, "
+          "%ld bytes",
+          kWarmUp, files, threads, rss, heap, kRuns, openFileCount(), threadCount(), residentKiB(), heapBytesInUse());
+    QCOMPARE(openFileCount(), files);
+    QCOMPARE(threadCount(), threads);
 #ifndef __SANITIZE_ADDRESS__
     // (Under AddressSanitizer freed memory is held back on purpose; its leak
-    // checker stands in for this figure there.)
-    QVERIFY2(rss100 - rss10 < 4096, "memory grows with the number of conversions");
+    // checker stands in for these figures there.)
+    QVERIFY2(residentKiB() - rss < 2048, "memory grows with the number of conversions");
+    // A few kilobytes a run kept anywhere add up to this within twenty runs.
+    QVERIFY2(heapBytesInUse() - heap < 64 * 1024, "the heap grows with the number of conversions");
 #endif
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 100);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), kRuns);
 }
 
 void TestE2ETrust::encoderKilledFromOutside()

@@ -1,0 +1,242 @@
+// The run's output file against the attacks its checks exist for: the
+// hidden temporary file or the reserved name swapped for another plain file,
+// a link, or a file of someone else's, and the 255-byte name limit. The
+// attacks need a name to swap: these runs use the hidden-name temporary file
+// that folders without nameless files get.
+
+#include "AtomicOutput.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+void write(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// Puts a new plain file of this content where `path` stands, as an attacker
+// with write access to the folder would: a new file renamed over the name.
+void swapForPlainFile(const QString &path, const QByteArray &content)
+{
+    const QString other = path + QStringLiteral(".other");
+    write(other, content);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(other, path));
+}
+
+QStringList entries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestAtomicOutput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void finishedRunTakesTheName_data();
+    void finishedRunTakesTheName();
+    void swappedTemporaryFile_data();
+    void swappedTemporaryFile();
+    void discardSparesASwappedTemporaryFile();
+    void discardSparesASwappedReservation_data();
+    void discardSparesASwappedReservation();
+    void existingFileIsKeptWithoutOverwrite();
+    void nameTakenDuringTheRunIsKept();
+    void temporaryNameFits255Bytes_data();
+    void temporaryNameFits255Bytes();
+};
+
+void TestAtomicOutput::initTestCase()
+{
+    AtomicOutput::setNamelessAllowed(false);
+}
+
+void TestAtomicOutput::cleanupTestCase()
+{
+    AtomicOutput::setNamelessAllowed(true);
+}
+
+void TestAtomicOutput::finishedRunTakesTheName_data()
+{
+    QTest::addColumn<bool>("nameless");
+    QTest::newRow("hidden name") << false;
+    QTest::newRow("nameless") << true;
+}
+
+void TestAtomicOutput::finishedRunTakesTheName()
+{
+    QFETCH(bool, nameless);
+    AtomicOutput::setNamelessAllowed(nameless);
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    write(final, {}); // the reservation
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, false), QString());
+    AtomicOutput::setNamelessAllowed(false);
+    if (nameless) {
+        QCOMPARE(out.hiddenPath(), QString());
+    } else {
+        QVERIFY(out.hiddenPath().startsWith(dir.filePath(".clip-")));
+        QVERIFY(out.hiddenPath().endsWith(".avi"));
+    }
+    write(out.temporaryPath(), "media");
+    QCOMPARE(out.commit(), QString());
+    QCOMPARE(out.savedPath(), final);
+    QCOMPARE(read(final), QByteArray("media"));
+    QCOMPARE(entries(dir), QStringList{"clip.avi"});
+}
+
+void TestAtomicOutput::swappedTemporaryFile_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("overWrite");
+    QTest::newRow("plain file, reserved name") << false << false;
+    QTest::newRow("plain file, overwriting") << false << true;
+    QTest::newRow("link, reserved name") << true << false;
+}
+
+void TestAtomicOutput::swappedTemporaryFile()
+{
+    QFETCH(bool, link);
+    QFETCH(bool, overWrite);
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    const QString secret = dir.filePath("secret");
+    write(secret, "secret");
+    write(final, {});
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, overWrite), QString());
+    const QString temporary = out.hiddenPath();
+    write(temporary, "media");
+    // The swap: what stands at the temporary name is not the file created.
+    if (link) {
+        QVERIFY(QFile::remove(temporary));
+        QVERIFY(QFile::link(secret, temporary));
+    } else {
+        swapForPlainFile(temporary, "planted");
+    }
+    QCOMPARE(out.commit(), QStringLiteral("the output file was replaced while it was written"));
+    // Nothing planted takes the name, nothing of anyone else's is removed,
+    // and the reservation goes.
+    QVERIFY(!QFile::exists(final));
+    QCOMPARE(read(secret), QByteArray("secret"));
+    if (!link)
+        QCOMPARE(read(temporary), QByteArray("planted"));
+    QVERIFY(QFileInfo(temporary).isSymLink() == link);
+}
+
+void TestAtomicOutput::discardSparesASwappedTemporaryFile()
+{
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, true), QString());
+    const QString temporary = out.hiddenPath();
+    swapForPlainFile(temporary, "someone else's");
+    out.discard();
+    QCOMPARE(read(temporary), QByteArray("someone else's"));
+    QVERIFY(!out.isActive());
+}
+
+void TestAtomicOutput::discardSparesASwappedReservation_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("another empty file") << QByteArray();
+    QTest::newRow("a file with content") << QByteArray("someone else's");
+}
+
+void TestAtomicOutput::discardSparesASwappedReservation()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    write(final, {});
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, false), QString());
+    const QString temporary = out.hiddenPath();
+    // The reserved name now holds another file: it is not ours to remove.
+    swapForPlainFile(final, content);
+    out.discard();
+    QVERIFY(QFile::exists(final));
+    QCOMPARE(read(final), content);
+    QVERIFY(!QFile::exists(temporary));
+}
+
+void TestAtomicOutput::existingFileIsKeptWithoutOverwrite()
+{
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    write(final, "keep me");
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, false), QStringLiteral("the output file already exists"));
+    QVERIFY(!out.isActive());
+    out.discard();
+    QCOMPARE(read(final), QByteArray("keep me"));
+    QCOMPARE(entries(dir), QStringList{"clip.avi"});
+}
+
+void TestAtomicOutput::nameTakenDuringTheRunIsKept()
+{
+    // Without overwriting and without a reservation, a file that appears
+    // under the name during the run stays, and the output takes the next name.
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, false), QString());
+    write(out.temporaryPath(), "media");
+    write(final, "arrived meanwhile");
+    QCOMPARE(out.commit(), QString());
+    QCOMPARE(out.savedPath(), dir.filePath("clip0.avi"));
+    QCOMPARE(read(final), QByteArray("arrived meanwhile"));
+    QCOMPARE(read(dir.filePath("clip0.avi")), QByteArray("media"));
+    QCOMPARE(entries(dir), (QStringList{"clip.avi", "clip0.avi"}));
+}
+
+void TestAtomicOutput::temporaryNameFits255Bytes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("stemKept"); // characters of the stem in the temporary name
+    // "." + stem + "-XXXXXX" + ".avi": a stem of 243 bytes is the most that fits.
+    QTest::newRow("243-byte stem") << QString(243, u'x') + ".avi" << 243;
+    QTest::newRow("244-byte stem") << QString(244, u'x') + ".avi" << 243;
+    QTest::newRow("251-byte stem: a 255-byte name") << QString(251, u'x') + ".avi" << 243;
+    // Two bytes a character: whole characters only.
+    QTest::newRow("two-byte characters") << QString(125, QChar(0xe9)) + ".avi" << 121;
+    QTest::newRow("longer extension") << QString(240, u'x') + ".abcdefghij" << 236;
+}
+
+void TestAtomicOutput::temporaryNameFits255Bytes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, stemKept);
+    QTemporaryDir dir;
+    const QString final = dir.filePath(name);
+    const QString pattern = AtomicOutput::temporaryPattern(final);
+    const QString temporaryName = QFileInfo(pattern).fileName();
+    QVERIFY(temporaryName.toUtf8().size() <= 255);
+    QCOMPARE(temporaryName.indexOf(QStringLiteral("-XXXXXX")) - 1, stemKept);
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, true), QString());
+    QVERIFY(QFileInfo(out.hiddenPath()).isFile());
+    QVERIFY(QFileInfo(out.hiddenPath()).fileName().toUtf8().size() <= 255);
+    out.discard();
+    QCOMPARE(entries(dir), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestAtomicOutput)
+#include "tst_atomicoutput.moc"
