@@ -103,7 +103,7 @@ appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli validate f
 # Lintian: an error fails, warnings are listed.
 lintian_log="$scratch/lintian.log"
 status=0
-lintian --fail-on error --no-tag-display-limit "$deb" >"$lintian_log" 2>&1 || status=$?
+run lintian --fail-on error --tag-display-limit 0 "$deb" >"$lintian_log" 2>&1 || status=$?
 cat "$lintian_log"
 [ "$status" -eq 0 ] || fail "lintian found errors"
 echo "package check: passed"
