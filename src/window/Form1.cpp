@@ -5,9 +5,9 @@
 #include "AVC.h"
 #include "BrowseFilter.h"
 #include "Button.h"
-#include "ConversionQueue.h"
 #include "ConversionStarter.h"
 #include "Form1Geometry.h"
+#include "ListRunner.h"
 #include "OnTop.h"
 #include "OptionLists.h"
 #include "ProfileCatalogue.h"
@@ -91,14 +91,15 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // Load steps.
     AVC1_ = new AVC(programFolder_, this);
     starter_ = new ConversionStarter(*AVC1_, this);
-    queue_ = new ConversionQueue(*AVC1_, *starter_, this);
+    runner_ = new ListRunner(programFolder_, this);
     connect(AVC1_, &AVC::Converting, this, &Form1::onConverting);
     connect(AVC1_, &AVC::Complete, this, [this] { onEnded(tr("Done"), true); });
     connect(AVC1_, &AVC::ErrorEvent, this, [this](const QString &message) { onEnded(message, false); });
     connect(AVC1_, &AVC::Progress, this, &Form1::onProgress);
-    connect(queue_, &ConversionQueue::fileStarted, this, &Form1::onBatchFileStarted);
-    connect(queue_, &ConversionQueue::finished, this, &Form1::onBatchFinished);
-    connect(queue_, &ConversionQueue::notSupported, this, &Form1::showNotSupported);
+    connect(runner_, &ListRunner::itemStarted, this, &Form1::onBatchFileStarted);
+    connect(runner_, &ListRunner::listProgress, this, &Form1::onProgress);
+    connect(runner_, &ListRunner::finished, this, &Form1::onBatchFinished);
+    connect(runner_, &ListRunner::notSupported, this, &Form1::showNotSupported);
     Button2->setBackColor(0x00FFFFFF);
     Button2->setBackOver(0x00FFFFFF);
     ConvertPhase_ = 0;
@@ -308,8 +309,9 @@ void Form1::closeEvent(QCloseEvent *event)
     if (!optionsSaved_) {
         // A running conversion finishes on its own, checked and renamed; the
         // files after it in a list are not started.
-        delete queue_;
-        queue_ = nullptr;
+        runner_->release();
+        delete runner_;
+        runner_ = nullptr;
         AVC1_->release();
         AVC1_ = nullptr;
         delete starter_;

@@ -8,11 +8,11 @@
 
 class AVC;
 class Button;
-class ConversionQueue;
 class ConversionStarter;
 class DetailsDialog;
 class ElidedLabel;
 class GroupFrame;
+class ListRunner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -54,7 +54,7 @@ public:
     CustomSettings customSettings() const;
     // The files a Convert works through; one unless several were picked.
     QStringList inputFiles() const { return inputs_; }
-    ConversionQueue &queue() const { return *queue_; }
+    ListRunner &runner() const { return *runner_; }
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
 
@@ -90,7 +90,7 @@ private:
     void onConverting();
     void onEnded(const QString &status, bool ok);
     void onProgress(double fraction, bool known);
-    void onBatchFileStarted(int index, int count, const QString &input);
+    void onBatchFileStarted(int index);
     void onBatchFinished();
     void showNotSupported(const QString &profile);
     void returnToIdle();
@@ -104,7 +104,7 @@ private:
     QString programFolder_;
     AVC *AVC1_ = nullptr;
     ConversionStarter *starter_ = nullptr;
-    ConversionQueue *queue_ = nullptr;
+    ListRunner *runner_ = nullptr; // converts a list of several files
     int ConvertPhase_ = 0;
     QString LastOutputFile_;
     QStringList inputs_;

@@ -4,10 +4,11 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "ConversionQueue.h"
 #include "ConversionStarter.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
+#include "ListRunner.h"
+#include "ListTexts.h"
 #include "ProgressText.h"
 #include "ShellLaunch.h"
 #include "cmdopen.h"
@@ -89,7 +90,7 @@ void Form1::loadInputs(const QStringList &paths)
 
 bool Form1::batchRunning() const
 {
-    return queue_ && queue_->isActive() && queue_->count() > 1;
+    return runner_ && runner_->isActive();
 }
 
 void Form1::Convert()
@@ -97,7 +98,7 @@ void Form1::Convert()
     if (!AVC1_)
         return;
     // One conversion at a time: a second Convert leaves the running one alone.
-    if (AVC1_->isRunning() || queue_->isActive())
+    if (AVC1_->isRunning() || runner_->isActive())
         return;
     if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
         Browse();
@@ -131,7 +132,7 @@ void Form1::Convert()
 
 void Form1::startBatch()
 {
-    if (!queue_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
+    if (!runner_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
         returnToIdle();
 }
 
@@ -149,8 +150,8 @@ void Form1::Cancel()
 {
     if (!AVC1_)
         return;
-    if (queue_->isActive())
-        queue_->cancel();
+    if (runner_->isActive())
+        runner_->cancel();
     else
         AVC1_->CancelConvert();
     Command3->setEnabled(false);
@@ -207,6 +208,9 @@ void Form1::onEnded(const QString &status, bool ok)
     returnToIdle();
     detailsText_.clear();
     setOutcomeLine(QString(), QString(), false);
+    // The output may have taken the next free name at the end.
+    if (ok && AVC1_ && !AVC1_->savedOutput().isEmpty())
+        LastOutputFile_ = AVC1_->savedOutput();
     if (ok && !LastOutputFile_.isEmpty()) {
         setOutcomeLine(tr("Saved as %1").arg(QFileInfo(LastOutputFile_).fileName()),
                        QDir::toNativeSeparators(LastOutputFile_), false);
@@ -247,27 +251,26 @@ void Form1::onProgress(double fraction, bool known)
     progress_->setRange(0, 1000);
     progress_->setValue(int(fraction * 1000));
     const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
-    const double listFraction = batchRunning() ? queue_->listFraction(fraction) : fraction;
-    progress_->setFormat(ProgressText::format(fraction, listFraction, elapsed));
+    // A list reports the share of the whole list.
+    progress_->setFormat(ProgressText::format(fraction, elapsed));
 }
 
-void Form1::onBatchFileStarted(int index, int count, const QString &input)
+void Form1::onBatchFileStarted(int index)
 {
+    const QString input = runner_->items()[index].input;
     Text1->setText(input);
-    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(count).arg(QFileInfo(input).fileName()));
-    progress_->setRange(0, 0);
-    progress_->setFormat(QString());
+    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(runner_->count()).arg(QFileInfo(input).fileName()));
 }
 
 void Form1::onBatchFinished()
 {
     // A profile that is not supported started nothing: its box said so.
-    if (queue_->count() > 1 && !queue_->results().isEmpty()) {
-        for (const ConversionQueue::Result &r : queue_->results())
-            if (r.outcome == ConversionQueue::Result::Done)
-                LastOutputFile_ = r.output;
-        Label9->setText(queue_->summary());
-        detailsText_ = queue_->details();
+    if (runner_->count() > 1) {
+        for (const ListRunner::Item &item : runner_->items())
+            if (item.outcome == ListRunner::Outcome::Done)
+                LastOutputFile_ = item.output;
+        Label9->setText(ListTexts::summary(*runner_));
+        detailsText_ = ListTexts::details(*runner_);
         Text1->setText(inputs_.first());
         setOutcomeLine(QString(), QString(), true);
     }
