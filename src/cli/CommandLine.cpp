@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "ConversionStarter.h"
 #include "CustomOptions.h"
+#include "DefaultOutputFolder.h"
 #include "ProfileCatalogue.h"
 #include "ProfileListing.h"
 #include "OutputNaming.h"
@@ -36,7 +37,9 @@ struct Options {
     QCommandLineOption profile{QStringLiteral("profile"),
                                tr("The output profile: one of the names --list-profiles prints."), tr("NAME")};
     QCommandLineOption outputDir{QStringLiteral("output-dir"),
-                                 tr("The output folder (default: the Media folder beside the program)."), tr("DIR")};
+                                 tr("The output folder (default: the Media folder beside the program; once "
+                                    "installed, Reelwise in your videos folder)."),
+                                 tr("DIR")};
     QCommandLineOption list{QStringLiteral("list-profiles"),
                             tr("Print the profile names with what each makes; one name a line when the output "
                                "is not a terminal.")};
@@ -71,7 +74,7 @@ QString unknownProfileText(const QString &name)
 
 QString defaultOutputFolder()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Media");
+    const QString folder = DefaultOutputFolder::forProgramFolder(QCoreApplication::applicationDirPath());
     QDir().mkpath(folder);
     return folder;
 }

@@ -41,4 +41,14 @@ QString noDisplayText()
                         "  reelwise --help\n");
 }
 
+QString noDisplayForFilesText()
+{
+    return QCoreApplication::translate(
+        "DisplayCheck",
+        "reelwise: files given without --profile open in the window, which needs a desktop session\n"
+        "(no DISPLAY or WAYLAND_DISPLAY is set). Nothing was converted. To convert them here, name a profile:\n"
+        "  reelwise --profile NAME [--output-dir DIR] FILE...\n"
+        "  reelwise --list-profiles\n");
+}
+
 } // namespace DisplayCheck

@@ -20,5 +20,7 @@ bool canOpenWindow(const Environment &environment);
 
 // The lines shown instead: the window needs a desktop; the headless forms.
 QString noDisplayText();
+// The same for file names given without "--profile", which open in the window.
+QString noDisplayForFilesText();
 
 } // namespace DisplayCheck

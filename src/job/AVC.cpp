@@ -3,6 +3,7 @@
 #include "ChildLifetime.h"
 #include "EncoderCommand.h"
 #include "FailureReason.h"
+#include "HelperFolder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,14 +18,14 @@
 #include <unistd.h>
 
 AVC::AVC(QString programFolder, QObject *parent)
-    : QObject(parent)
-    , programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(programFolder))
-    , lines_([this](QByteArrayView line) {
-        if (progress_.addLine(line) || !progressAnnounced_) {
-            progressAnnounced_ = true;
-            emit Progress(progress_.fraction(), progress_.known());
-        }
-    })
+    : QObject(parent), programFolder_(HelperFolder::forProgramFolder(
+                           programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
+      lines_([this](QByteArrayView line) {
+          if (progress_.addLine(line) || !progressAnnounced_) {
+              progressAnnounced_ = true;
+              emit Progress(progress_.fraction(), progress_.known());
+          }
+      })
 {
     pollTimer_.setInterval(kPollIntervalMs);
     connect(&pollTimer_, &QTimer::timeout, this, &AVC::poll);

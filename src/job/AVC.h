@@ -16,7 +16,8 @@ class AVC : public QObject
 {
     Q_OBJECT
 public:
-    // programFolder holds the encoder; by default the executable's folder.
+    // programFolder is the program's folder, by default the executable's; the
+    // encoder and the probe lie beside it or in its private folder (HelperFolder).
     explicit AVC(QString programFolder = {}, QObject *parent = nullptr);
     // Destroying a job stops its encoder and removes what it wrote.
     ~AVC() override;

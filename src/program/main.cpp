@@ -3,37 +3,47 @@
 #include "CommandLine.h"
 #include "Console.h"
 #include "DisplayCheck.h"
-#include "Form1.h"
+#include "LaunchArguments.h"
+#include "WindowStart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <memory>
 
 int main(int argc, char **argv)
 {
-    // With arguments the program works headless and needs no display.
-    const bool headless = argc > 1;
-    if (headless) {
-        // Checked as bytes: once decoded, a name that is not UTF-8 would name another file.
-        const QStringList undecodable = ArgumentBytes::undecodable(argc, argv);
-        for (const QString &shown : undecodable)
-            Console::err(QCoreApplication::translate("main", "reelwise: \"%1\" is not valid UTF-8; rename it and "
-                                                             "try again (nothing was converted).\n")
-                             .arg(shown));
-        if (!undecodable.isEmpty())
-            return CommandLine::Failure;
-    } else if (!DisplayCheck::canOpenWindow(DisplayCheck::Environment::current())) {
-        Console::err(DisplayCheck::noDisplayText());
+    // Checked as bytes: once decoded, a name that is not UTF-8 would name another file.
+    const QStringList undecodable = ArgumentBytes::undecodable(argc, argv);
+    for (const QString &shown : undecodable)
+        Console::err(QCoreApplication::translate("main", "reelwise: \"%1\" is not valid UTF-8; rename it and "
+                                                         "try again (nothing was converted).\n")
+                         .arg(shown));
+    if (!undecodable.isEmpty())
+        return CommandLine::Failure;
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromUtf8(argv[i]);
+    // Only file names (a file manager's "Open with") open the window with
+    // them; any option means the command line, which needs no display.
+    const QStringList files = LaunchArguments::filesToOpen(arguments, QDir::currentPath());
+    const bool window = argc == 1 || !files.isEmpty();
+    if (window && !DisplayCheck::canOpenWindow(DisplayCheck::Environment::current())) {
+        Console::err(files.isEmpty() ? DisplayCheck::noDisplayText() : DisplayCheck::noDisplayForFilesText());
         return CommandLine::NoDisplay;
     }
 
-    std::unique_ptr<QCoreApplication> app(headless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    // The window gets no arguments of its own: a file name is never read as
+    // one of Qt's options.
+    static int windowArgc = 1;
+    std::unique_ptr<QCoreApplication> app(window ? new QApplication(windowArgc, argv)
+                                                 : new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Reelwise"));
     QCoreApplication::setApplicationName(QStringLiteral("Reelwise"));
-    if (headless)
+    if (!window)
         return CommandLine::run(QCoreApplication::arguments());
 
-    Form1 window;
-    window.show();
+    const std::unique_ptr<Form1> form = WindowStart::open(files);
     const int status = QCoreApplication::exec();
     AVC::waitForReleasedRuns();
     return status;

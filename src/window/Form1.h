@@ -58,6 +58,9 @@ public:
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
 
+    // Loads files as if picked with "..." (several: the list a Convert works through).
+    void loadInputs(const QStringList &paths);
+
     // The commands, as the buttons run them.
     void Browse();
     void Convert();
@@ -83,7 +86,6 @@ private:
     void saveOptions();
     void applyOnTopMarker();
     void onCheck3Changed();
-    void loadInputs(const QStringList &paths);
     void startBatch();
     void onConverting();
     void onEnded(const QString &status, bool ok);

@@ -12,6 +12,7 @@ class TestE2ECliHelp : public QObject
 {
     Q_OBJECT
 private slots:
+    void noDisplaySaysWhatToDo_data();
     void noDisplaySaysWhatToDo();
     void offscreenStillOpensTheWindow();
     void version_data();
@@ -25,6 +26,7 @@ private slots:
     void completion();
     void completionAtTerminal();
     void installsManualAndCompletion();
+    void installedUnderAnyPrefix();
     void manualAndCompletionCoverEveryOption();
 
 private:
@@ -47,16 +49,28 @@ QProcessEnvironment environment(const QStringList &removed, const QStringList &a
 
 } // namespace
 
+void TestE2ECliHelp::noDisplaySaysWhatToDo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("no arguments") << QStringList{} << QByteArray("the window needs a desktop session");
+    // File names alone open the window: nothing is converted without a profile.
+    QTest::newRow("files, no profile") << QStringList{"a.avi", "b.avi"}
+                                       << QByteArray("files given without --profile open in the window");
+}
+
 void TestE2ECliHelp::noDisplaySaysWhatToDo()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, why);
     QProcess p;
     p.setProcessEnvironment(environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
-    p.start(program(), {});
+    p.start(program(), arguments);
     QVERIFY(p.waitForFinished(20000));
     const QByteArray err = p.readAllStandardError();
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 2);
-    QVERIFY2(err.contains("the window needs a desktop session"), err.constData());
+    QVERIFY2(err.contains(why), err.constData());
     QVERIFY2(err.contains("reelwise --profile NAME [--output-dir DIR] FILE..."), err.constData());
     QVERIFY2(err.contains("reelwise --list-profiles"), err.constData());
     QVERIFY2(!err.contains("qt.qpa") && !err.contains("platform plugin"), err.constData());
@@ -254,18 +268,51 @@ void TestE2ECliHelp::installsManualAndCompletion()
     const struct {
         const char *installed;
         const char *source;
-    } files[] = {{"share/man/man1/reelwise.1", "resources/reelwise.1"},
-                 {"share/bash-completion/completions/reelwise", "resources/reelwise.bash-completion"}};
+    } files[] = {{"share/bash-completion/completions/reelwise", "resources/reelwise.bash-completion"},
+                 {"share/applications/reelwise.desktop", "resources/reelwise.desktop"}};
     for (const auto &f : files) {
         QFile installed(prefix.filePath(f.installed)), source(REELWISE_SOURCE_DIR "/" + QString(f.source));
         QVERIFY2(installed.open(QIODevice::ReadOnly), f.installed);
         QVERIFY(source.open(QIODevice::ReadOnly));
         QCOMPARE(installed.readAll(), source.readAll());
     }
-    // The manual page is well-formed enough for man to render its name line.
+    // The manual page goes in compressed, as man and Debian expect.
+    const QString manual = prefix.filePath("share/man/man1/reelwise.1.gz");
+    QByteArray unpacked;
+    QCOMPARE(TestSupport::runProgram("gzip", {"-dc", manual}, &unpacked), 0);
+    QFile source(REELWISE_SOURCE_DIR "/resources/reelwise.1");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QCOMPARE(unpacked, source.readAll());
+    // Well-formed enough for man to render its name line.
     QByteArray page;
-    if (TestSupport::runProgram("man", {"-l", prefix.filePath("share/man/man1/reelwise.1")}, &page) == 0)
+    if (TestSupport::runProgram("man", {"-l", manual}, &page) == 0)
         QVERIFY2(page.contains("reelwise - convert video and sound files"), page.constData());
+}
+
+void TestE2ECliHelp::installedUnderAnyPrefix()
+{
+    // Installed under a prefix of its own, off the PATH's usual places: the
+    // program alone in bin, its helpers found in its private folder.
+    QTemporaryDir prefix, work;
+    QCOMPARE(TestSupport::runProgram("cmake", {"--install", REELWISE_BUILD_DIR, "--prefix", prefix.path()}), 0);
+    QCOMPARE(QDir(prefix.filePath("bin")).entryList(QDir::Files), QStringList{"reelwise"});
+    for (const char *helper : {"avformat.dll", "reelwise-probe"})
+        QVERIFY2(QFileInfo(prefix.filePath("lib/reelwise/") + helper).isExecutable(), helper);
+    const QString input = work.filePath("clip.avi");
+    QVERIFY(TestSupport::makeClip(input, {"-c:v", "mpeg4", "-c:a", "mp2"}));
+    QByteArray out;
+    QCOMPARE(TestSupport::runProgram(prefix.filePath("bin/reelwise"),
+                                     {"--profile", "WAVE Sound (WAV)", "--output-dir", work.path(), input}, &out),
+             0);
+    QVERIFY2(QFileInfo(work.filePath("clip.wav")).size() > 0, out.constData());
+    // Without --output-dir, the user's videos folder: nothing goes among the programs.
+    const QString home = work.filePath("home");
+    QVERIFY(QDir().mkpath(home));
+    QCOMPARE(TestSupport::runProgram(prefix.filePath("bin/reelwise"), {"--profile", "WAVE Sound (WAV)", input}, &out,
+                                     {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"}),
+             0);
+    QVERIFY2(QFileInfo(home + "/Videos/Reelwise/clip.wav").size() > 0, out.constData());
+    QVERIFY(!QFileInfo::exists(prefix.filePath("bin/Media")));
 }
 
 void TestE2ECliHelp::manualAndCompletionCoverEveryOption()

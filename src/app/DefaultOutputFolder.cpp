@@ -1,0 +1,48 @@
+#include "DefaultOutputFolder.h"
+
+#include "HelperFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace DefaultOutputFolder {
+
+namespace {
+
+// Folders where programs are installed for everyone or for one user.
+bool isBinFolder(const QString &folder, const QString &home)
+{
+    static const char *const systemFolders[] = {"/bin",           "/sbin",      "/usr/bin",        "/usr/sbin",
+                                                "/usr/local/bin", "/usr/games", "/usr/local/games"};
+    for (const char *s : systemFolders)
+        if (folder == QLatin1String(s))
+            return true;
+    const QString canonical = QFileInfo(home).canonicalFilePath();
+    const QString h = canonical.isEmpty() ? QDir::cleanPath(home) : canonical;
+    return !h.isEmpty() && (folder == h + QStringLiteral("/bin") || folder == h + QStringLiteral("/.local/bin"));
+}
+
+} // namespace
+
+QString forProgramFolder(const QString &programFolder, const QString &home, const QString &videos)
+{
+    const QFileInfo info(programFolder);
+    const QString folder =
+        info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : info.canonicalFilePath();
+    const bool writable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    if (writable && !isBinFolder(folder, home) && !HelperFolder::isInstalled(folder))
+        return QDir::cleanPath(programFolder) + QStringLiteral("/Media");
+    const QString base = videos.isEmpty() ? QDir::cleanPath(home) + QStringLiteral("/Videos") : videos;
+    return QDir::cleanPath(base) + QStringLiteral("/Reelwise");
+}
+
+QString forProgramFolder(const QString &programFolder)
+{
+    return forProgramFolder(programFolder, QDir::homePath(),
+                            QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+}
+
+} // namespace DefaultOutputFolder
