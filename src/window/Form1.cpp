@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 
 using namespace Form1Geometry;
 
@@ -159,6 +160,7 @@ void Form1::restoreOptions()
     setComboText(Combo9, text(12));
     if (Combo9->currentText().isEmpty())
         setComboText(Combo9, QStringLiteral(".avi"));
+    atOnce_->setValue(StoredOptions::readAtOnce(*settings));
     // What the controls hold now is the user's own.
     showingCustom_ = true;
     if (const QStringList notices = StoredOptions::takeNotices(); !notices.isEmpty())
@@ -187,6 +189,7 @@ void Form1::saveOptions()
                                 c.extension};
     for (int i = 0; i < 13; ++i)
         StoredOptions::write(*settings, o[i], values[i]);
+    StoredOptions::writeAtOnce(*settings, atOnce_->value());
     settings->sync();
 }
 
