@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -83,10 +82,11 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setFont(arial());
     setAutoFillBackground(false);
     setAcceptDrops(true);
-    // Only the window's corner of the picture is ever seen: decode just that.
-    QImageReader reader(QStringLiteral(":/reelwise/background.jpg"));
-    reader.setClipRect(QRect(0, 0, px(kClientWidthTwips), px(kClientHeightTwips)));
-    background_ = reader.read();
+    // Only the window's corner of background.jpg is ever seen: that corner,
+    // cut once (ffmpeg -i background.jpg -vf crop=513:297:0:0 -pix_fmt rgb24
+    // background-corner.png), is all the window loads, so no JPEG decoder is
+    // loaded at all.
+    background_ = QImage(QStringLiteral(":/reelwise/background-corner.png"));
     buildControls();
 
     // Load steps.
