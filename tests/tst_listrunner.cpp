@@ -118,8 +118,10 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
             --running;
         ended << index;
         // What a caller shows in the list's order: every file before it has ended.
-        for (const int settled = runner.settledCount(); printed.size() < settled;)
+        for (const int settled = runner.settledCount(); printed.size() < settled;) {
+            QVERIFY(ListRunner::hasEnded(runner.items()[printed.size()].outcome));
             printed << int(printed.size());
+        }
     });
     connect(&runner, &ListRunner::listProgress, this, [&](double f, bool) { fractions << f; });
     connect(&runner, &ListRunner::finished, this, [&] { ++finished; });
