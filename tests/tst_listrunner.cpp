@@ -177,8 +177,8 @@ void TestListRunner::cancelInTheMiddle()
     QVERIFY(runner.start(inputs, {kProfile, QString(), outDir_->path(), {}}));
     QTRY_COMPARE_WITH_TIMEOUT(runner.items()[0].outcome, Outcome::Done, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(runner.summary().running, atOnce, 20000);
-    // Each running file holds its reserved name and its temporary file.
-    QTRY_COMPARE_WITH_TIMEOUT(outputFolderFiles().size(), 1 + 2 * atOnce, 5000);
+    // Each running file holds its reserved name (its temporary file has none).
+    QTRY_COMPARE_WITH_TIMEOUT(outputFolderFiles().size(), 1 + atOnce, 5000);
     runner.cancel();
     QVERIFY(runner.wasCancelled());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
@@ -254,7 +254,7 @@ void TestListRunner::destroyedRunnerLeavesNothing()
     runner->setMaxAtOnce(2);
     QVERIFY(runner->start({input("one-hang.wav"), input("two-hang.wav"), input("three.wav")},
                           {kProfile, QString(), outDir_->path(), {}}));
-    QTRY_COMPARE_WITH_TIMEOUT(outputFolderFiles().size(), 4, 5000); // two names, two temporary files
+    QTRY_COMPARE_WITH_TIMEOUT(outputFolderFiles().size(), 2, 5000); // two names; temporary files have none
     runner.reset();
     QCOMPARE(outputFolderFiles(), QStringList());
 }

@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "InterruptWatcher.h"
+#include "ShownName.h"
 
 #include <QEventLoop>
 
@@ -27,10 +28,10 @@ int BatchConversion::run()
     connect(&runner, &ListRunner::itemStarted, &loop, [&](int index) {
         endProgressLine();
         const ListRunner::Item &item = runner.items()[index];
-        Console::out(
-            count > 1
-                ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(item.input, item.output)
-                : tr("Converting %1\n      to %2\n").arg(item.input, item.output));
+        // Names are shown escaped: a name is never a terminal command or a line of its own.
+        const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
+        Console::out(count > 1 ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
+                               : tr("Converting %1\n      to %2\n").arg(input, output));
     });
     connect(&runner, &ListRunner::listProgress, &loop, [&](double fraction, bool known) {
         if (runner.summary().running == 0)
@@ -98,17 +99,19 @@ QString BatchConversion::summary(const QList<Result> &results)
 
 QString BatchConversion::resultLine(const Result &r)
 {
+    // Names and reasons (which quote names) are shown escaped.
+    const QString input = ShownName::escaped(r.input);
     switch (r.outcome) {
     case Outcome::Done:
-        return tr("Done: %1 -> %2\n").arg(r.input, r.output);
+        return tr("Done: %1 -> %2\n").arg(input, ShownName::escaped(r.output));
     case Outcome::Failed:
-        return tr("Failed: %1: %2\n").arg(r.input, r.reason);
+        return tr("Failed: %1: %2\n").arg(input, ShownName::escaped(r.reason));
     case Outcome::Cancelled:
-        return tr("Cancelled: %1\n").arg(r.input);
+        return tr("Cancelled: %1\n").arg(input);
     case Outcome::Waiting:
     case Outcome::Running:
     case Outcome::NotStarted:
         break;
     }
-    return tr("Not started: %1\n").arg(r.input);
+    return tr("Not started: %1\n").arg(input);
 }

@@ -72,7 +72,12 @@ void ListRunner::startItem(int index)
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;
     connect(job, &AVC::Progress, this, [this, index](double f, bool known) { onProgress(index, f, known); });
-    connect(job, &AVC::Complete, this, [this, index] { onEnded(index, Outcome::Done, QString()); });
+    connect(job, &AVC::Complete, this, [this, index, job] {
+        // The output may have taken the next free name at the end.
+        if (!job->savedOutput().isEmpty())
+            items_[index].output = job->savedOutput();
+        onEnded(index, Outcome::Done, QString());
+    });
     connect(job, &AVC::ErrorEvent, this, [this, index](const QString &message) {
         onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, message);
     });

@@ -210,6 +210,9 @@ void Form1::onEnded(const QString &status, bool ok)
     returnToIdle();
     detailsText_.clear();
     setOutcomeLine(QString(), QString(), false);
+    // The output may have taken the next free name at the end.
+    if (ok && AVC1_ && !AVC1_->savedOutput().isEmpty())
+        LastOutputFile_ = AVC1_->savedOutput();
     if (ok && !LastOutputFile_.isEmpty()) {
         setOutcomeLine(tr("Saved as %1").arg(QFileInfo(LastOutputFile_).fileName()),
                        QDir::toNativeSeparators(LastOutputFile_), false);

@@ -89,7 +89,10 @@ int main(int argc, char **argv)
         if (name.find("slow") != std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    const char *dest = argc > 1 ? argv[argc - 1] : "";
+    // Like the real adapter, it writes the open file it is handed, when it is.
+    const char *handed = std::getenv("REELWISE_OUTPUT_FD");
+    const std::string handedPath = handed ? std::string("/proc/self/fd/") + handed : std::string();
+    const char *dest = handed ? handedPath.c_str() : argc > 1 ? argv[argc - 1] : "";
 
     if (mode == "ok") {
         std::fputs("Input #0, avi, from 'in.avi':\n  Duration: 00:00:10.00, start: 0.000000\n", stderr);
