@@ -1,7 +1,10 @@
-// Ten 5 s clips converted with "Zune MPEG-4 AVC" by one reelwise command,
-// against ten plain FFmpeg runs given the adapter's translated arguments,
-// rounds alternating which goes first.
-// Usage: bench_batch [files=10] [seconds=5] [rounds=3]
+// A list of files converted by one reelwise command against plain FFmpeg runs
+// one after another with the adapter's translated arguments, the rounds
+// alternating which goes first. Cases:
+//   mp3  ten 30 s WAVE files to "MP3 Sound (MP3)" (one-core encoder: several at once)
+//   mp4  ten 10 s 640x480 clips to "MP4 Video (H.264/AAC)" (every core: one at a time)
+//   zune ten 5 s 640x480 clips to "Zune MPEG-4 AVC"
+// Usage: bench_batch [CASE...] [--rounds N] [--files N]  (default: mp3 mp4, 3 rounds, 10 files)
 
 #include "AVC.h"
 #include "BenchSupport.h"
@@ -11,11 +14,26 @@
 #include "Translator.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace BenchSupport;
 
 namespace {
+
+struct Case {
+    const char *key;
+    const char *profile;
+    int seconds;
+    bool video;
+};
+
+constexpr Case kCases[] = {
+    {"mp3", "MP3 Sound (MP3)", 30, false},
+    {"mp4", "MP4 Video (H.264/AAC)", 10, true},
+    {"zune", "Zune MPEG-4 AVC", 5, true},
+};
 
 QStringList plainArguments(const QString &profile, const QString &input, const QString &output)
 {
@@ -33,39 +51,47 @@ QStringList plainArguments(const QString &profile, const QString &input, const Q
     return args;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+QStringList makeInputs(const QTemporaryDir &dir, const Case &c, int files)
 {
-    QCoreApplication app(argc, argv);
-    const int files = argc > 1 ? std::atoi(argv[1]) : 10;
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-    const QString profile = QStringLiteral("Zune MPEG-4 AVC");
-    QTemporaryDir dir;
-    QStringList clips;
+    QStringList inputs;
     for (int i = 0; i < files; ++i) {
-        clips << dir.filePath(QStringLiteral("clip%1.avi").arg(i));
-        timeProgram(QStringLiteral("ffmpeg"),
-                    {"-v", "error", "-y", "-f", "lavfi", "-i",
-                     QStringLiteral("testsrc2=size=640x480:rate=25:d=%1").arg(seconds), "-f", "lavfi", "-i",
-                     QStringLiteral("sine=frequency=%1:sample_rate=44100:d=%2").arg(300 + 50 * i).arg(seconds), "-c:v",
-                     "mpeg4", "-q:v", "3", "-c:a", "mp2", clips.last()});
+        const QString sine =
+            QStringLiteral("sine=frequency=%1:sample_rate=44100:d=%2").arg(300 + 50 * i).arg(c.seconds);
+        if (c.video) {
+            inputs << dir.filePath(QStringLiteral("clip%1.avi").arg(i));
+            timeProgram(QStringLiteral("ffmpeg"),
+                        {"-v", "error", "-y", "-f", "lavfi", "-i",
+                         QStringLiteral("testsrc2=size=640x480:rate=25:d=%1").arg(c.seconds), "-f", "lavfi", "-i", sine,
+                         "-c:v", "mpeg4", "-q:v", "3", "-c:a", "mp2", inputs.last()});
+        } else {
+            inputs << dir.filePath(QStringLiteral("sound%1.wav").arg(i));
+            timeProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", sine, "-ac", "2", "-c:a",
+                                                   "pcm_s16le", inputs.last()});
+        }
     }
+    return inputs;
+}
 
+void runCase(const Case &c, int files, int rounds)
+{
+    const QString profile = QLatin1String(c.profile);
+    QTemporaryDir dir;
+    const QStringList inputs = makeInputs(dir, c, files);
+    const QString extension = QLatin1String(ProfileCatalogue::find(profile)->extension);
     const QString reelwise = QStringLiteral(REELWISE_PROGRAM_DIR "/reelwise");
     QList<double> batch, plain;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir out;
         auto runBatch = [&] {
-            batch << timeProgram(reelwise, QStringList{"--profile", profile, "--output-dir", out.path(), "--"} + clips);
+            batch << timeProgram(reelwise,
+                                 QStringList{"--profile", profile, "--output-dir", out.path(), "--"} + inputs);
         };
         auto runPlain = [&] {
             double total = 0;
             for (int i = 0; i < files; ++i)
-                total +=
-                    timeProgram(QStringLiteral("ffmpeg"),
-                                plainArguments(profile, clips[i], out.filePath(QStringLiteral("plain%1.avi").arg(i))));
+                total += timeProgram(QStringLiteral("ffmpeg"),
+                                     plainArguments(profile, inputs[i],
+                                                    out.filePath(QStringLiteral("plain%1%2").arg(i).arg(extension))));
             plain << total;
         };
         if (round % 2) {
@@ -77,15 +103,47 @@ int main(int argc, char **argv)
         }
     }
     const double b = median(batch), p = median(plain);
-    print(QStringLiteral("batch: %1 clips of %2 s 640x480, \"%3\", %4 rounds")
+    print(QStringLiteral("batch %1: %2 files of %3 s%4 to \"%5\", %6 rounds, %7 cores")
+              .arg(QLatin1String(c.key))
               .arg(files)
-              .arg(seconds)
+              .arg(c.seconds)
+              .arg(c.video ? QStringLiteral(" 640x480") : QString())
               .arg(profile)
-              .arg(rounds));
+              .arg(rounds)
+              .arg(QThread::idealThreadCount()));
     print(QStringLiteral("  one reelwise command median %1 s, %2 plain ffmpeg runs median %3 s, ratio %4")
               .arg(b, 0, 'f', 3)
               .arg(files)
               .arg(p, 0, 'f', 3)
               .arg(b / p, 0, 'f', 3));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList keys;
+    int rounds = 3, files = 10;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = args[++i].toInt();
+        else if (args[i] == QLatin1String("--files") && i + 1 < args.size())
+            files = args[++i].toInt();
+        else
+            keys << args[i];
+    }
+    if (keys.isEmpty())
+        keys = QStringList{"mp3", "mp4"};
+    for (const QString &key : keys) {
+        const auto it = std::find_if(std::begin(kCases), std::end(kCases),
+                                     [&](const Case &c) { return key == QLatin1String(c.key); });
+        if (it == std::end(kCases)) {
+            print(QStringLiteral("unknown case %1: mp3, mp4 or zune").arg(key));
+            return 2;
+        }
+        runCase(*it, qMax(1, files), qMax(1, rounds));
+    }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 class TestForm1Batch : public QObject
 {
@@ -35,6 +36,8 @@ private slots:
     void batchCancelDuringSecond();
     void droppedFilesMakeList();
     void batchWithUnknownProfileStartsNothing();
+    void atOnceSettingKeptAndUsed_data();
+    void atOnceSettingKeptAndUsed();
 
 private:
     Form1Fixture fx_;
@@ -102,6 +105,7 @@ void TestForm1Batch::batchWithFailingFile()
 
 void TestForm1Batch::batchCancelDuringSecond()
 {
+    Form1Fixture::writeOptions({{"AtOnce", "1"}});
     auto f = fx_.makeForm();
     const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"), fx_.input("c.avi")};
     cmdopen::setNextAnswer(inputs);
@@ -172,6 +176,47 @@ void TestForm1Batch::batchWithUnknownProfileStartsNothing()
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
     QVERIFY(!f->runner().isActive());
     QVERIFY(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestForm1Batch::atOnceSettingKeptAndUsed_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown"); // 0 shows "Auto"
+    QTest::newRow("three") << "3" << 3;
+    QTest::newRow("automatic") << "0" << 0;
+    QTest::newRow("not a number") << "two" << 0;
+    QTest::newRow("past the largest") << "17" << 0;
+    QTest::newRow("the largest") << "16" << 16;
+}
+
+void TestForm1Batch::atOnceSettingKeptAndUsed()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    Form1Fixture::writeOptions({{"AtOnce", stored}});
+    auto f = fx_.makeForm();
+    auto *box = Form1Fixture::find<QSpinBox>(*f, "AtOnce");
+    QCOMPARE(box->value(), shown);
+    if (shown == 0)
+        QCOMPARE(box->text(), QStringLiteral("Auto"));
+    const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"), fx_.input("c.avi"), fx_.input("d.avi")};
+    cmdopen::setNextAnswer(inputs);
+    f->Browse();
+    int running = 0, mostRunning = 0;
+    connect(&f->runner(), &ListRunner::itemStarted, this, [&] { mostRunning = qMax(mostRunning, ++running); });
+    connect(&f->runner(), &ListRunner::itemEnded, this, [&] { --running; });
+    f->Convert();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("4 done, 0 failed"),
+                              20000);
+    // Auto: the stored profile's MPEG-4 encoder uses one core, so one file per core.
+    const int expected = qMin(4, shown > 0 ? shown : QThread::idealThreadCount());
+    QCOMPARE(f->runner().atOnce(), shown > 0 ? shown : qMax(1, QThread::idealThreadCount()));
+    QCOMPARE(mostRunning, expected);
+    // The choice is stored as the box shows it.
+    box->setValue(2);
+    f->close();
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+    QCOMPARE(s.value("Options/AtOnce").toString(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestForm1Batch)

@@ -3,6 +3,7 @@
 // names, order, several at once against one at a time, cancel, release.
 
 #include "AVC.h"
+#include "AtOnce.h"
 #include "ListRunner.h"
 #include "TestSupport.h"
 
@@ -35,6 +36,7 @@ private slots:
     void cancelInTheMiddle();
     void unknownProfileStartsNothing();
     void releaseLetsRunningFinish();
+    void automaticFollowsTheEncoder();
     void destroyedRunnerLeavesNothing();
 
 private:
@@ -116,8 +118,10 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
             --running;
         ended << index;
         // What a caller shows in the list's order: every file before it has ended.
-        for (const int settled = runner.settledCount(); printed.size() < settled;)
+        for (const int settled = runner.settledCount(); printed.size() < settled;) {
+            QVERIFY(ListRunner::hasEnded(runner.items()[printed.size()].outcome));
             printed << int(printed.size());
+        }
     });
     connect(&runner, &ListRunner::listProgress, this, [&](double f, bool) { fractions << f; });
     connect(&runner, &ListRunner::finished, this, [&] { ++finished; });
@@ -208,6 +212,7 @@ void TestListRunner::unknownProfileStartsNothing()
 void TestListRunner::releaseLetsRunningFinish()
 {
     auto runner = std::make_unique<ListRunner>(programDir_->path());
+    runner->setMaxAtOnce(1);
     QVERIFY(runner->start({input("one-slow.wav"), input("two.wav")}, {kProfile, QString(), outDir_->path(), {}}));
     QCOMPARE(runner->summary().running, 1);
     runner->release();
@@ -216,6 +221,31 @@ void TestListRunner::releaseLetsRunningFinish()
     QTest::qWait(200);
     // The running file was checked and renamed; the next one never began.
     QCOMPARE(outputFolderFiles(), QStringList{"one-slow.mp3"});
+}
+
+void TestListRunner::automaticFollowsTheEncoder()
+{
+    // Left at 0, each list picks from the cores and its profile's encoder.
+    ListRunner runner(programDir_->path());
+    QCOMPARE(runner.maxAtOnce(), 0);
+    const QStringList inputs{input("one-hang.wav"), input("two-hang.wav"), input("three-hang.wav")};
+    const struct {
+        const char *profile;
+        int atOnce;
+    } rows[] = {{"MP3 Sound (MP3)", qMin(3, AtOnce::machineCores())}, {"MP4 Video (H.264/AAC)", 1}};
+    for (const auto &row : rows) {
+        QVERIFY(runner.start(inputs, {row.profile, QString(), outDir_->path(), {}}));
+        QCOMPARE(runner.atOnce(), AtOnce::automatic({row.profile, QString(), QString(), {}}, AtOnce::machineCores()));
+        QCOMPARE(runner.summary().running, row.atOnce);
+        QSignalSpy finished(&runner, &ListRunner::finished);
+        runner.cancel();
+        QVERIFY(finished.wait(10000));
+    }
+    runner.setMaxAtOnce(2);
+    QVERIFY(runner.start(inputs, {"MP4 Video (H.264/AAC)", QString(), outDir_->path(), {}}));
+    QCOMPARE(runner.summary().running, 2);
+    runner.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isActive(), 10000);
 }
 
 void TestListRunner::destroyedRunnerLeavesNothing()

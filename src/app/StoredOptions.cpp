@@ -99,6 +99,19 @@ void write(QSettings &settings, const Option &option, const QString &text)
     settings.endGroup();
 }
 
+int readAtOnce(QSettings &settings)
+{
+    const Option atOnce{"AtOnce", "AtOnce", "0"};
+    bool ok = false;
+    const int value = read(settings, atOnce).trimmed().toInt(&ok);
+    return ok && value >= 0 && value <= kMaxAtOnce ? value : 0;
+}
+
+void writeAtOnce(QSettings &settings, int value)
+{
+    write(settings, {"AtOnce", "AtOnce", "0"}, QString::number(value));
+}
+
 int parseBoolean(const QString &text)
 {
     const QString t = text.trimmed();

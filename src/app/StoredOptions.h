@@ -31,8 +31,15 @@ inline constexpr int kMaxTextLength = 1024;
 QString read(QSettings &settings, const Option &option);
 void write(QSettings &settings, const Option &option, const QString &text);
 
+// How many files of a list the window converts at the same time, kept
+// beside the thirteen as "AtOnce": 0, the default, chooses from the cores and
+// the profile's encoder. Anything but a whole number up to kMaxAtOnce reads 0.
+inline constexpr int kMaxAtOnce = 16;
+int readAtOnce(QSettings &settings);
+void writeAtOnce(QSettings &settings, int value);
+
 // "True"/"False" as the store keeps them; nullopt-like -1 for anything else.
-int parseBoolean(const QString &text);  // 1 true, 0 false, -1 not a Boolean
+int parseBoolean(const QString &text);    // 1 true, 0 false, -1 not a Boolean
 int parseCheckValue(const QString &text); // 0, 1 or 2; -1 for anything else
 
 } // namespace StoredOptions

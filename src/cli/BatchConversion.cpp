@@ -15,6 +15,7 @@ int BatchConversion::run()
 {
     InterruptWatcher watcher;
     ListRunner runner(programFolder_);
+    runner.setMaxAtOnce(request_.atOnce);
     QEventLoop loop;
     const int count = int(request_.inputs.size());
     bool progressShown = false;

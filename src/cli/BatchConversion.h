@@ -13,6 +13,7 @@ struct BatchRequest {
     QString outputFolder;
     CustomSettings custom;
     QStringList inputs;
+    int atOnce = 0; // files converted at the same time; 0 chooses from the cores and the encoder
 };
 
 // The command line's words for a list run: progress, one result line per

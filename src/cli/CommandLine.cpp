@@ -47,6 +47,10 @@ struct Options {
     QCommandLineOption details{QStringLiteral("details"),
                                tr("With --list-profiles: the summaries also when the output is not a terminal.")};
     QCommandLineOption version{QStringLiteral("version"), tr("Print the version and the FFmpeg in use.")};
+    QCommandLineOption jobs{QStringLiteral("jobs"),
+                            tr("Convert up to N files at the same time (default: one per core when the profile's "
+                               "encoder uses one core, else one at a time)."),
+                            tr("N")};
 };
 
 QString usageHint()
@@ -110,10 +114,11 @@ int run(const QStringList &arguments)
     const Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        tr("Converts each FILE in turn with the profile NAME and prints one result line per file.\n"
+        tr("Converts each FILE with the profile NAME, several at once where the encoder leaves cores free, and\n"
+           "prints one result line per file in the order given.\n"
            "Without arguments, opens the window. Exit status: 0 all done, 1 any failed, 2 interrupted."));
     parser.addHelpOption();
-    parser.addOptions({o.profile, o.outputDir, o.list, o.plain, o.details, o.version});
+    parser.addOptions({o.profile, o.outputDir, o.jobs, o.list, o.plain, o.details, o.version});
     parser.addOptions(CustomOptions::commandLineOptions());
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("The files to convert."), QStringLiteral("FILE..."));
     if (!parser.parse(arguments)) {
@@ -157,6 +162,16 @@ int run(const QStringList &arguments)
                          .arg(QLatin1String(ProfileCatalogue::kCustomFormat)));
         return Failure;
     }
+    int atOnce = 0;
+    if (parser.isSet(o.jobs)) {
+        bool ok = false;
+        atOnce = parser.value(o.jobs).toInt(&ok);
+        if (!ok || atOnce < 1) {
+            Console::err(
+                tr("reelwise: --jobs takes a whole number of 1 or more, not \"%1\".\n").arg(parser.value(o.jobs)));
+            return Failure;
+        }
+    }
     QString why;
     const QString outputFolder =
         absoluteName(parser.isSet(o.outputDir) ? parser.value(o.outputDir) : defaultOutputFolder(), why);
@@ -167,7 +182,7 @@ int run(const QStringList &arguments)
         Console::err(why);
         return Failure;
     }
-    BatchConversion batch({profile, outputFolder, custom.settings, inputs});
+    BatchConversion batch({profile, outputFolder, custom.settings, inputs, atOnce});
     return batch.run();
 }
 

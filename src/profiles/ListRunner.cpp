@@ -1,6 +1,7 @@
 #include "ListRunner.h"
 
 #include "AVC.h"
+#include "AtOnce.h"
 #include "ProfileCatalogue.h"
 
 #include <QFileInfo>
@@ -18,9 +19,7 @@ ListRunner::~ListRunner() = default;
 
 void ListRunner::setMaxAtOnce(int n)
 {
-    maxAtOnce_ = qMax(1, n);
-    if (active_)
-        QTimer::singleShot(0, this, &ListRunner::fill);
+    maxAtOnce_ = qMax(0, n);
 }
 
 bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
@@ -34,6 +33,7 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
         return false;
     }
     base_ = base;
+    atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, AtOnce::machineCores());
     items_.clear();
     for (const QString &input : inputs) {
         Item item;
@@ -51,7 +51,7 @@ void ListRunner::fill()
 {
     if (!active_)
         return;
-    while (!cancelRequested_ && jobs_.size() < maxAtOnce_ && next_ < count())
+    while (!cancelRequested_ && jobs_.size() < atOnce_ && next_ < count())
         startItem(next_++);
     if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count())) {
         active_ = false;

@@ -37,9 +37,12 @@ public:
     // Running conversions are stopped and leave nothing behind.
     ~ListRunner() override;
 
-    // How many files convert at the same time; at least 1.
+    // How many files convert at the same time; 0, the default, chooses at
+    // each start from the machine's cores and the profile's encoder (AtOnce).
     void setMaxAtOnce(int n);
     int maxAtOnce() const { return maxAtOnce_; }
+    // How many the running list converts at the same time.
+    int atOnce() const { return atOnce_; }
 
     // Starts the first files; each request is `base` with its input. False
     // when a list runs already, there is nothing to do, or the profile is
@@ -88,7 +91,8 @@ private:
     QList<Item> items_;
     QHash<int, AVC *> jobs_; // the running files' jobs, by index
     int next_ = 0;           // the next file to start
-    int maxAtOnce_ = 1;
+    int maxAtOnce_ = 0;
+    int atOnce_ = 1;
     int starting_ = -1; // the file whose start is under way
     bool active_ = false;
     bool cancelRequested_ = false;

@@ -1,5 +1,6 @@
 #include "ControlTexts.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -24,6 +25,10 @@ constexpr Entry kEntries[] = {
     {"Command2", "Browse For Video", QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file")},
     {"Text2", QT_TRANSLATE_NOOP("ControlTexts", "The folder the converted file is written to"),
      QT_TRANSLATE_NOOP("ControlTexts", "Output folder")},
+    {"AtOnce",
+     QT_TRANSLATE_NOOP("ControlTexts", "How many files of a list convert at the same time; Auto: one per core when "
+                                       "the profile's encoder uses one core, else one at a time"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Files converted at once")},
     {"Combo1", QT_TRANSLATE_NOOP("ControlTexts", "The output profile: the player or format to convert to"),
      QT_TRANSLATE_NOOP("ControlTexts", "Output profile")},
     {"Command4", QT_TRANSLATE_NOOP("ControlTexts", "Open the output folder"),
@@ -84,6 +89,11 @@ void apply(QWidget *window)
         // An editable list's own text box is what takes the focus.
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
             combo->lineEdit()->setAccessibleName(name);
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            if (auto *edit = spin->findChild<QLineEdit *>()) {
+                edit->setAccessibleName(name);
+                edit->setToolTip(w->toolTip());
+            }
     }
 }
 

@@ -24,12 +24,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 
 using namespace Form1Geometry;
 
@@ -84,10 +84,11 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setFont(arial());
     setAutoFillBackground(false);
     setAcceptDrops(true);
-    // Only the window's corner of the picture is ever seen: decode just that.
-    QImageReader reader(QStringLiteral(":/reelwise/background.jpg"));
-    reader.setClipRect(QRect(0, 0, px(kClientWidthTwips), px(kClientHeightTwips)));
-    background_ = reader.read();
+    // Only the window's corner of background.jpg is ever seen: that corner,
+    // cut once (ffmpeg -i background.jpg -vf crop=513:297:0:0 -pix_fmt rgb24
+    // background-corner.png), is all the window loads, so no JPEG decoder is
+    // loaded at all.
+    background_ = QImage(QStringLiteral(":/reelwise/background-corner.png"));
     buildControls();
 
     // Load steps.
@@ -164,6 +165,7 @@ void Form1::restoreOptions()
     setComboText(Combo9, text(12));
     if (Combo9->currentText().isEmpty())
         setComboText(Combo9, QStringLiteral(".avi"));
+    atOnce_->setValue(StoredOptions::readAtOnce(*settings));
     // What the controls hold now is the user's own.
     showingCustom_ = true;
     if (const QStringList notices = StoredOptions::takeNotices(); !notices.isEmpty())
@@ -192,6 +194,7 @@ void Form1::saveOptions()
                                 c.extension};
     for (int i = 0; i < 13; ++i)
         StoredOptions::write(*settings, o[i], values[i]);
+    StoredOptions::writeAtOnce(*settings, atOnce_->value());
     settings->sync();
 }
 

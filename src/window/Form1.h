@@ -20,6 +20,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class cmdopen;
 
 // The main window: pick files, an output folder and a profile, convert,
@@ -124,6 +125,7 @@ private:
     Button *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Button2 = nullptr;
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+    QSpinBox *atOnce_ = nullptr; // files of a list converted at the same time; 0 is automatic
     QProgressBar *progress_ = nullptr;
     ElidedLabel *outcome_ = nullptr; // "Saved as NAME" where the progress bar was
     QLabel *detailsLink_ = nullptr;  // opens the details of a failure or a list

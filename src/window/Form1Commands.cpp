@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSpinBox>
 
 namespace {
 
@@ -132,6 +133,7 @@ void Form1::Convert()
 
 void Form1::startBatch()
 {
+    runner_->setMaxAtOnce(atOnce_->value());
     if (!runner_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
         returnToIdle();
 }

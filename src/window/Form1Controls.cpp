@@ -9,6 +9,7 @@
 #include "Form1Geometry.h"
 #include "GroupFrame.h"
 #include "PropertyBag.h"
+#include "StoredOptions.h"
 #include "cmdopen.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 using namespace Form1Geometry;
 
@@ -78,6 +80,15 @@ void Form1::buildControls()
     };
     label(Frame3, "Label11", tr("Input Video"), twipsRect(240, 360, 1215, 255));
     label(Frame4, "Label10", tr("Output Directory"), twipsRect(240, 360, 1335, 255));
+    // Beside the folder's caption: how many files of a list convert at the same time.
+    QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("At once"), twipsRect(2160, 360, 975, 255));
+    atOnceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    atOnce_ = new QSpinBox(Frame4);
+    atOnce_->setObjectName(QStringLiteral("AtOnce"));
+    atOnce_->setGeometry(twipsRect(3240, 315, 855, 300));
+    atOnce_->setRange(0, StoredOptions::kMaxAtOnce);
+    atOnce_->setSpecialValueText(tr("Auto"));
+    atOnceLabel->setBuddy(atOnce_);
 
     auto lineEdit = [this](const char *name, QRect r, bool locked) {
         auto *e = new QLineEdit(this);

@@ -12,6 +12,7 @@ class TestE2EBatch : public QObject
 private slots:
     void initTestCase();
     void severalFilesOneLineEach();
+    void severalAtOnceAsOneAtATime();
     void customFormatEveryOption();
     void customFormatStoredValues();
     void refusedBeforeAnything_data();
@@ -86,6 +87,59 @@ void TestE2EBatch::severalFilesOneLineEach()
     QVERIFY2(shown.indexOf("Converting 1 of 4") < shown.indexOf("Converting 4 of 4"), qPrintable(shown));
     QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"clip.mp3", "second.mp3"}));
     QCOMPARE(streams(out + "/second.mp3").value("audio.codec_name"), QStringLiteral("mp3"));
+}
+
+void TestE2EBatch::severalAtOnceAsOneAtATime()
+{
+    // A failure, a missing file and two inputs that would take one name:
+    // three at once give what one at a time gives, line for line.
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.filePath("a")) && QDir().mkpath(work.filePath("b")));
+    const QString first = work.filePath("a/same.avi"), text = work.filePath("notes.avi"),
+                  missing = work.filePath("missing.avi"), second = work.filePath("b/same.avi"),
+                  third = work.filePath("third.avi");
+    for (const QString &path : {first, second, third})
+        QVERIFY(QFile::copy(clip_, path));
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("this is not a video\n");
+    notes.close();
+    struct Run {
+        int code = -1;
+        QStringList results; // result lines and summary, the output folder as OUT
+        QStringList files;
+        QString shown;
+    };
+    auto run = [&](const QString &jobs) {
+        QTemporaryDir out;
+        QByteArray output;
+        Run r;
+        r.code = reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs, "--", first,
+                           text, missing, second, third},
+                          &output);
+        r.shown = QString::fromUtf8(output).replace(out.path(), "OUT");
+        for (const QString &line : r.shown.split(u'\n'))
+            if (line.startsWith("Done: ") || line.startsWith("Failed: ") || line.contains(" done, "))
+                r.results << line;
+        r.files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        return r;
+    };
+    const Run one = run("1"), three = run("3");
+    QCOMPARE(one.code, 1);
+    QCOMPARE(one.results.size(), 6);
+    const QStringList starts{
+        "Done: " + first + " -> OUT/same.mp3",           "Failed: " + text + ": Conversion failed: ",
+        "Failed: " + missing + ": Input file not found", "Done: " + second + " -> OUT/same0.mp3",
+        "Done: " + third + " -> OUT/third.mp3",          "3 done, 2 failed"};
+    for (int i = 0; i < starts.size(); ++i)
+        QVERIFY2(one.results[i].startsWith(starts[i]), qPrintable(one.shown));
+    QCOMPARE(one.files, (QStringList{"same.mp3", "same0.mp3", "third.mp3"}));
+    QCOMPARE(three.code, one.code);
+    QCOMPARE(three.results, one.results);
+    QCOMPARE(three.files, one.files);
+    // They did run side by side: the fourth began before the first was through.
+    QVERIFY2(three.shown.indexOf("Converting 4 of 5") < three.shown.indexOf("Done: "), qPrintable(three.shown));
+    QVERIFY2(one.shown.indexOf("Converting 4 of 5") > one.shown.indexOf("Done: "), qPrintable(one.shown));
 }
 
 void TestE2EBatch::customFormatEveryOption()
@@ -169,6 +223,10 @@ void TestE2EBatch::refusedBeforeAnything_data()
                                    << "--deinterlace and --no-deinterlace contradict each other";
     QTest::newRow("no file") << R"("$0" --profile 'Custom Format' --output-dir "$1")"
                              << "Usage: reelwise --profile NAME";
+    QTest::newRow("jobs zero") << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1" --jobs 0 "$2")"
+                               << R"(--jobs takes a whole number of 1 or more, not "0")";
+    QTest::newRow("jobs not a number") << R"("$0" --profile 'MP3 Sound (MP3)' --output-dir "$1" --jobs two "$2")"
+                                       << R"(--jobs takes a whole number of 1 or more, not "two")";
 }
 
 void TestE2EBatch::refusedBeforeAnything()

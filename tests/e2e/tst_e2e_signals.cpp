@@ -15,6 +15,7 @@ class TestE2ESignals : public QObject
 private slots:
     void initTestCase();
     void ctrlCAtTerminalStopsBatch();
+    void ctrlCStopsEveryRunningFile();
     void hangUpCancels();
     void stopSignals_data();
     void stopSignals();
@@ -72,8 +73,10 @@ void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds
 {
     // A stopped run leaves nothing: neither the final name nor a hidden
     // temporary file beside it.
-    QVERIFY2(!QFileInfo::exists(finalName),
-             qPrintable(QStringLiteral("%1 was left (%2 s of %3 s)").arg(finalName).arg(duration(finalName)).arg(inputSeconds)));
+    QVERIFY2(
+        !QFileInfo::exists(finalName),
+        qPrintable(
+            QStringLiteral("%1 was left (%2 s of %3 s)").arg(finalName).arg(duration(finalName)).arg(inputSeconds)));
     const QDir folder = QFileInfo(finalName).dir();
     const QString stem = QFileInfo(finalName).completeBaseName();
     QCOMPARE(folder.entryList({"." + stem + "-*"}, QDir::Files | QDir::Hidden), QStringList());
@@ -105,6 +108,44 @@ void TestE2ESignals::ctrlCAtTerminalStopsBatch()
     QVERIFY(duration(out + "/first.mov") > 0.5);
     QVERIFY(!QFileInfo::exists(out + "/third.mov"));
     checkLeftover(out + "/long.mov", 120);
+}
+
+void TestE2ESignals::ctrlCStopsEveryRunningFile()
+{
+    // Two at once: the short first file is done, two long ones run, the last waits.
+    QTemporaryDir work;
+    const QString first = work.filePath("first.avi"), longer = work.filePath("longer.avi"),
+                  last = work.filePath("last.avi"), out = work.filePath("out");
+    QVERIFY(QFile::copy(shortClip_, first));
+    QVERIFY(QFile::copy(longClip_, longer));
+    QVERIFY(QFile::copy(shortClip_, last));
+    QVERIFY(QDir().mkpath(out));
+    TerminalRun run;
+    QVERIFY(run.start(
+        program(), {"--profile", "QuickTime MOV", "--output-dir", out, "--jobs", "2", first, longClip_, longer, last}));
+    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("Converting 3 of 4") &&
+                                 run.output().contains("Done: " + first.toLocal8Bit()) &&
+                                 run.output().split('\n').last().contains("Converting:"),
+                             60000);
+    run.type("\x03");
+    int exitCode = 0;
+    QVERIFY(run.waitForExit(20000, &exitCode));
+    const QString text = QString::fromLocal8Bit(run.output());
+    QCOMPARE(exitCode, 2);
+    // One line each, in the order given.
+    const QStringList lines{"Done: " + first, "Cancelled: " + longClip_, "Cancelled: " + longer, "Not started: " + last,
+                            "1 done, 0 failed, 2 cancelled, 1 not started"};
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        const qsizetype found = text.indexOf(line, at);
+        QVERIFY2(found >= at, qPrintable(line + " in\n" + text));
+        at = found + line.size();
+    }
+    QCOMPARE(processesUsing(out), QStringList());
+    QVERIFY(duration(out + "/first.mov") > 0.5);
+    QVERIFY(!QFileInfo::exists(out + "/last.mov"));
+    checkLeftover(out + "/long.mov", 120);
+    checkLeftover(out + "/longer.mov", 120);
 }
 
 void TestE2ESignals::hangUpCancels()

@@ -1,0 +1,145 @@
+// Peak memory of the window at rest: the program is started on a private
+// Xvfb, left alone for a while after its window is mapped, and its peak
+// resident size (VmHWM) read; an empty Qt window of the same size is measured
+// the same way, the rounds alternating which goes first.
+// Usage: bench_windowmemory [PROGRAM_FOLDER] [rounds=5]  (default: this build's)
+
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+constexpr auto kDisplay = ":96";
+constexpr int kRestMs = 2000;
+
+bool waitForEvent(QProcess &watcher, const QByteArray &event, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        while (watcher.canReadLine())
+            if (watcher.readLine().startsWith(event))
+                return true;
+        watcher.waitForReadyRead(5);
+    }
+    return false;
+}
+
+// A field of /proc/PID/status in kB; -1 when absent.
+double statusKb(qint64 pid, const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble();
+    return -1;
+}
+
+// The peak resident size in MB of a program whose window has been mapped and
+// left at rest; negative on failure.
+double peakAtRest(QProcess &watcher, const QString &program, const QProcessEnvironment &env)
+{
+    watcher.readAll();
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(program, {});
+    const bool mapped = waitForEvent(watcher, "MapNotify", 20000);
+    QThread::msleep(kRestMs);
+    const double kb = mapped ? statusKb(p.processId(), "VmHWM") : -1;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QThread::msleep(50);
+    return kb < 0 ? -1 : kb / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString buildBench = QCoreApplication::applicationDirPath();
+    const QString from = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(REELWISE_PROGRAM_DIR);
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    QTemporaryDir scratch;
+    const QString programs = scratch.filePath(QStringLiteral("programs"));
+    QDir().mkpath(programs);
+    QDir().mkpath(scratch.filePath(QStringLiteral("home/.config")));
+    QDir().mkpath(scratch.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe"})
+        QFile::copy(from + QLatin1Char('/') + QLatin1String(name), programs + QLatin1Char('/') + QLatin1String(name));
+
+    QProcess server;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("Xvfb"),
+                 {QLatin1String(kDisplay), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted()) {
+        BenchSupport::print(QStringLiteral("Xvfb did not start"));
+        return 1;
+    }
+    QThread::msleep(700);
+    QProcess watcher;
+    watcher.start(QStringLiteral("stdbuf"),
+                  {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"), QLatin1String(kDisplay),
+                   QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
+    if (!watcher.waitForStarted()) {
+        BenchSupport::print(QStringLiteral("xev did not start"));
+        return 1;
+    }
+    QThread::msleep(300);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QLatin1String(kDisplay));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("home/.config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
+
+    const QString reelwise = programs + QStringLiteral("/reelwise");
+    const QString bare = buildBench + QStringLiteral("/bench_barewindow");
+    peakAtRest(watcher, reelwise, env); // warms the file cache and writes the settings file once
+    QList<double> ours, yardstick;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2) {
+            yardstick << peakAtRest(watcher, bare, env);
+            ours << peakAtRest(watcher, reelwise, env);
+        } else {
+            ours << peakAtRest(watcher, reelwise, env);
+            yardstick << peakAtRest(watcher, bare, env);
+        }
+    }
+    watcher.kill();
+    watcher.waitForFinished();
+    server.terminate();
+    server.waitForFinished();
+    if (ours.contains(-1) || yardstick.contains(-1)) {
+        BenchSupport::print(QStringLiteral("a window was never mapped"));
+        return 1;
+    }
+    const double a = BenchSupport::median(ours), b = BenchSupport::median(yardstick);
+    BenchSupport::print(QStringLiteral("window peak memory at rest (median of %1): reelwise %2 MB, empty Qt window "
+                                       "%3 MB, ratio %4")
+                            .arg(rounds)
+                            .arg(a, 0, 'f', 1)
+                            .arg(b, 0, 'f', 1)
+                            .arg(a / b, 0, 'f', 2));
+    return 0;
+}

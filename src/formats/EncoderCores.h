@@ -1,0 +1,34 @@
+#pragma once
+// How many cores a conversion keeps busy: most encoders of the profiles work
+// on one core, so several files can convert side by side; H.264 and VP9 use
+// every core by themselves, and a list of them converts one file at a time.
+
+#include <string_view>
+
+namespace formats {
+
+enum class CoreUse { One, Every };
+
+// A video encoder as a profile or the custom list names it, old names included.
+struct EncoderCoreRule {
+    std::string_view codec;
+    CoreUse use;
+};
+
+// The video encoder FFmpeg 5.1 picks for a container when none is named.
+struct DefaultVideoEncoderRule {
+    std::string_view extension; // lower case, without the dot
+    std::string_view codec;
+};
+
+// How many cores the conversion's encoder keeps busy. `videoCodec` as the
+// profile names it, empty when it names none; `extension` lower case without
+// the dot. Outputs that carry sound alone use one core (FFmpeg's sound
+// encoders have no threads); an encoder not in the table counts as using
+// every core, so that it never runs beside another.
+CoreUse coreUse(std::string_view videoCodec, std::string_view extension);
+
+const EncoderCoreRule *findEncoderCoreRule(std::string_view codec);
+const DefaultVideoEncoderRule *findDefaultVideoEncoderRule(std::string_view extension);
+
+} // namespace formats
