@@ -2,11 +2,64 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kTextFlags = Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignHCenter | Qt::AlignTop;
+constexpr int kLineFlags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::AlignLeft | Qt::AlignTop;
+
+// The text a line shows: "&x" shows x, "&&" shows one "&".
+QString visibleText(const QString &line)
+{
+    QString shown;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'&' && i + 1 < line.size())
+            ++i;
+        shown += line[i];
+    }
+    return shown;
+}
+
+struct CaptionLine {
+    QString text;
+    int width;
+};
+
+int lineWidth(const QFontMetricsF &fm, const QString &line)
+{
+    return int(std::ceil(fm.horizontalAdvance(visibleText(line))));
+}
+
+// The caption broken into lines at spaces so that each fits in `room`, a
+// word wider than the room standing on its own line; line breaks in the
+// caption are kept.
+QList<CaptionLine> captionLines(const QString &caption, const QFont &font, int room)
+{
+    const QFontMetricsF fm(font);
+    QList<CaptionLine> lines;
+    for (const QString &paragraph : QString(caption).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
+        QString line;
+        bool first = true;
+        for (const QString &word : paragraph.split(u' ')) {
+            const QString longer = first ? word : line + u' ' + word;
+            if (first || lineWidth(fm, longer) <= room) {
+                line = longer;
+            } else {
+                lines.append({line, lineWidth(fm, line)});
+                line = word;
+            }
+            first = false;
+        }
+        lines.append({line, lineWidth(fm, line)});
+    }
+    return lines;
+}
+
+int lineHeight(const QFont &font)
+{
+    return int(std::ceil(QFontMetricsF(font).height()));
+}
 
 } // namespace
 
@@ -112,8 +165,14 @@ void PixelCanvas::text(const QRect &r, const QString &caption, const QFont &font
     QPainter p(&image_);
     p.setFont(font);
     p.setPen(QColor(ColorMath::toQRgb(c)));
-    // Wide enough that the measured extent never wraps a second time.
-    p.drawText(QRect(r.left(), r.top(), r.width() + 1, r.height() + 1), kTextFlags, caption);
+    // Each line at whole pixels: centred in r, one line height below the last.
+    const int height = lineHeight(font);
+    int top = r.top();
+    for (const CaptionLine &line : captionLines(caption, font, r.width())) {
+        const int left = r.left() + (r.width() - line.width) / 2;
+        p.drawText(QRect(left, top, line.width + 1, height), kLineFlags, line.text);
+        top += height;
+    }
 }
 
 ColorValue PixelCanvas::at(int x, int y) const
@@ -125,8 +184,9 @@ QRect PixelCanvas::measureText(const QRect &r, const QString &caption, const QFo
 {
     if (caption.isEmpty())
         return QRect(r.left(), r.top(), 0, 0);
-    const QFontMetrics fm(font);
-    const QRect extent = fm.boundingRect(QRect(r.left(), r.top(), qMax(1, r.width()), 10000),
-                                         kTextFlags & ~Qt::AlignHCenter, caption);
-    return QRect(r.left(), r.top(), extent.width(), extent.height());
+    int widest = 0;
+    const QList<CaptionLine> lines = captionLines(caption, font, qMax(1, r.width()));
+    for (const CaptionLine &line : lines)
+        widest = qMax(widest, line.width);
+    return QRect(r.left(), r.top(), widest, int(lines.size()) * lineHeight(font));
 }
