@@ -1,368 +1,467 @@
-// The button's looks in each of its states (focus, default, hover, pressed,
-// disabled), worked out from the drawing rules: where the caption lies, in
-// which colours and layers it is drawn, where the picture goes, and what the
-// focus marks change. Captions are drawn without anti-aliasing here, so that
-// every pixel of a glyph has the exact colour it was drawn in.
+// The button's looks in its states, worked out from the drawing rules: the
+// focus marks, the default button, style 3's edges, the gradients' direction,
+// the colour schemes and the pictures in each look.
 
-#include "ButtonColors.h"
-#include "ButtonRenderer.h"
+#include "ButtonSamples.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-#include <QtTest>
-#include <cmath>
-
-using namespace ColorMath;
-
-namespace {
-
-// Colours of our own, all distinct, so that a look drawn in the wrong one shows.
-constexpr ColorValue kFace = rgb(200, 184, 168), kFaceOver = rgb(120, 200, 140);
-constexpr ColorValue kText = rgb(20, 40, 220), kTextOver = rgb(230, 30, 10);
-
-QString hex(ColorValue c)
-{
-    return QStringLiteral("(%1,%2,%3)").arg(red(c)).arg(green(c)).arg(blue(c));
-}
-
-QFont captionFont(bool bold = false)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(13);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}
-
-// The scheme 2 colour set of a face colour, from the rules: every edge is the
-// face shifted by a fixed amount.
-ColorSet schemeTwo(ColorValue face, ColorValue text, ColorValue textOver, int type)
-{
-    ColorSet c;
-    c.FaceColor = face;
-    c.TextColor = text;
-    c.TextOverColor = textOver;
-    c.ShadowColor = ShiftColor(face, -64, false);
-    c.LightColor = ShiftColor(face, 31, false);
-    c.HighlightColor = ShiftColor(face, 47, false);
-    c.DarkShadowColor = ShiftColor(face, -192, false);
-    c.SelectionColor = ShiftColor(face, -128, false);
-    c.SelectionFill = face;
-    c.MaskRGB = rgb(192, 192, 192);
-    c.TintColor = ShiftColor(face, 48, type == 3);
-    return c;
-}
-
-struct Fixture {
-    ButtonProperties props;
-    ButtonRenderer renderer{props};
-    Fixture(int type, const QString &caption = QStringLiteral("OK"), int w = 100, int h = 30)
-    {
-        props.ButtonType = type;
-        props.ColorScheme = 2;
-        props.BackColor = kFace;
-        props.BackOver = kFaceOver;
-        props.ForeColor = kText;
-        props.ForeOver = kTextOver;
-        props.Caption = caption;
-        props.Font = captionFont();
-        renderer.setClientSize(w, h);
-        renderer.ComputeColors();
-    }
-    // look: up, hot, down, hot down, disabled.
-    const QImage &draw(const QString &look)
-    {
-        props.Enabled = look != QLatin1String("disabled");
-        renderer.setMouseIsOver(look.startsWith(QLatin1String("hot")));
-        renderer.PaintButton(look.endsWith(QLatin1String("down")) ? ButtonRenderer::Down : ButtonRenderer::Up, true);
-        return renderer.image();
-    }
-    ColorValue at(int x, int y) const { return fromQRgb(renderer.image().pixel(x, y)); }
-    const ButtonLayout &layout() const { return renderer.layout(); }
-};
-
-// The pixels of one exact colour inside a zone.
-QRegion inkOf(const QImage &image, ColorValue colour, const QRect &zone)
-{
-    const QRgb wanted = toQRgb(colour);
-    QRegion ink;
-    const QRect area = zone.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        int run = -1;
-        for (int x = area.left(); x <= area.right() + 1; ++x) {
-            const bool on = x <= area.right() && (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-            if (on && run < 0)
-                run = x;
-            if (!on && run >= 0) {
-                ink += QRect(run, y, x - run, 1);
-                run = -1;
-            }
-        }
-    }
-    return ink;
-}
-
-QString describe(const QRegion &r)
-{
-    int pixels = 0;
-    for (const QRect &rect : r)
-        pixels += rect.width() * rect.height();
-    const QRect b = r.boundingRect();
-    return QStringLiteral("%1 px in (%2,%3 %4x%5)").arg(pixels).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
-}
-
-// One copy of a shape drawn in a colour, moved by an offset.
-struct Layer {
-    ColorValue colour;
-    QPoint offset;
-};
-
-// Empty when the shape was drawn as these layers, the first one lowest: each
-// layer shows exactly where no later layer covers it.
-QString layersDiffer(const QImage &image, const QRegion &shape, const QList<Layer> &layers, const QRect &zone)
-{
-    QRegion above;
-    for (qsizetype i = layers.size() - 1; i >= 0; --i) {
-        const QRegion placed = shape.translated(layers[i].offset);
-        const QRegion expected = (placed - above) & zone;
-        const QRegion seen = inkOf(image, layers[i].colour, zone);
-        if (seen != expected)
-            return QStringLiteral("layer %1 %2: expected %3, seen %4")
-                .arg(i)
-                .arg(hex(layers[i].colour), describe(expected), describe(seen));
-        above += placed;
-    }
-    return {};
-}
-
-// The caption's glyphs as the up look of style 7 draws them (a plain face).
-QRegion captionShape(const QString &caption, int w = 100, int h = 30, bool bold = false)
-{
-    Fixture f(7, caption, w, h);
-    f.props.Font = captionFont(bold);
-    f.renderer.LayoutCaption();
-    return inkOf(f.draw(QStringLiteral("up")), kText, QRect(0, 0, w, h));
-}
-
-// A line of caption text is as wide as its advance and as tall as the
-// font's line, each rounded up to whole pixels.
-int lineWidth(const QString &line, bool bold = false)
-{
-    return int(std::ceil(QFontMetricsF(captionFont(bold)).horizontalAdvance(line)));
-}
-int lineHeight()
-{
-    return int(std::ceil(QFontMetricsF(captionFont()).height()));
-}
-
-// The caption's words broken into lines no wider than `room`.
-QStringList wrapped(const QString &caption, int room)
-{
-    QStringList lines;
-    for (const QString &word : caption.split(' ')) {
-        if (!lines.isEmpty() && lineWidth(lines.last() + ' ' + word) <= room)
-            lines.last() += ' ' + word;
-        else
-            lines << word;
-    }
-    return lines;
-}
-
-// Where a caption lies by the layout rules: measured from (1, 1) in the
-// room W - 3 wide, then moved by half of what is left.
-QRect placed(const QString &caption, int W, int H)
-{
-    int widest = 0;
-    const QStringList lines = wrapped(caption, W - 3);
-    for (const QString &line : lines)
-        widest = qMax(widest, lineWidth(line));
-    const int height = int(lines.size()) * lineHeight();
-    return QRect(1 + (W - 1 - widest) / 2, 1 + (H - 1 - height) / 2, widest, height);
-}
-
-// The glyphs of a caption drawn line by line, each line centred in `rect`.
-QRegion glyphsIn(const QString &caption, const QRect &rect, int W, int H)
-{
-    QImage img(W, H, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    const QFont font = captionFont();
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const QStringList lines = wrapped(caption, W - 3);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int left = rect.left() + (rect.width() - lineWidth(lines[i])) / 2;
-        p.drawText(QPointF(left, rect.top() + i * lineHeight() + QFontMetricsF(font).ascent()), lines[i]);
-    }
-    p.end();
-    return inkOf(img, 0, img.rect());
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Layer)
+using namespace ButtonSamples;
 
 class TestButtonStates : public QObject
 {
     Q_OBJECT
 private slots:
-    void captionCentred_data();
-    void captionCentred();
-    void aWordWiderThanTheButton();
-    void captionLayers_data();
-    void captionLayers();
-    void captionEffects_data();
-    void captionEffects();
+    void focusRectangle_data();
+    void focusRectangle();
+    void styleFiveFocusFrame_data();
+    void styleFiveFocusFrame();
+    void styleThreeEdges_data();
+    void styleThreeEdges();
+    void gradientDirection_data();
+    void gradientDirection();
+    void styleTwoDefault_data();
+    void styleTwoDefault();
+    void schemeTwoHover();
+    void schemeColours_data();
+    void schemeColours();
+    void picturePlace_data();
+    void picturePlace();
+    void pictureLayers_data();
+    void pictureLayers();
+    void pictureBehindCaption();
 };
 
-void TestButtonStates::captionCentred_data()
+void TestButtonStates::focusRectangle_data()
 {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("W");
-    QTest::addColumn<int>("H");
-    QTest::addColumn<int>("lines");
-    QTest::newRow("even size") << "Convert" << 100 << 30 << 1;
-    QTest::newRow("one wider") << "Convert" << 101 << 30 << 1;
-    QTest::newRow("one taller") << "Convert" << 100 << 31 << 1;
-    QTest::newRow("other caption") << "Stop" << 64 << 23 << 1;
-    QTest::newRow("narrow odd") << "Wj" << 33 << 19 << 1;
-    QTest::newRow("two words on one line") << "Convert all" << 100 << 30 << 1;
-    QTest::newRow("wrapped at words") << "Convert all the files" << 60 << 60 << 3;
-    QTest::newRow("wrapped, odd width") << "Convert all the files" << 61 << 61 << 3;
-    QTest::newRow("wrapped into two") << "Stop all files" << 64 << 40 << 2;
-}
-
-void TestButtonStates::captionCentred()
-{
-    QFETCH(QString, caption);
-    QFETCH(int, W);
-    QFETCH(int, H);
-    QFETCH(int, lines);
-    QCOMPARE(wrapped(caption, W - 3).size(), lines);
-    const QRect expected = placed(caption, W, H);
-    Fixture f(7, caption, W, H);
-    QCOMPARE(f.layout().CaptionRect, expected);
-    QCOMPARE(f.layout().CaptionRectDown, expected.translated(1, 1));
-    QCOMPARE(QSize(f.layout().CaptionWidth, f.layout().CaptionHeight), expected.size());
-    // Each line's glyphs lie exactly where that line starts, centred in the rectangle.
-    const QRegion drawn = captionShape(caption, W, H);
-    const QRegion wanted = glyphsIn(caption, expected, W, H);
-    QVERIFY(!drawn.isEmpty());
-    QVERIFY2(drawn == wanted, qPrintable(describe(drawn) + " vs " + describe(wanted)));
-}
-
-void TestButtonStates::aWordWiderThanTheButton()
-{
-    // A single word wider than the room widens the caption beyond it.
-    const QString word = QStringLiteral("Internationalisation");
-    Fixture f(7, word, 60, 30);
-    QCOMPARE(f.layout().CaptionRect, placed(word, 60, 30));
-    QVERIFY(f.layout().CaptionRect.left() < 0);
-}
-
-void TestButtonStates::captionLayers_data()
-{
-    // Each look draws the caption's glyphs as layers: a colour and an offset
-    // from the up position, the lowest first.
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("show"); // ShowFocusRect
     QTest::addColumn<QString>("look");
-    QTest::addColumn<QList<Layer>>("layers");
-    const ColorSet k = schemeTwo(kFace, kText, kTextOver, 1);
-    const ColorSet hot = schemeTwo(kFaceOver, kText, kTextOver, 1);
-    const QPoint up(0, 0), down(1, 1);
-    auto row = [](int type, const char *look, const QList<Layer> &layers) {
-        QTest::addRow("style %d %s", type, look) << type << QString(look) << layers;
-    };
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
-        row(type, "up", {{kText, up}});
-        row(type, "hot", {{kTextOver, up}});
+    QTest::addColumn<bool>("outline");
+    for (int type : {1, 6, 7, 8, 9, 11, 12, 14}) {
+        QTest::addRow("style %d up", type) << type << false << true << "up" << true;
+        QTest::addRow("style %d down", type) << type << false << true << "down" << true;
+        QTest::addRow("style %d hidden marks", type) << type << false << false << "up" << false;
+        QTest::addRow("style %d disabled", type) << type << false << true << "disabled" << false;
     }
-    for (int type : {1, 2, 3, 6, 7, 8, 9, 11, 12, 13})
-        row(type, "down", {{kTextOver, down}});
-    row(4, "down", {{k.LightColor, down}});
-    row(5, "down", {{kTextOver, up}}); // not moved
-    row(5, "hot down", {{kTextOver, up}});
-    row(14, "down", {{ShiftColor(k.ShadowColor, -50, false), down}, {k.HighlightColor, up}});
-    row(14, "hot down", {{ShiftColor(hot.ShadowColor, -50, false), down}, {hot.HighlightColor, up}});
-    row(4, "hot down", {{hot.LightColor, down}});
-    // Disabled: embossed (a light copy below right, the shadow on top), flat,
-    // or in the style's own colours.
-    for (int type : {1, 2, 4, 7, 8, 11, 12, 13})
-        row(type, "disabled", {{k.HighlightColor, down}, {k.ShadowColor, up}});
-    for (int type : {5, 6, 9})
-        row(type, "disabled", {{k.ShadowColor, up}});
-    row(3, "disabled", {{ShiftColor(schemeTwo(kFace, kText, kTextOver, 3).TintColor, -104, true), up}});
-    row(14, "disabled", {{k.HighlightColor, down}, {k.FaceColor, up}});
+    QTest::newRow("style 12 hot") << 12 << false << true << "hot" << true;
+    QTest::newRow("style 2 not default") << 2 << false << true << "up" << false;
+    QTest::newRow("style 2 default") << 2 << true << true << "up" << true;
+    QTest::newRow("style 2 default down") << 2 << true << true << "down" << true;
+    QTest::newRow("style 2 default, marks hidden") << 2 << true << false << "up" << false;
+    for (int type : {4, 10, 13})
+        QTest::addRow("style %d has none", type) << type << false << true << "up" << false;
 }
 
-void TestButtonStates::captionLayers()
+void TestButtonStates::focusRectangle()
 {
     QFETCH(int, type);
+    QFETCH(bool, isDefault);
+    QFETCH(bool, show);
     QFETCH(QString, look);
-    QFETCH(QList<Layer>, layers);
-    const QRegion shape = captionShape(QStringLiteral("Convert"));
-    QVERIFY(shape.boundingRect().width() > 30);
-    Fixture f(type, QStringLiteral("Convert"));
-    const QImage &image = f.draw(look);
-    const QRect zone = f.layout().CaptionRect.united(f.layout().CaptionRectDown).adjusted(-2, -2, 2, 2);
-    const QString differ = layersDiffer(image, shape, layers, zone);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    QFETCH(bool, outline);
+    const int W = 100, H = 30;
+    Fixture f(type, QStringLiteral("OK"), W, H);
+    f.props.ShowFocusRect = show;
+    f.renderer.setDefault(isDefault);
+    const QImage without = f.draw(look).copy();
+    f.renderer.setHasFocus(true);
+    const QImage with = f.draw(look);
+    // Along the inner rectangle: 3 pixels in for styles 7 to 13, 5 in and one
+    // further right and down for style 14, else 4.
+    const int in = type >= 7 && type <= 13 ? 3 : type == 14 ? 5 : 4;
+    const QRect inner = QRect(in, in, W - 2 * in, H - 2 * in).translated(type == 14 ? QPoint(1, 1) : QPoint());
+    // Dotted: a checker fixed to the button's pixels, inverting where x + y is
+    // even and taking the text colour where it is odd.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool onEdge = inner.contains(x, y) && !inner.adjusted(1, 1, -1, -1).contains(x, y);
+            const QRgb mask = !outline || !onEdge ? 0 : (x + y) % 2 == 0 ? 0xFFFFFF : toQRgb(kText) & 0xFFFFFF;
+            QVERIFY2((with.pixel(x, y) & 0xFFFFFF) == ((without.pixel(x, y) ^ mask) & 0xFFFFFF),
+                     qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+        }
 }
 
-void TestButtonStates::captionEffects_data()
+void TestButtonStates::styleFiveFocusFrame_data()
 {
+    QTest::addColumn<QString>("look");
+    QTest::newRow("up") << "up";
+    QTest::newRow("down") << "down";
+}
+
+void TestButtonStates::styleFiveFocusFrame()
+{
+    // Style 5 marks the focus with a frame around the caption.
+    QFETCH(QString, look);
+    Fixture f(5, QStringLiteral("Convert"));
+    f.renderer.setHasFocus(true);
+    const QImage &image = f.draw(look);
+    const QRect c = f.layout().CaptionRect;
+    const QRect frame(c.left() - 2, c.top() - 1, c.width() + 4, c.height() + 2);
+    const QRegion ring = QRegion(frame) - QRegion(frame.adjusted(1, 1, -1, -1));
+    const QRegion seen = inkOf(image, rgb(153, 153, 204), image.rect());
+    QVERIFY2(same(seen, ring), qPrintable(describe(seen) + " vs " + describe(ring)));
+    f.props.ShowFocusRect = false;
+    QVERIFY(inkOf(f.draw(look), rgb(153, 153, 204), image.rect()).isEmpty());
+}
+
+void TestButtonStates::styleThreeEdges_data()
+{
+    // The inner edges of style 3: orange under the pointer, blue for focus or
+    // the default button while focus marks are shown, else shaded from the tint.
+    QTest::addColumn<bool>("hot");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<QString>("edges");
+    QTest::newRow("plain") << false << false << false << true << "plain";
+    QTest::newRow("focus") << false << true << false << true << "blue";
+    QTest::newRow("default") << false << false << true << true << "blue";
+    QTest::newRow("focus, marks hidden") << false << true << true << false << "plain";
+    QTest::newRow("hot") << true << false << false << true << "orange";
+    QTest::newRow("hot with focus") << true << true << true << true << "orange";
+}
+
+void TestButtonStates::styleThreeEdges()
+{
+    QFETCH(bool, hot);
+    QFETCH(bool, focus);
+    QFETCH(bool, isDefault);
+    QFETCH(bool, show);
+    QFETCH(QString, edges);
+    const int W = 100, H = 30;
+    Fixture f(3, QString(), W, H);
+    f.props.ShowFocusRect = show;
+    f.renderer.setHasFocus(focus);
+    f.renderer.setDefault(isDefault);
+    f.draw(hot ? "hot" : "up");
+    const ColorValue t = schemeTwo(hot ? kFaceOver : kFace, kText, kTextOver, 3).TintColor;
+    auto P = [t](int a) { return ShiftColor(t, a, true); };
+    // Frame's left column, line at y = 1, at y = 2, bottom line, left and right inner columns.
+    const QList<QPoint> at{{1, 10}, {50, 1}, {50, 2}, {50, H - 2}, {2, 10}, {W - 3, 10}, {W - 2, 10}};
+    QList<ColorValue> colours;
+    if (edges == "orange")
+        colours = {rgb(255, 178, 49),  rgb(255, 243, 206), rgb(255, 219, 140), rgb(231, 150, 0),
+                   rgb(255, 203, 107), rgb(255, 203, 107), rgb(255, 178, 49)};
+    else if (edges == "blue")
+        colours = {rgb(140, 174, 231), rgb(206, 231, 255), rgb(189, 215, 247), rgb(107, 130, 239),
+                   rgb(181, 209, 240), rgb(181, 209, 240), rgb(140, 174, 231)};
+    else
+        colours = {P(-5), P(16), P(10), P(-48), P(-10), P(-24), P(-36)};
+    for (qsizetype i = 0; i < at.size(); ++i)
+        QCOMPARE(hex(f.at(at[i].x(), at[i].y())), hex(colours[i]));
+    QCOMPARE(hex(f.at(0, 10)), hex(rgb(0, 60, 115)));
+}
+
+void TestButtonStates::gradientDirection_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<int>("H");
+    for (int h : {30, 41}) {
+        QTest::addRow("style 3 up, H = %d", h) << 3 << "up" << h;
+        QTest::addRow("style 3 down, H = %d", h) << 3 << "down" << h;
+        QTest::addRow("style 14 up, H = %d", h) << 14 << "up" << h;
+        QTest::addRow("style 14 disabled, H = %d", h) << 14 << "disabled" << h;
+    }
+}
+
+void TestButtonStates::gradientDirection()
+{
+    // Row i (1 to H) darkened by depth / H * i, rounded; style 3 pressed draws
+    // row i at H - i, so its darkest row is at the top.
+    QFETCH(int, type);
+    QFETCH(QString, look);
+    QFETCH(int, H);
+    Fixture f(type, QString(), 100, H);
+    f.draw(look);
+    const ColorSet k = schemeTwo(kFace, kText, kTextOver, type);
+    const bool three = type == 3, down = look == "down";
+    const ColorValue from = !three ? k.HighlightColor : down ? ShiftColor(k.TintColor, -32, true) : k.TintColor;
+    const float step = float(three ? 25 : 58) / float(H);
+    for (int y = 5; y < H - 5; ++y) {
+        const int i = down ? H - y : y;
+        const int amount = -int(std::nearbyint(step * float(i)));
+        QCOMPARE(hex(f.at(50, y)), hex(ShiftColor(from, amount, three)));
+    }
+}
+
+void TestButtonStates::styleTwoDefault_data()
+{
+    // Pixels at (0,0), (1,1), (2,2) and across the right edge at y = 10.
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QList<uint>>("colours");
+    const ColorSet k = schemeTwo(kFace, kText, kTextOver, 2);
+    const uint face = k.FaceColor, hi = k.HighlightColor, light = k.LightColor, shadow = k.ShadowColor,
+               dark = k.DarkShadowColor;
+    const QList<uint> raised{hi, light, face, dark, shadow, face};
+    QTest::newRow("up") << false << true << "up" << raised;
+    QTest::newRow("up, default") << true << true << "up" << QList<uint>{dark, hi, light, dark, dark, shadow};
+    QTest::newRow("up, default, marks hidden") << true << false << "up" << raised;
+    QTest::newRow("down") << false << true << "down" << QList<uint>{dark, shadow, face, hi, light, face};
+    QTest::newRow("down, default") << true << true << "down" << QList<uint>{dark, shadow, face, dark, shadow, face};
+}
+
+void TestButtonStates::styleTwoDefault()
+{
+    QFETCH(bool, isDefault);
+    QFETCH(bool, show);
+    QFETCH(QString, look);
+    QFETCH(QList<uint>, colours);
+    Fixture f(2, QString());
+    f.props.ShowFocusRect = show;
+    f.renderer.setDefault(isDefault);
+    f.draw(look);
+    const QList<QPoint> at{{0, 0}, {1, 1}, {2, 2}, {99, 10}, {98, 10}, {97, 10}};
+    for (qsizetype i = 0; i < at.size(); ++i)
+        QCOMPARE(hex(f.at(at[i].x(), at[i].y())), hex(colours[i]));
+}
+
+void TestButtonStates::schemeTwoHover()
+{
+    // Under the pointer, scheme 2 derives every colour from BackOver, for
+    // that painting only.
+    Fixture f(1, QString());
+    f.draw("hot");
+    const ColorSet hot = schemeTwo(kFaceOver, kText, kTextOver, 1);
+    QCOMPARE(hex(f.at(50, 10)), hex(hot.FaceColor));
+    QCOMPARE(hex(f.at(0, 10)), hex(hot.DarkShadowColor));
+    QCOMPARE(hex(f.at(1, 10)), hex(hot.HighlightColor));
+    QCOMPARE(hex(f.at(50, 28)), hex(hot.ShadowColor));
+    QCOMPARE(hex(f.renderer.colors().FaceColor), hex(kFace));
+    f.draw("up");
+    QCOMPARE(hex(f.at(50, 10)), hex(kFace));
+    QCOMPARE(hex(f.at(50, 28)), hex(ShiftColor(kFace, -64, false)));
+    // Other schemes keep their colours under the pointer.
+    f.props.ColorScheme = 3;
+    f.renderer.ComputeColors();
+    f.draw("hot");
+    QCOMPARE(hex(f.at(50, 10)), hex(rgb(192, 192, 192)));
+}
+
+void TestButtonStates::schemeColours_data()
+{
+    // Face, light, highlight, shadow, dark shadow, text, text over,
+    // selection, selection fill, mask, tint.
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QList<uint>>("colours");
+    const uint face = kFace, back = rgb(10, 120, 30), backText = rgb(200, 0, 200), mask = rgb(1, 2, 3);
+    auto S = [](uint c, int a) { return uint(ShiftColor(c, a, false)); };
+    // The system colours of the palette below.
+    const uint sysFace = rgb(212, 200, 180), sysText = rgb(5, 6, 7), sysHi = rgb(250, 251, 252),
+               sysMid = rgb(230, 220, 200), sysDark = rgb(100, 90, 80), sysShadow = rgb(30, 20, 10),
+               sysSel = rgb(40, 60, 160);
+    const QList<uint> system{
+        sysFace, sysMid,        sysHi, sysDark, sysShadow, sysText, sysText, sysSel, uint(LightenColor(sysSel, 176)),
+        mask,    S(sysFace, 48)};
+    QTest::newRow("1: system colours") << 1 << system;
+    QTest::newRow("2: own colours") << 2 << QList<uint>{face,          S(face, 31), S(face, 47),     S(face, -64),
+                                                        S(face, -192), uint(kText), uint(kTextOver), S(face, -128),
+                                                        face,          mask,        S(face, 48)};
+    QTest::newRow("3: fixed grey") << 3
+                                   << QList<uint>{rgb(192, 192, 192),
+                                                  rgb(223, 223, 223),
+                                                  rgb(255, 255, 255),
+                                                  rgb(128, 128, 128),
+                                                  0,
+                                                  0,
+                                                  0,
+                                                  rgb(0, 0, 128),
+                                                  rgb(173, 173, 209),
+                                                  mask,
+                                                  rgb(240, 240, 240)};
+    QTest::newRow("4: the container's colours")
+        << 4 << QList<uint>{back,         S(back, 31),   S(back, 47),
+                            S(back, -64), S(back, -192), backText,
+                            backText,     sysSel,        uint(LightenColor(sysSel, 176)),
+                            mask,         S(back, 48)};
+    QTest::newRow("5: out of range, system colours") << 5 << system;
+}
+
+void TestButtonStates::schemeColours()
+{
+    QFETCH(int, scheme);
+    QFETCH(QList<uint>, colours);
+    QPalette palette;
+    palette.setColor(QPalette::Active, QPalette::Button, QColor(212, 200, 180));
+    palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(5, 6, 7));
+    palette.setColor(QPalette::Active, QPalette::Light, QColor(250, 251, 252));
+    palette.setColor(QPalette::Active, QPalette::Midlight, QColor(230, 220, 200));
+    palette.setColor(QPalette::Active, QPalette::Dark, QColor(100, 90, 80));
+    palette.setColor(QPalette::Active, QPalette::Shadow, QColor(30, 20, 10));
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(40, 60, 160));
+    ColorSources sources;
+    sources.palette = palette;
+    sources.containerBack = rgb(10, 120, 30);
+    sources.containerText = rgb(200, 0, 200);
+    Fixture f(1);
+    f.props.ColorScheme = scheme;
+    f.props.MaskColor = rgb(1, 2, 3);
+    f.renderer.setColorSources(sources);
+    f.renderer.ComputeColors();
+    const ColorSet &c = f.renderer.colors();
+    const QList<ColorValue> seen{c.FaceColor,       c.LightColor, c.HighlightColor, c.ShadowColor,
+                                 c.DarkShadowColor, c.TextColor,  c.TextOverColor,  c.SelectionColor,
+                                 c.SelectionFill,   c.MaskRGB,    c.TintColor};
+    const char *names[] = {"face",      "light",     "highlight",      "shadow", "dark shadow", "text",
+                           "text over", "selection", "selection fill", "mask",   "tint"};
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        QVERIFY2(seen[i] == colours[i], qPrintable(QString(names[i]) + ": " + hex(seen[i]) + " vs " + hex(colours[i])));
+    // And the face is what the button is filled with.
+    f.props.Caption.clear();
+    f.draw("up");
+    QCOMPARE(hex(f.at(50, 10)), hex(colours[0]));
+}
+
+namespace {
+
+constexpr QRgb kPicture = qRgb(40, 0, 90), kPictureOver = qRgb(0, 120, 60); // both dark
+constexpr int kPW = 10, kPH = 8;
+
+ButtonPicture block(QRgb colour)
+{
+    QImage img(kPW, kPH, QImage::Format_RGB32);
+    img.fill(colour);
+    return ButtonPicture::fromImage(img);
+}
+
+} // namespace
+
+void TestButtonStates::picturePlace_data()
+{
+    // Next to the caption, 4 pixels left or right of it or 2 above or below,
+    // and centred across; behind it, or without caption text, centred.
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("captionRect");
+    QTest::addColumn<QPoint>("picture");
+    const int W = 100, H = 50, w = lineWidth("OK"), h = lineHeight();
+    const int left0 = kPW + 1 + (W - (kPW + 1 + w)) / 2, top = 1 + (H - 1 - h) / 2;
+    QTest::newRow("left") << 0 << "OK" << QRect(left0, top, w, h) << QPoint(left0 - kPW - 4, (H - kPH) / 2);
+    const int left1 = 1 + (W - (1 + w) - kPW - 4) / 2;
+    QTest::newRow("right") << 1 << "OK" << QRect(left1, top, w, h) << QPoint(left1 + w + 4, (H - kPH) / 2);
+    const int left = 1 + (W - 1 - w) / 2, top2 = kPH + 1 + (H - (kPH + 1 + h)) / 2;
+    QTest::newRow("above") << 2 << "OK" << QRect(left, top2, w, h) << QPoint((W - kPW) / 2, top2 - kPH - 2);
+    const int top3 = 1 + (H - (1 + h) - kPH - 4) / 2;
+    QTest::newRow("below") << 3 << "OK" << QRect(left, top3, w, h) << QPoint((W - kPW) / 2, top3 + h + 2);
+    const QPoint centre((W - kPW) / 2, (H - kPH) / 2);
+    QTest::newRow("behind") << 4 << "OK" << QRect(left, top, w, h) << centre;
+    QTest::newRow("left, no caption text") << 0 << "  " << QRect() << centre;
+}
+
+void TestButtonStates::picturePlace()
+{
+    QFETCH(int, position);
+    QFETCH(QString, caption);
+    QFETCH(QRect, captionRect);
+    QFETCH(QPoint, picture);
+    Fixture f(7, caption, 100, 50);
+    f.props.PictureNormal = block(kPicture);
+    f.props.PicturePosition = position;
+    f.renderer.MeasurePicture();
+    f.renderer.LayoutCaption();
+    if (!captionRect.isNull())
+        QCOMPARE(f.layout().CaptionRect, captionRect);
+    QCOMPARE(QPoint(f.layout().PictureX, f.layout().PictureY), picture);
+    const QRegion drawn = inkOf(f.draw("up"), fromQRgb(kPicture), QRect(0, 0, 100, 50));
+    const QRegion expected =
+        QRegion(QRect(picture, QSize(kPW, kPH))) - (position == 4 ? captionShape(caption, 100, 50) : QRegion());
+    QVERIFY2(same(drawn, expected), qPrintable(describe(drawn)));
+}
+
+void TestButtonStates::pictureLayers_data()
+{
+    // The picture's copies in each look, as layers over its place.
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("scheme");
     QTest::addColumn<QString>("look");
+    QTest::addColumn<bool>("over"); // with a PictureOver
+    QTest::addColumn<bool>("grey"); // UseGreyscale
     QTest::addColumn<int>("effect");
     QTest::addColumn<QList<Layer>>("layers");
-    const ColorSet k = schemeTwo(kFace, kText, kTextOver, 1);
-    const ColorValue tint3 = schemeTwo(kFace, kText, kTextOver, 3).TintColor;
-    const QPoint up(0, 0), down(1, 1), upLeft(-1, -1), downRight(2, 2);
+    const ColorSet k = schemeTwo(kFace, kText, kTextOver, 1), hot = schemeTwo(kFaceOver, kText, kTextOver, 1);
+    const ColorValue pic = fromQRgb(kPicture), over = fromQRgb(kPictureOver);
+    const ColorValue grey = rgb(22, 22, 22); // 12 + 0 + 9.9
+    const QPoint at(0, 0), dr(1, 1), ul(-1, -1);
     auto S = [](ColorValue c, int a) { return ShiftColor(c, a, false); };
-    auto row = [](const char *name, int type, int scheme, const char *look, int effect, const QList<Layer> &layers) {
-        QTest::newRow(name) << type << scheme << QString(look) << effect << layers;
+    auto row = [](const char *name, int type, int scheme, const char *look, bool over, bool grey, int effect,
+                  const QList<Layer> &layers) {
+        QTest::newRow(name) << type << scheme << QString(look) << over << grey << effect << layers;
     };
-    row("raised", 1, 2, "up", 1, {{S(kFace, -40), down}, {S(kFace, 40), upLeft}, {kText, up}});
-    row("sunken", 1, 2, "up", 2, {{S(kFace, 40), down}, {S(kFace, -40), upLeft}, {kText, up}});
-    row("shadow", 1, 2, "up", 3, {{S(kFace, -40), down}, {kText, up}});
-    row("shadow, larger values too", 7, 2, "up", 9, {{S(kFace, -40), down}, {kText, up}});
-    row("negative is none", 7, 2, "up", -1, {{kText, up}});
-    row("raised, hot", 1, 2, "hot", 1, {{S(kFaceOver, -40), down}, {S(kFaceOver, 40), upLeft}, {kTextOver, up}});
-    row("raised, pressed", 1, 2, "down", 1, {{S(kFace, -40), downRight}, {S(kFace, 40), up}, {kTextOver, down}});
-    row("style 3 on its tint", 3, 2, "up", 1, {{S(tint3, -40), down}, {S(tint3, 40), upLeft}, {kText, up}});
-    // (Hot: on the flat face, whose gradient would share the effect's colours.)
-    const ColorValue tint14 = schemeTwo(kFaceOver, kText, kTextOver, 14).TintColor;
-    row("style 14 on its tint", 14, 2, "hot", 2, {{S(tint14, 40), down}, {S(tint14, -40), upLeft}, {kTextOver, up}});
-    // Style 4 pressed: the tint is the dark face while the caption is drawn.
-    const ColorValue dark4 = S(k.ShadowColor, -16);
-    row("style 4 pressed on its dark face", 4, 2, "down", 3, {{S(dark4, -40), downRight}, {k.LightColor, down}});
-    // Style 9 hot: on the selection fill, except under scheme 2.
-    const ColorValue fill3 = rgb(173, 173, 209);
-    row("style 9 hot, scheme 3", 9, 3, "hot", 3, {{S(fill3, -40), down}, {0, up}});
-    row("style 9 hot, scheme 2", 9, 2, "hot", 3, {{S(kFaceOver, -40), down}, {kTextOver, up}});
-    row("style 9 up, scheme 3", 9, 3, "up", 3, {{S(rgb(192, 192, 192), -40), down}, {0, up}});
-    // The disabled looks have no effect.
-    row("disabled", 1, 2, "disabled", 1, {{k.HighlightColor, down}, {k.ShadowColor, up}});
-    row("style 5 pressed has none", 5, 2, "down", 1, {{kTextOver, up}});
+    row("up", 1, 2, "up", false, false, 0, {{pic, at}});
+    row("up, greyscale", 1, 2, "up", false, true, 0, {{grey, at}});
+    row("hot, greyscale is not used", 1, 2, "hot", false, true, 0, {{pic, at}});
+    row("hot, the picture over", 1, 2, "hot", true, false, 0, {{over, at}});
+    row("down, moved", 1, 2, "down", false, false, 0, {{pic, dr}});
+    row("down, the picture over, moved", 1, 2, "down", true, false, 0, {{over, dr}});
+    row("style 5 down, not moved", 5, 2, "down", false, false, 0, {{pic, at}});
+    row("style 5 down, the picture over", 5, 2, "down", true, false, 0, {{over, at}});
+    row("style 9 down, never the picture over", 9, 2, "down", true, false, 0, {{pic, at}});
+    const ColorValue blended = rgb((2 * 40 + 200) / 3, (0 + 184) / 3, (2 * 90 + 168) / 3);
+    row("style 9 up, faded", 9, 2, "up", false, false, 0, {{blended, at}});
+    row("style 9 hot, raised over its shadow", 9, 2, "hot", true, false, 0, {{hot.ShadowColor, dr}, {pic, ul}});
+    row("disabled, embossed", 1, 2, "disabled", false, false, 0, {{k.HighlightColor, dr}, {k.ShadowColor, at}});
+    row("style 3 disabled, grey", 3, 2, "disabled", false, false, 0, {{grey, dr}});
+    row("style 6 disabled, flat", 6, 2, "disabled", false, false, 0, {{k.ShadowColor, at}});
+    row("style 9 disabled, flat and lighter", 9, 2, "disabled", false, false, 0, {{S(k.ShadowColor, 13), at}});
+    row("raised", 1, 2, "up", false, false, 1, {{S(kFace, -40), dr}, {S(kFace, 40), ul}, {pic, at}});
+    row("sunken", 1, 2, "up", false, false, 2, {{S(kFace, 40), dr}, {S(kFace, -40), ul}, {pic, at}});
+    row("shadow", 1, 2, "up", false, false, 3, {{S(kFace, -40), dr}, {pic, at}});
+    row("raised, pressed", 1, 2, "down", false, false, 1, {{S(kFace, -40), {2, 2}}, {S(kFace, 40), at}, {pic, dr}});
+    row("pressed with the picture over: no effect", 1, 2, "down", true, false, 1, {{over, dr}});
+    row("style 5 raised, pressed", 5, 2, "down", false, false, 1, {{S(kFace, -40), dr}, {S(kFace, 40), ul}, {pic, at}});
+    const ColorValue tint3 = schemeTwo(kFace, kText, kTextOver, 3).TintColor;
+    row("style 3 on its tint", 3, 2, "up", false, false, 3, {{S(tint3, -40), dr}, {pic, at}});
+    const ColorValue fill = rgb(173, 173, 209), shadow3 = rgb(128, 128, 128);
+    row("style 9 hot on the selection fill", 9, 3, "hot", false, false, 1,
+        {{S(fill, -40), at}, {S(fill, 40), {-2, -2}}, {shadow3, dr}, {pic, ul}});
+    row("style 9 hot, scheme 2 on the face", 9, 2, "hot", false, false, 3,
+        {{S(kFaceOver, -40), at}, {hot.ShadowColor, dr}, {pic, ul}});
+    row("disabled has no effect", 1, 2, "disabled", false, false, 1, {{k.HighlightColor, dr}, {k.ShadowColor, at}});
 }
 
-void TestButtonStates::captionEffects()
+void TestButtonStates::pictureLayers()
 {
     QFETCH(int, type);
     QFETCH(int, scheme);
     QFETCH(QString, look);
+    QFETCH(bool, over);
+    QFETCH(bool, grey);
     QFETCH(int, effect);
     QFETCH(QList<Layer>, layers);
-    const QRegion shape = captionShape(QStringLiteral("Convert"));
-    Fixture f(type, QStringLiteral("Convert"));
+    Fixture f(type, QString());
     f.props.ColorScheme = scheme;
+    f.props.PictureNormal = block(kPicture);
+    if (over)
+        f.props.PictureOver = block(kPictureOver);
+    f.props.UseGreyscale = grey;
     f.props.SpecialEffect = effect;
+    f.renderer.MeasurePicture();
+    f.renderer.LayoutCaption();
     f.renderer.ComputeColors();
-    const QImage &image = f.draw(look);
-    const QRect zone = f.layout().CaptionRect.united(f.layout().CaptionRectDown).adjusted(-3, -3, 3, 3);
-    const QString differ = layersDiffer(image, shape, layers, zone);
+    const QRect place(f.layout().PictureX, f.layout().PictureY, kPW, kPH);
+    QCOMPARE(place.topLeft(), QPoint((100 - kPW) / 2, (30 - kPH) / 2));
+    const QString differ = layersDiffer(f.draw(look), QRegion(place), layers, place.adjusted(-3, -3, 3, 3));
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
+}
+
+void TestButtonStates::pictureBehindCaption()
+{
+    // A picture behind the caption has the caption drawn again over it, in
+    // the look's own caption mode.
+    for (const QString look : {"up", "hot", "down"}) {
+        Fixture f(7, QStringLiteral("OK"));
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(kPicture);
+        f.props.PictureNormal = ButtonPicture::fromImage(img);
+        f.props.PicturePosition = 4;
+        f.renderer.MeasurePicture();
+        f.renderer.LayoutCaption();
+        const QImage &image = f.draw(look);
+        const QRegion glyphs = captionShape(QStringLiteral("OK")).translated(look == "down" ? QPoint(1, 1) : QPoint());
+        QVERIFY2(same(inkOf(image, look == "up" ? kText : kTextOver, image.rect()), glyphs), qPrintable(look));
+    }
 }
 
 QTEST_MAIN(TestButtonStates)

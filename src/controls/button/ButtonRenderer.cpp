@@ -64,7 +64,9 @@ bool ButtonRenderer::PaintButton(int state, bool force)
     situation.lastCaptionMode = lastCaptionMode_;
     situation.background = &background_;
     ButtonPainter painter(canvas, props_, layout_, colors, situation);
-    const auto look = !props_.Enabled ? ButtonStyles::Disabled : state == Down ? ButtonStyles::Down : ButtonStyles::Up;
+    const auto look = !props_.Enabled || !enabled_ ? ButtonStyles::Disabled
+                      : state == Down              ? ButtonStyles::Down
+                                                   : ButtonStyles::Up;
     ButtonStyles::draw(painter, look);
     lastCaptionMode_ = painter.lastCaptionMode();
     return true;

@@ -21,6 +21,9 @@ public:
     void setColorSources(const ColorSources &sources) { sources_ = sources; }
     void setBackground(const QImage &background) { background_ = background; }
     void setDefault(bool on) { isDefault_ = on; }
+    // Whether the widget takes input: false also while a container is
+    // disabled. Either this or the Enabled property off shows the disabled look.
+    void setEnabled(bool on) { enabled_ = on; }
     bool isDefault() const { return isDefault_; }
     // Image pixels per button pixel (the screen's device pixel ratio).
     void setScale(int scale);
@@ -57,6 +60,7 @@ private:
     ColorSources sources_;
     QImage background_;
     bool isDefault_ = false;
+    bool enabled_ = true;
     int scale_ = 1;
 
     bool redrawEnabled_ = true;
