@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <cmath>
 
 Button::Button(QWidget *parent, bool designMode) : QWidget(parent), designMode_(designMode)
 {
@@ -145,9 +144,9 @@ void Button::saveProperties(PropertyBag &bag) const
 
 // --- geometry and host notifications -----------------------------------------
 
-int Button::deviceScale() const
+qreal Button::deviceScale() const
 {
-    return qMax(1, int(std::ceil(devicePixelRatioF())));
+    return qMax(qreal(1), devicePixelRatioF());
 }
 
 void Button::resizeRoutine()

@@ -144,7 +144,7 @@ private:
     // for the font's parts, which are not stored on their own).
     void afterSet(const char *key, unsigned effects);
     template <typename Change> void changeFont(Change change);
-    int deviceScale() const;
+    qreal deviceScale() const;
     void resizeRoutine();
     void computeColors();
     void UpdateAccessKey();

@@ -25,9 +25,9 @@ public:
     // disabled. Either this or the Enabled property off shows the disabled look.
     void setEnabled(bool on) { enabled_ = on; }
     bool isDefault() const { return isDefault_; }
-    // Image pixels per button pixel (the screen's device pixel ratio).
-    void setScale(int scale);
-    int scale() const { return scale_; }
+    // Image pixels per button pixel (the screen's device pixel ratio, 1 or more).
+    void setScale(qreal scale);
+    qreal scale() const { return scale_; }
 
     // State the input handling sets.
     void setRedrawEnabled(bool on) { redrawEnabled_ = on; }
@@ -61,7 +61,7 @@ private:
     QImage background_;
     bool isDefault_ = false;
     bool enabled_ = true;
-    int scale_ = 1;
+    qreal scale_ = 1;
 
     bool redrawEnabled_ = true;
     bool mouseIsOver_ = false;
