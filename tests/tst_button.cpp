@@ -5,6 +5,9 @@
 #include "Button.h"
 #include "PropertyBag.h"
 
+#include <QDialog>
+#include <QFrame>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace ColorMath;
@@ -65,6 +68,14 @@ private slots:
     void disableRefreshHoldsPainting();
     void fontSizeReadsWhole();
     void mousePointerOverflow();
+    void doubleClick();
+    void focusAndDefaultLooks();
+    void schemeFourTakesTheContainersColours();
+    void enabledFollowsTheWidget_data();
+    void enabledFollowsTheWidget();
+    void unusedKeysReachTheDialog_data();
+    void unusedKeysReachTheDialog();
+    void loadedShapeAppliesAtOnce();
 
 private:
     QWidget *window_ = nullptr;
@@ -94,13 +105,20 @@ void TestButton::accessKeys_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("key");
-    QTest::newRow("&Save") << "&Save" << "s";
-    QTest::newRow("Save && Exit") << "Save && Exit" << "";
-    QTest::newRow("A && &Bold") << "A && &Bold" << "b";
-    QTest::newRow("A && && C") << "A && && C" << "";
-    QTest::newRow("Quit&") << "Quit&" << "";
-    QTest::newRow("one character") << "&" << "";
-    QTest::newRow("no ampersand") << "Save" << "";
+    QTest::newRow("&Save") << "&Save"
+                           << "s";
+    QTest::newRow("Save && Exit") << "Save && Exit"
+                                  << "";
+    QTest::newRow("A && &Bold") << "A && &Bold"
+                                << "b";
+    QTest::newRow("A && && C") << "A && && C"
+                               << "";
+    QTest::newRow("Quit&") << "Quit&"
+                           << "";
+    QTest::newRow("one character") << "&"
+                                   << "";
+    QTest::newRow("no ampersand") << "Save"
+                                  << "";
 }
 
 void TestButton::accessKeys()
@@ -250,9 +268,9 @@ void TestButton::storedPropertiesRoundTrip()
 
     PropertyBag bag;
     button_->saveProperties(bag);
-    QCOMPARE(bag.keys(), (QStringList{"BTYPE", "TX", "ENAB", "FONT", "COLTYPE", "FOCUSR", "BCOL", "BCOLO", "FCOL",
-                                      "FCOLO", "MCOL", "MPTR", "MICON", "PICN", "UMCOL", "SOFT", "PICPOS", "NGREY", "FX",
-                                      "HAND", "CHECK", "VALUE"}));
+    QCOMPARE(bag.keys(), (QStringList{"BTYPE",  "TX",    "ENAB", "FONT", "COLTYPE", "FOCUSR", "BCOL",  "BCOLO",
+                                      "FCOL",   "FCOLO", "MCOL", "MPTR", "MICON",   "PICN",   "UMCOL", "SOFT",
+                                      "PICPOS", "NGREY", "FX",   "HAND", "CHECK",   "VALUE"}));
     Button copy(window_);
     copy.resize(100, 30);
     copy.loadProperties(bag);
@@ -403,6 +421,189 @@ void TestButton::mousePointerOverflow()
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, button_->setMousePointer(40000));
     button_->setMousePointer(2);
     QCOMPARE(button_->cursor().shape(), Qt::CrossCursor);
+}
+
+void TestButton::doubleClick()
+{
+    // The second press of a double click is a press at (0, 0) with no shift,
+    // and holds the mouse until its release, which clicks no second time.
+    QStringList events;
+    connect(button_, &Button::MouseDown, this, [&](qint16 &b, qint16 &s, float &x, float &y) {
+        events << QStringLiteral("MouseDown %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y);
+    });
+    connect(button_, &Button::MouseUp, this,
+            [&](qint16 &b, qint16 &, float &, float &) { events << QStringLiteral("MouseUp %1").arg(b); });
+    connect(button_, &Button::Click, this, [&] { events << "Click"; });
+    auto send = [this](QEvent::Type type, Qt::MouseButton b) {
+        QMouseEvent e(type, QPointF(50, 15), button_->mapToGlobal(QPointF(50, 15)), b,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : b, Qt::ShiftModifier);
+        QApplication::sendEvent(button_, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    QCOMPARE(button_->renderer().drawnState(), 2);
+    QCOMPARE(QWidget::mouseGrabber(), button_);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton);
+    QCOMPARE(button_->renderer().drawnState(), 0);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QCOMPARE(events, (QStringList{"MouseDown 1 1 50 15", "MouseUp 1", "Click", "MouseDown 1 0 0 0", "MouseUp 1"}));
+    // After a right press, a double click does nothing.
+    events.clear();
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::RightButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    QCOMPARE(events, (QStringList{"MouseDown 2 1 50 15", "MouseUp 2"}));
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
+
+void TestButton::focusAndDefaultLooks()
+{
+    // Real focus and the default state reach the drawing.
+    button_->setColorScheme(3);
+    button_->setButtonType(2);
+    auto at = [this](int x, int y) { return button_->renderer().image().pixel(x, y) & 0xFFFFFF; };
+    const QRgb face = qRgb(192, 192, 192) & 0xFFFFFF, inverted = 0xFFFFFF ^ face;
+    button_->setFocus();
+    QCOMPARE(at(4, 4), face); // style 2 shows focus only as the default button
+    button_->setDefault(true);
+    QVERIFY(button_->isDefault());
+    QCOMPARE(at(0, 0), 0u);       // the default button's dark frame
+    QCOMPARE(at(4, 4), inverted); // and its focus rectangle
+    QCOMPARE(at(5, 4), face);     // dotted
+    other_->setFocus();
+    QCOMPARE(at(4, 4), face);
+    // Enter anywhere in the window clicks the default button.
+    Log log(*button_);
+    QTest::keyClick(other_, Qt::Key_Return);
+    QCOMPARE(log.events, QStringList{"Click"});
+    button_->setDefault(false);
+    QCOMPARE(at(0, 0), qRgb(255, 255, 255) & 0xFFFFFF);
+    QTest::keyClick(other_, Qt::Key_Return);
+    QCOMPARE(log.events, QStringList{"Click"});
+}
+
+void TestButton::schemeFourTakesTheContainersColours()
+{
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, QColor(10, 120, 30));
+    palette.setColor(QPalette::WindowText, QColor(200, 0, 200));
+    window_->setPalette(palette);
+    button_->setButtonType(10);
+    button_->setColorScheme(4);
+    QCOMPARE(button_->renderer().image().pixel(50, 15) & 0xFFFFFF, qRgb(10, 120, 30) & 0xFFFFFF);
+    QCOMPARE(button_->renderer().colors().TextColor, rgb(200, 0, 200));
+    // A later change of the container's colours shows at once.
+    palette.setColor(QPalette::Window, QColor(90, 40, 20));
+    window_->setPalette(palette);
+    QCOMPARE(button_->renderer().image().pixel(50, 15) & 0xFFFFFF, qRgb(90, 40, 20) & 0xFFFFFF);
+}
+
+void TestButton::enabledFollowsTheWidget_data()
+{
+    QTest::addColumn<bool>("viaFrame");
+    QTest::newRow("the button's own") << false;
+    QTest::newRow("a disabled frame around it") << true;
+}
+
+void TestButton::enabledFollowsTheWidget()
+{
+    QFETCH(bool, viaFrame);
+    auto *frame = new QFrame(window_);
+    frame->setGeometry(0, 50, 300, 50);
+    auto *b = new CountingButton(frame);
+    b->setGeometry(10, 10, 100, 30);
+    b->setColorScheme(3);
+    b->setButtonType(7);
+    QFont font = b->ButtonFont();
+    font.setStyleStrategy(QFont::NoAntialias);
+    b->setButtonFont(font);
+    b->setCaption("Stop");
+    frame->show();
+    QStringList changes;
+    connect(b, &Button::PropertyChanged, this, [&](const QString &key) { changes << key; });
+    // Glyph pixels in the caption's area: black when enabled; grey, embossed, when not.
+    auto count = [b](QRgb colour) {
+        int n = 0;
+        const QRect r = b->renderer().layout().CaptionRect.adjusted(0, 0, 1, 1);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += (b->renderer().image().pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+        return n;
+    };
+    const QRgb black = qRgb(0, 0, 0), grey = qRgb(128, 128, 128);
+    QVERIFY(count(black) > 10);
+    QCOMPARE(count(grey), 0);
+    (viaFrame ? static_cast<QWidget *>(frame) : b)->setEnabled(false);
+    QVERIFY(!b->isEnabled());
+    QCOMPARE(count(black), 0);
+    QVERIFY(count(grey) > 10);
+    // The property is the button's own setting: a frame leaves it, and what is stored.
+    QCOMPARE(b->Enabled(), viaFrame);
+    QCOMPARE(changes, viaFrame ? QStringList() : QStringList{"ENAB"});
+    PropertyBag bag;
+    b->saveProperties(bag);
+    QCOMPARE(bag.read("ENAB").toBool(), viaFrame);
+    // No click while disabled, not even by the access key.
+    b->setCaption("&Stop");
+    Log log(*b);
+    QTest::keyClick(window_, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(log.events, QStringList());
+    (viaFrame ? static_cast<QWidget *>(frame) : b)->setEnabled(true);
+    QVERIFY(count(black) > 10);
+    QCOMPARE(count(grey), 0);
+    QVERIFY(b->Enabled());
+}
+
+void TestButton::unusedKeysReachTheDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Enter accepts") << int(Qt::Key_Return) << "accepted";
+    QTest::newRow("keypad Enter accepts") << int(Qt::Key_Enter) << "accepted";
+    QTest::newRow("Escape rejects") << int(Qt::Key_Escape) << "rejected";
+    QTest::newRow("Space is the button's") << int(Qt::Key_Space) << "Click";
+    QTest::newRow("Right is the button's") << int(Qt::Key_Right) << "";
+}
+
+void TestButton::unusedKeysReachTheDialog()
+{
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    QDialog dialog;
+    auto *b = new Button(&dialog);
+    b->setGeometry(10, 10, 100, 30);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setGeometry(120, 10, 60, 30);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QStringList seen;
+    connect(&dialog, &QDialog::accepted, this, [&] { seen << "accepted"; });
+    connect(&dialog, &QDialog::rejected, this, [&] { seen << "rejected"; });
+    connect(b, &Button::Click, this, [&] { seen << "Click"; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    b->setFocus();
+    QVERIFY(b->hasFocus());
+    QTest::keyClick(b, Qt::Key(key));
+    QCOMPARE(seen, outcome.isEmpty() ? QStringList() : QStringList{outcome});
+}
+
+void TestButton::loadedShapeAppliesAtOnce()
+{
+    // Style 13 loaded into a button on screen: its ellipse is the window's
+    // shape at once, without waiting for a resize.
+    PropertyBag bag;
+    bag.write("BTYPE", 13);
+    button_->loadProperties(bag);
+    QVERIFY(!button_->mask().contains(QPoint(0, 0)));
+    QVERIFY(!button_->mask().contains(QPoint(99, 29)));
+    QVERIFY(button_->mask().contains(QPoint(50, 15)));
+    QVERIFY(button_->mask().contains(QPoint(1, 15)));
+    // And drawn as one: outside the ellipse the face, on it the outline.
+    bag.write("BTYPE", 2);
+    button_->loadProperties(bag);
+    QVERIFY(button_->mask().contains(QPoint(0, 0)));
 }
 
 QTEST_MAIN(TestButton)

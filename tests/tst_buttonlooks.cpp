@@ -7,6 +7,8 @@
 #include "SystemColors.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QProcess>
 #include <QtTest>
 #include <cmath>
 
@@ -105,7 +107,11 @@ private slots:
     void twiceThePixels_data();
     void twiceThePixels();
     void seeThroughShowsWidgetsBehind();
+    void seeThroughShowsWhatIsPaintedBeneath();
     void drawsAtTheScreensPixelRatio();
+    void cleanLinesAtFractionalRatios_data();
+    void cleanLinesAtFractionalRatios();
+    void cleanLinesOnAFractionalScreen();
 };
 
 void TestButtonLooks::systemColours_data()
@@ -322,6 +328,75 @@ void TestButtonLooks::seeThroughShowsWidgetsBehind()
     QVERIFY(labelPixels > 1000);
 }
 
+namespace {
+
+// A window that paints its own background: stripes and a disc.
+class PaintedWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        for (int x = 0; x < width(); x += 6)
+            p.fillRect(x, 0, 3, height(), QColor(200, 40, 40));
+        p.setBrush(QColor(30, 30, 220));
+        p.drawEllipse(40, 10, 60, 60);
+    }
+};
+
+// A container that fills nothing and paints a bar of its own.
+class BarContainer : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(0, 28, width(), 4, QColor(0, 160, 0)); }
+};
+
+} // namespace
+
+void TestButtonLooks::seeThroughShowsWhatIsPaintedBeneath()
+{
+    // Inside a container that does not fill its background, style 11 shows
+    // what is really painted there: the window's own painting through the
+    // container, the container's painting, and a sibling of the container
+    // below it; its palette colour shows nowhere.
+    PaintedWindow window;
+    window.resize(240, 100);
+    auto *lower = new QLabel(QStringLiteral("Below"), &window);
+    lower->setGeometry(100, 20, 60, 30);
+    auto *container = new BarContainer;
+    container->setParent(&window);
+    container->setGeometry(10, 10, 200, 80);
+    QPalette loud = container->palette();
+    loud.setColor(QPalette::Window, QColor(255, 0, 255));
+    container->setPalette(loud);
+    auto *button = new SeenButton(container);
+    button->setGeometry(20, 5, 150, 40);
+    button->setCaption(QString());
+    button->setShowFocusRect(false);
+    button->setButtonType(11);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button->Refresh();
+    const QImage seen = button->renderer().image().convertToFormat(QImage::Format_RGB32);
+    const QRect area(button->mapTo(&window, QPoint(0, 0)), button->size());
+    button->hide();
+    const QImage behind = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(seen.size(), behind.size());
+    int differ = 0, stripes = 0, bar = 0, magenta = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x) {
+            const QRgb s = seen.pixel(x, y);
+            differ += s != behind.pixel(x, y) ? 1 : 0;
+            stripes += s == qRgb(200, 40, 40) ? 1 : 0;
+            bar += s == qRgb(0, 160, 0) ? 1 : 0;
+            magenta += s == qRgb(255, 0, 255) ? 1 : 0;
+        }
+    QCOMPARE(differ, 0);
+    QVERIFY(stripes > 500);
+    QVERIFY(bar > 300);
+    QCOMPARE(magenta, 0);
+}
+
 void TestButtonLooks::drawsAtTheScreensPixelRatio()
 {
     // Run once as it is and once with QT_SCALE_FACTOR=2 (a 200 % screen).
@@ -334,14 +409,121 @@ void TestButtonLooks::drawsAtTheScreensPixelRatio()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
         QCOMPARE(button->devicePixelRatioF(), 2.0);
-    const int ratio = int(std::ceil(button->devicePixelRatioF()));
+    const qreal ratio = button->devicePixelRatioF();
     const QImage &image = button->renderer().image();
-    QCOMPARE(image.devicePixelRatio(), double(ratio));
-    QCOMPARE(image.size(), QSize(100, 30) * ratio);
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.size(), QSize(qRound(100 * ratio), qRound(30 * ratio)));
     // What reaches the screen is that image, pixel for pixel.
     const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), image.size());
     QCOMPARE(shown.pixel(shown.width() / 2, 0), image.pixel(image.width() / 2, 0));
+}
+
+void TestButtonLooks::cleanLinesAtFractionalRatios_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("down");
+    for (double ratio : {1.25, 1.5, 1.75, 2.5})
+        for (int type : {1, 2, 3, 4, 5, 14})
+            for (bool down : {false, true})
+                QTest::addRow("%.2f style %d %s", ratio, type, down ? "down" : "up") << ratio << type << down;
+}
+
+void TestButtonLooks::cleanLinesAtFractionalRatios()
+{
+    // Near the edges, where the lines of every look lie, each button pixel
+    // is the same whole number of device pixels: the ratio rounded. So no
+    // line comes out thicker than its neighbour.
+    QFETCH(double, ratio);
+    QFETCH(int, type);
+    QFETCH(bool, down);
+    const int state = down ? ButtonRenderer::Down : ButtonRenderer::Up;
+    Fixture one(type, 3);
+    one.renderer.setHasFocus(true);
+    one.renderer.PaintButton(state, true);
+    Fixture big(type, 3);
+    big.renderer.setHasFocus(true);
+    big.renderer.setScale(ratio);
+    big.renderer.PaintButton(state, true);
+    const QImage &image = big.renderer.image();
+    QCOMPARE(image.size(), QSize(qRound(100 * ratio), qRound(30 * ratio)));
+    const int n = qRound(ratio), D = image.width(), E = image.height();
+    // Six pixels in from each edge: the corners, and the middle column.
+    QList<int> xs, ys;
+    for (int i = 0; i < 6; ++i)
+        xs << i << 99 - i, ys << i << 29 - i;
+    auto deviceX = [&](int x) { return x < 50 ? x * n : D - (100 - x) * n; };
+    auto deviceY = [&](int y) { return y < 15 ? y * n : E - (30 - y) * n; };
+    const QList<int> columns = xs + QList<int>{50};
+    for (int y : ys) {
+        for (int x : columns) {
+            // In the middle, where the grid spreads the rest, only where the
+            // neighbours agree (not on a dot of the focus rectangle).
+            const QImage &small = one.renderer.image();
+            if (x == 50 && (small.pixel(49, y) != small.pixel(50, y) || small.pixel(51, y) != small.pixel(50, y)))
+                continue;
+            for (int dy = 0; dy < n; ++dy)
+                for (int dx = 0; dx < n; ++dx) {
+                    const int ix = x == 50 ? D / 2 : deviceX(x) + dx, iy = deviceY(y) + dy;
+                    QVERIFY2(image.pixel(ix, iy) == one.renderer.image().pixel(x, y),
+                             qPrintable(QStringLiteral("(%1,%2) at (%3,%4)").arg(x).arg(y).arg(ix).arg(iy)));
+                }
+        }
+    }
+}
+
+void TestButtonLooks::cleanLinesOnAFractionalScreen()
+{
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("1.5")) {
+        // Again on a screen of 150 %, in a process of its own.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("cleanLinesOnAFractionalScreen")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+        return;
+    }
+    QWidget window;
+    window.resize(200, 60);
+    auto *button = new SeenButton(&window);
+    button->setGeometry(11, 11, 100, 30); // at a half device pixel
+    button->setColorScheme(3);
+    button->setCaption(QString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(button->devicePixelRatioF(), 1.5);
+    const QImage &image = button->renderer().image();
+    QCOMPARE(image.size(), QSize(150, 45));
+    // What reaches the screen is that image, pixel for pixel, also where the
+    // button lies at half a device pixel in its window.
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), image.size());
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 150; ++x)
+            QVERIFY2(shown.pixel(x, y) == image.pixel(x, y), qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+    // Style 2's edges across the middle row, on the window as a whole: the
+    // highlight and the light line, then the shadow and the dark line, two
+    // device pixels each.
+    const QImage onWindow = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QPair<QRgb, int>> runs;
+    const int row = qRound(26 * 1.5);
+    for (int x = qRound(5 * 1.5); x < qRound(116 * 1.5); ++x) {
+        const QRgb c = onWindow.pixel(x, row);
+        if (runs.isEmpty() || runs.last().first != c)
+            runs.append({c, 0});
+        ++runs.last().second;
+    }
+    QVERIFY2(runs.size() == 7, qPrintable(QString::number(runs.size())));
+    const QList<QRgb> colours{qRgb(255, 255, 255), qRgb(223, 223, 223), qRgb(192, 192, 192), qRgb(128, 128, 128),
+                              qRgb(0, 0, 0)};
+    for (int i = 1; i <= 5; ++i)
+        QCOMPARE(runs[i].first, colours[i - 1]);
+    for (int i : {1, 2, 4, 5})
+        QCOMPARE(runs[i].second, 2);
 }
 
 QTEST_MAIN(TestButtonLooks)

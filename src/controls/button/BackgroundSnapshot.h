@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// What lies behind a widget: its container's own painting and every sibling
-// below it in stacking order, at `scale` image pixels per widget pixel. The
-// widget itself and the siblings above it are left out.
-QImage snapshotBehind(const QWidget &widget, int scale);
+// What lies behind a widget: the painting of its containers, from the
+// nearest one that fills all of itself down to its own container, and every
+// sibling below it on the way, at `scale` image pixels per widget pixel. The
+// widget itself and whatever lies above it are left out.
+QImage snapshotBehind(const QWidget &widget, qreal scale);

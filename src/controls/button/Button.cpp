@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <cmath>
 
 Button::Button(QWidget *parent, bool designMode) : QWidget(parent), designMode_(designMode)
 {
@@ -22,6 +21,7 @@ Button::Button(QWidget *parent, bool designMode) : QWidget(parent), designMode_(
     p_.Font = font();
     overTimer_.setInterval(3);
     connect(&overTimer_, &QTimer::timeout, this, &Button::hoverTick);
+    renderer_.setEnabled(isEnabled());
     computeColors();
 }
 
@@ -77,7 +77,7 @@ void Button::setDefault(bool on)
         // Enter anywhere in the window clicks the default button.
         defaultShortcut_ = new QShortcut(QKeySequence(Qt::Key_Return), window());
         connect(defaultShortcut_, &QShortcut::activated, this, [this] {
-            if (p_.Enabled && isVisible()) {
+            if (isEnabled() && isVisible()) {
                 lastMouseButton_ = 1;
                 clickHandling();
             }
@@ -129,8 +129,12 @@ void Button::loadProperties(const PropertyBag &bag)
     QWidget::setEnabled(p_.Enabled);
     renderer_.MeasurePicture();
     computeColors();
-    renderer_.LayoutCaption();
     UpdateAccessKey();
+    // A shape loaded into a button already on screen applies at once.
+    if (isVisible())
+        resizeRoutine();
+    else
+        setMask(renderer_.setClientSize(width(), height()));
 }
 
 void Button::saveProperties(PropertyBag &bag) const
@@ -140,9 +144,9 @@ void Button::saveProperties(PropertyBag &bag) const
 
 // --- geometry and host notifications -----------------------------------------
 
-int Button::deviceScale() const
+qreal Button::deviceScale() const
 {
-    return qMax(1, int(std::ceil(devicePixelRatioF())));
+    return qMax(qreal(1), devicePixelRatioF());
 }
 
 void Button::resizeRoutine()
@@ -191,8 +195,23 @@ void Button::hideEvent(QHideEvent *)
     renderer_.setRedrawEnabled(false);
 }
 
+void Button::enabledChanged()
+{
+    const bool own = !testAttribute(Qt::WA_ForceDisabled);
+    const bool changed = own != p_.Enabled;
+    p_.Enabled = own;
+    renderer_.setEnabled(isEnabled());
+    if (isVisible())
+        PaintButton(ButtonRenderer::Up, true);
+    if (changed)
+        emit PropertyChanged(QStringLiteral("ENAB"));
+}
+
 void Button::changeEvent(QEvent *e)
 {
+    // The enabled state follows the widget's own and its containers'.
+    if (e->type() == QEvent::EnabledChange)
+        enabledChanged();
     // The container's look changed: the colours derive from it.
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ParentChange) {
         computeColors();

@@ -26,8 +26,9 @@ public:
     void setButtonType(int v);
     QString Caption() const { return p_.Caption; }
     void setCaption(const QString &v);
+    // The button's own enabled state, set with QWidget::setEnabled. A disabled
+    // container shows the disabled look too but leaves this as it is.
     bool Enabled() const { return p_.Enabled; }
-    void setEnabled(bool v); // hides QWidget::setEnabled: the button paints its disabled look
     QFont ButtonFont() const { return p_.Font; }
     void setButtonFont(const QFont &f);
     int ColorScheme() const { return p_.ColorScheme; }
@@ -143,7 +144,7 @@ private:
     // for the font's parts, which are not stored on their own).
     void afterSet(const char *key, unsigned effects);
     template <typename Change> void changeFont(Change change);
-    int deviceScale() const;
+    qreal deviceScale() const;
     void resizeRoutine();
     void computeColors();
     void UpdateAccessKey();
@@ -155,6 +156,7 @@ private:
     void applyPointer();
 
     void captureBackground();
+    void enabledChanged();
 
     ButtonProperties p_;
     ButtonRenderer renderer_{p_};

@@ -108,7 +108,7 @@ void Button::mouseMoveEvent(QMouseEvent *e)
 
 void Button::clickHandling()
 {
-    if (lastMouseButton_ != 1 || !p_.Enabled)
+    if (lastMouseButton_ != 1 || !isEnabled())
         return;
     if (p_.CheckBoxBehaviour)
         p_.Value = !p_.Value;
@@ -149,14 +149,20 @@ void Button::keyPressEvent(QKeyEvent *e)
         focusNextPrevChild(true);
         break;
     default:
-        break; // Enter in particular does not click
+        // Enter in particular does not click: the keys the button does not
+        // use go on to its container (a dialog's Enter and Escape).
+        e->ignore();
+        break;
     }
 }
 
 void Button::keyReleaseEvent(QKeyEvent *e)
 {
-    if (e->isAutoRepeat())
+    if (e->isAutoRepeat()) {
+        if (e->key() != Qt::Key_Space)
+            e->ignore();
         return;
+    }
     qint16 code = KeyCodes::of(e->key(), e->modifiers()), shift = KeyCodes::shiftOf(e->modifiers());
     emit KeyUp(code, shift);
     if (lastKeyCode_ == KeyCodes::kSpace && code == KeyCodes::kSpace) {
@@ -165,6 +171,8 @@ void Button::keyReleaseEvent(QKeyEvent *e)
         PaintButton(ButtonRenderer::Up, false);
         repaint();
         emit Click();
+    } else if (code != KeyCodes::kSpace) {
+        e->ignore();
     }
 }
 

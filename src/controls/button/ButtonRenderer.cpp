@@ -3,16 +3,16 @@
 #include "ButtonPainter.h"
 #include "ButtonStyles.h"
 
-void ButtonRenderer::setScale(int scale)
+void ButtonRenderer::setScale(qreal scale)
 {
-    scale_ = qMax(1, scale);
+    scale_ = qMax(qreal(1), scale);
     allocateImage();
 }
 
 void ButtonRenderer::allocateImage()
 {
-    const QSize size(qMax(layout_.ClientWidth, 1) * scale_, qMax(layout_.ClientHeight, 1) * scale_);
-    if (image_.size() != size) {
+    const QSize size(qRound(qMax(layout_.ClientWidth, 1) * scale_), qRound(qMax(layout_.ClientHeight, 1) * scale_));
+    if (image_.size() != size || image_.devicePixelRatio() != scale_) {
         image_ = QImage(size, QImage::Format_RGB32);
         image_.setDevicePixelRatio(scale_);
     }
@@ -64,7 +64,9 @@ bool ButtonRenderer::PaintButton(int state, bool force)
     situation.lastCaptionMode = lastCaptionMode_;
     situation.background = &background_;
     ButtonPainter painter(canvas, props_, layout_, colors, situation);
-    const auto look = !props_.Enabled ? ButtonStyles::Disabled : state == Down ? ButtonStyles::Down : ButtonStyles::Up;
+    const auto look = !props_.Enabled || !enabled_ ? ButtonStyles::Disabled
+                      : state == Down              ? ButtonStyles::Down
+                                                   : ButtonStyles::Up;
     ButtonStyles::draw(painter, look);
     lastCaptionMode_ = painter.lastCaptionMode();
     return true;

@@ -21,10 +21,13 @@ public:
     void setColorSources(const ColorSources &sources) { sources_ = sources; }
     void setBackground(const QImage &background) { background_ = background; }
     void setDefault(bool on) { isDefault_ = on; }
+    // Whether the widget takes input: false also while a container is
+    // disabled. Either this or the Enabled property off shows the disabled look.
+    void setEnabled(bool on) { enabled_ = on; }
     bool isDefault() const { return isDefault_; }
-    // Image pixels per button pixel (the screen's device pixel ratio).
-    void setScale(int scale);
-    int scale() const { return scale_; }
+    // Image pixels per button pixel (the screen's device pixel ratio, 1 or more).
+    void setScale(qreal scale);
+    qreal scale() const { return scale_; }
 
     // State the input handling sets.
     void setRedrawEnabled(bool on) { redrawEnabled_ = on; }
@@ -57,7 +60,8 @@ private:
     ColorSources sources_;
     QImage background_;
     bool isDefault_ = false;
-    int scale_ = 1;
+    bool enabled_ = true;
+    qreal scale_ = 1;
 
     bool redrawEnabled_ = true;
     bool mouseIsOver_ = false;

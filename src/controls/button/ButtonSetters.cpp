@@ -45,14 +45,6 @@ void Button::setCaption(const QString &v)
     afterSet("TX", AccessKeyEffect | LayoutEffect | PaintUpEffect);
 }
 
-void Button::setEnabled(bool v)
-{
-    p_.Enabled = v;
-    PaintButton(ButtonRenderer::Up, true);
-    QWidget::setEnabled(v);
-    afterSet("ENAB", 0);
-}
-
 void Button::setButtonFont(const QFont &f)
 {
     p_.Font = f;

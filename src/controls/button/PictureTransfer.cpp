@@ -1,5 +1,7 @@
 #include "PictureTransfer.h"
 
+#include "PixelCanvas.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -43,28 +45,21 @@ void TransferPicture(QImage &dest, QRect target, const ButtonPicture &picture, c
         QPainter p(&source);
         p.drawImage(0, 0, picture.image);
     }
-    const int scale = qMax(1, qRound(dest.devicePixelRatio()));
-    const QRect bounds = dest.rect();
+    const PixelGrid grid(dest);
     for (int row = 0; row < height; ++row) {
         const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(row));
-        for (int sy = 0; sy < scale; ++sy) {
-            const int dy = (target.y() + row) * scale + sy;
-            if (dy < 0 || dy >= bounds.height())
+        for (int col = 0; col < width; ++col) {
+            const QRgb pix = src[col];
+            if (how.useMaskColor && fromQRgb(pix) == how.maskRGB)
                 continue;
-            auto *dst = reinterpret_cast<QRgb *>(dest.scanLine(dy));
-            for (int col = 0; col < width; ++col) {
-                const QRgb pix = src[col];
-                if (how.useMaskColor && fromQRgb(pix) == how.maskRGB)
-                    continue;
-                const bool dark = qRed(pix) + qGreen(pix) + qBlue(pix) <= 384;
-                if (how.solid && how.darkOnly && !dark)
-                    continue;
-                for (int sx = 0; sx < scale; ++sx) {
-                    const int dx = (target.x() + col) * scale + sx;
-                    if (dx < 0 || dx >= bounds.width())
-                        continue;
+            const bool dark = qRed(pix) + qGreen(pix) + qBlue(pix) <= 384;
+            if (how.solid && how.darkOnly && !dark)
+                continue;
+            const QRect block = grid.map(QRect(target.x() + col, target.y() + row, 1, 1)).intersected(dest.rect());
+            for (int dy = block.top(); dy <= block.bottom(); ++dy) {
+                auto *dst = reinterpret_cast<QRgb *>(dest.scanLine(dy));
+                for (int dx = block.left(); dx <= block.right(); ++dx)
                     dst[dx] = how.solid ? toQRgb(*how.solid) : transferred(pix, dst[dx], how);
-                }
             }
         }
     }

@@ -21,6 +21,6 @@ struct PictureTransfer {
 };
 
 // Draws `picture` into `target` (button pixels; a negative width or height
-// takes the picture's own). On an image with a device pixel ratio of n each
-// picture pixel covers n by n image pixels.
+// takes the picture's own). On an image with a device pixel ratio each
+// picture pixel covers the image pixels its PixelGrid gives it.
 void TransferPicture(QImage &dest, QRect target, const ButtonPicture &picture, const PictureTransfer &how);
