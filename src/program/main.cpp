@@ -33,8 +33,9 @@ int main(int argc, char **argv)
         return CommandLine::run(QCoreApplication::arguments());
 
     Form1 window;
+    window.stopOnSignals();
     window.show();
     const int status = QCoreApplication::exec();
     AVC::waitForReleasedRuns();
-    return status;
+    return window.stopSignal() ? int(CommandLine::Interrupted) : status;
 }

@@ -8,8 +8,10 @@
 #include "ConversionStarter.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
+#include "FileListModel.h"
 #include "ProgressText.h"
 #include "ShellLaunch.h"
+#include "ShortStatus.h"
 #include "cmdopen.h"
 
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -78,15 +81,6 @@ void Form1::Browse()
     }
 }
 
-void Form1::loadInputs(const QStringList &paths)
-{
-    inputs_ = paths;
-    Text1->setText(paths.first());
-    Text1->setToolTip(paths.join(u'\n'));
-    Label9->setText(paths.size() == 1 ? tr("Loaded ") + QFileInfo(paths.first()).fileName()
-                                      : tr("Loaded %1 files").arg(paths.size()));
-}
-
 bool Form1::batchRunning() const
 {
     return queue_ && queue_->isActive() && queue_->count() > 1;
@@ -97,32 +91,34 @@ void Form1::Convert()
     if (!AVC1_)
         return;
     // One conversion at a time: a second Convert leaves the running one alone.
-    if (AVC1_->isRunning() || queue_->isActive())
+    if (running_ || AVC1_->isRunning() || queue_->isActive())
         return;
     if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
         Browse();
         return;
     }
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
-    Command3->setVisible(true);
-    Command3->setEnabled(true);
+    // Every run starts clean: nothing of the last one is offered any more.
     runClock_.start();
     detailsText_.clear();
+    if (details_)
+        details_->hide();
+    LastOutputFile_.clear();
+    pendingOutput_.clear();
+    runOutputFolder_ = Text2->text();
     setOutcomeLine(QString(), QString(), false);
+    setRunning(true);
     progress_->setRange(0, 0);
     progress_->setFormat(QString());
     progress_->show();
 
-    // Several files picked, and the box still shows the first of them.
-    if (inputs_.size() > 1 && Text1->text() == inputs_.first()) {
+    if (inputs_.size() > 1) {
         startBatch();
         return;
     }
     const QString profile = Combo1->currentText();
     const StartOutcome outcome = starter_->StartConversion({profile, Text1->text(), Text2->text(), customSettings()});
-    if (!outcome.outputPath.isEmpty())
-        LastOutputFile_ = outcome.outputPath;
+    if (running_)
+        pendingOutput_ = outcome.outputPath;
     if (outcome.kind == StartOutcome::NotSupported) {
         showNotSupported(profile);
         returnToIdle();
@@ -131,6 +127,7 @@ void Form1::Convert()
 
 void Form1::startBatch()
 {
+    fileList_->resetStates();
     if (!queue_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
         returnToIdle();
 }
@@ -154,17 +151,28 @@ void Form1::Cancel()
     else
         AVC1_->CancelConvert();
     Command3->setEnabled(false);
+    if (running_)
+        Command6->setEnabled(false);
 }
 
 void Form1::View()
 {
-    if (!LastOutputFile_.trimmed().isEmpty())
+    // Only a file this window saw finished, and only while it is there.
+    updateViewButton();
+    if (!LastOutputFile_.trimmed().isEmpty() && QFileInfo(LastOutputFile_).isFile())
         ShellLaunch::OpenDocument(LastOutputFile_, QString());
+}
+
+void Form1::updateViewButton()
+{
+    const bool there = !LastOutputFile_.isEmpty() && QFileInfo(LastOutputFile_).isFile();
+    Command7->setEnabled(there);
+    Button2->setEnabled(there);
 }
 
 void Form1::Explore()
 {
-    ShellLaunch::Explore(programFolder_ + QStringLiteral("/Media"));
+    ShellLaunch::Explore(defaultOutputFolder_);
 }
 
 DetailsDialog &Form1::detailsDialog()
@@ -203,7 +211,10 @@ void Form1::onEnded(const QString &status, bool ok)
 {
     if (batchRunning())
         return; // the list reports when it is through
-    Label9->setText(status);
+    Label9->setText(ShortStatus::of(status, runOutputFolder_), status);
+    if (ok)
+        LastOutputFile_ = pendingOutput_;
+    pendingOutput_.clear();
     returnToIdle();
     detailsText_.clear();
     setOutcomeLine(QString(), QString(), false);
@@ -222,12 +233,28 @@ void Form1::onEnded(const QString &status, bool ok)
 
 void Form1::returnToIdle()
 {
-    Command1->setEnabled(true);
-    Command2->setEnabled(true);
-    Command3->setEnabled(true);
-    Command3->setVisible(false);
+    setRunning(false);
     ConvertPhase_ = 0;
     progress_->hide();
+    updateViewButton();
+}
+
+void Form1::setRunning(bool on)
+{
+    running_ = on;
+    // What a run uses stays as it started; Convert and Cancel take turns.
+    for (QWidget *w :
+         {static_cast<QWidget *>(Command8), static_cast<QWidget *>(Combo1), static_cast<QWidget *>(Command5),
+          static_cast<QWidget *>(removeButton_), static_cast<QWidget *>(clearButton_)})
+        w->setEnabled(!on);
+    // The owner-drawn buttons paint their own greyed look.
+    Command1->setEnabled(!on);
+    Command2->setEnabled(!on);
+    Command3->setEnabled(on);
+    Command3->setVisible(on);
+    Text2->setReadOnly(on);
+    Command6->setEnabled(on);
+    UpdateCustomControls();
 }
 
 void Form1::setOutcomeLine(const QString &text, const QString &toolTip, bool withDetails)
@@ -244,11 +271,14 @@ void Form1::onProgress(double fraction, bool known)
         progress_->setRange(0, 0);
         return;
     }
-    progress_->setRange(0, 1000);
-    progress_->setValue(int(fraction * 1000));
+    // A list's bar and time left are for the whole list; its row shows the file.
     const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
-    const double listFraction = batchRunning() ? queue_->listFraction(fraction) : fraction;
-    progress_->setFormat(ProgressText::format(fraction, listFraction, elapsed));
+    const double shown = batchRunning() ? queue_->listFraction(fraction) : fraction;
+    if (batchRunning())
+        fileList_->setPercent(queue_->currentIndex(), int(qBound(0.0, fraction, 1.0) * 100));
+    progress_->setRange(0, 1000);
+    progress_->setValue(int(shown * 1000));
+    progress_->setFormat(ProgressText::format(shown, shown, elapsed));
 }
 
 void Form1::onBatchFileStarted(int index, int count, const QString &input)
@@ -268,6 +298,7 @@ void Form1::onBatchFinished()
                 LastOutputFile_ = r.output;
         Label9->setText(queue_->summary());
         detailsText_ = queue_->details();
+        fileList_->setNotConverted(0);
         Text1->setText(inputs_.first());
         setOutcomeLine(QString(), QString(), true);
     }
@@ -278,14 +309,15 @@ void Form1::onBatchFinished()
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFiles(event->mimeData()).isEmpty())
+    // The input of a running conversion stays what it is.
+    if (!running_ && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedFiles(event->mimeData());
-    if (paths.isEmpty())
+    if (running_ || paths.isEmpty())
         return;
     loadInputs(paths);
     event->acceptProposedAction();
