@@ -120,6 +120,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
     designedHeight_ = height();
     setRunning(false);
+    updateViewButton();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 

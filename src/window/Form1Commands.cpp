@@ -104,6 +104,7 @@ void Form1::Convert()
         details_->hide();
     LastOutputFile_.clear();
     pendingOutput_.clear();
+    updateViewButton();
     runOutputFolder_ = Text2->text();
     setOutcomeLine(QString(), QString(), false);
     setRunning(true);
@@ -116,6 +117,7 @@ void Form1::Convert()
         return;
     }
     const QString profile = Combo1->currentText();
+    AVC1_->clearLastOutput();
     const StartOutcome outcome = starter_->StartConversion({profile, Text1->text(), Text2->text(), customSettings()});
     if (running_)
         pendingOutput_ = outcome.outputPath;

@@ -79,8 +79,11 @@ void Form1::buildControls()
     };
     // Each label names its control to a screen reader and takes the focus
     // there with its underlined letter.
-    QLabel *inputLabel = label(Frame3, "Label11", tr("&Input Video"), twipsRect(240, 360, 1215, 255));
-    QLabel *outputLabel = label(Frame4, "Label10", tr("&Output Directory"), twipsRect(240, 360, 1335, 255));
+    // The two field labels stand in the window beside the boxes they name
+    // (a screen reader finds a label among its control's siblings), where
+    // their groups would put them.
+    QLabel *inputLabel = label(this, "Label11", tr("&Input Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
+    QLabel *outputLabel = label(this, "Label10", tr("&Output Directory"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
 
     auto lineEdit = [this](const char *name, QRect r, bool locked) {
         auto *e = new QLineEdit(this);
@@ -138,6 +141,11 @@ void Form1::buildControls()
         return c;
     };
     Combo1 = combo(Frame5, "Combo1", twipsRect(240, 720, 3735, 330), false);
+    // The group's title says what the list is for; this label, never shown,
+    // says it to a screen reader, which names a list by its label.
+    QLabel *profileLabel = label(Frame5, "ProfileLabel", tr("Output profile"), QRect());
+    profileLabel->setBuddy(Combo1);
+    profileLabel->hide();
     const char *videoLabels[] = {QT_TR_NOOP("Co&dec"), QT_TR_NOOP("&Bitrate"), QT_TR_NOOP("&Framerate"),
                                  QT_TR_NOOP("Si&ze"), QT_TR_NOOP("E&xtension")};
     const char *videoNames[] = {"Combo2", "Combo3", "Combo7", "Combo8", "Combo9"};

@@ -51,6 +51,11 @@ const Rule kRules[] = {
          return tr("cannot write to %1: %2")
              .arg(shownFolder(QFileInfo(m.captured(1)).path()), lowerFirst(m.captured(2)));
      }},
+    {R"(^Cannot create the output file (.+): ([^:]+)$)",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return tr("cannot write to %1: %2")
+             .arg(shownFolder(QFileInfo(m.captured(1)).path()), lowerFirst(m.captured(2)));
+     }},
     {R"(^the output could not be checked: )",
      [](const QRegularExpressionMatch &, const QString &) { return tr("the output could not be checked"); }},
 };
@@ -63,25 +68,31 @@ const QString &failedPrefix()
 
 } // namespace
 
-QString reason(const QString &message, const QString &outputFolder)
+// The cause, without the prefix that says it failed; empty when no rule
+// knows the message and it is no failure.
+QString cause(const QString &message, const QString &outputFolder)
 {
-    if (!message.startsWith(failedPrefix()))
-        return message;
-    const QString why = message.mid(failedPrefix().size());
+    const bool failed = message.startsWith(failedPrefix());
+    const QString why = failed ? message.mid(failedPrefix().size()) : message;
     for (const Rule &rule : kRules) {
         const QRegularExpression re(QString::fromLatin1(rule.pattern));
         if (const QRegularExpressionMatch m = re.match(why); m.hasMatch())
             return rule.shorten(m, outputFolder);
     }
-    return why;
+    return failed ? why : QString();
+}
+
+QString reason(const QString &message, const QString &outputFolder)
+{
+    const QString why = cause(message, outputFolder);
+    return why.isEmpty() ? message : why;
 }
 
 QString of(const QString &message, const QString &outputFolder)
 {
     // "Done", "Cancelled" and the job's other short texts stay as they are.
-    if (!message.startsWith(failedPrefix()))
-        return message;
-    return tr("Failed: ") + reason(message, outputFolder);
+    const QString why = cause(message, outputFolder);
+    return why.isEmpty() ? message : tr("Failed: ") + why;
 }
 
 } // namespace ShortStatus
