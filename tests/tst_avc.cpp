@@ -123,8 +123,9 @@ void TestAVC::outcomes_data()
     QTest::newRow("no log, whole output") << QByteArray("mute") << "Complete";
     QTest::newRow("no log, short output")
         << QByteArray("mute-short") << "Error: Conversion failed: the output's sound is 3.0 s long, the input's 10.0 s";
+    // Read without its name, the file is judged by its bytes alone.
     QTest::newRow("no log, random bytes")
-        << QByteArray("random") << "Error: Conversion failed: the output cannot be read back (Invalid data found when processing input)";
+        << QByteArray("random") << "Error: Conversion failed: the output cannot be read back (";
     QTest::newRow("fails with a message")
         << QByteArray("fail") << "Error: Conversion failed: in.avi: Invalid data found when processing input";
     QTest::newRow("fails silently")
@@ -146,7 +147,13 @@ void TestAVC::outcomes()
     job.ConvertMedia(true);
     QVERIFY(job.isRunning());
     QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 10000);
-    QCOMPARE(r.events, (QStringList{"Converting", last}));
+    QCOMPARE(r.events.size(), 2);
+    QCOMPARE(r.events.first(), QStringLiteral("Converting"));
+    // A reason that ends in "(" is checked up to there: the library's words follow.
+    if (last.endsWith(u'('))
+        QVERIFY2(r.events.last().startsWith(last), qPrintable(r.events.last()));
+    else
+        QCOMPARE(r.events.last(), last);
     QVERIFY(!job.isRunning());
     // Every end of a run resets every setting.
     QCOMPARE(job.currentSettings(), JobSettings());
@@ -185,9 +192,10 @@ void TestAVC::argumentsReachEncoderIntact()
     received.removeLast(); // after the last NUL
     const QString output = received.takeLast();
     QCOMPARE(received, (QStringList{"-i", source, "-y", "-b", "360", "-s", "-f null", "-sameq"}));
-    // The encoder writes a hidden temporary file beside the destination.
-    QCOMPARE(QFileInfo(output).path(), dir_.path());
-    QVERIFY2(QFileInfo(output).fileName().startsWith(".out-") && output.endsWith(".avi"), qPrintable(output));
+    // The destination names the format; the encoder writes the open
+    // temporary file it is handed, which has no name in the folder.
+    QCOMPARE(output, dir_.filePath(QStringLiteral("out.avi")));
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".out-*")}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
 }
 
@@ -312,7 +320,8 @@ void TestAVC::cancelEndsTheCheck()
     Recorder r(job);
     prepare(job);
     job.ConvertMedia(true);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir_.filePath(QStringLiteral("out.avi"))).size() > 80000, 10000);
+    // The encoder's own file, not the final name (which stays empty).
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(job.temporaryOutput()).size() > 80000, 10000);
     QTest::qWait(500); // the fake encoder has ended: the run is in its check
     QVERIFY(job.isRunning());
     QElapsedTimer clock;

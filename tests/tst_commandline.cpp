@@ -303,8 +303,14 @@ void TestCommandLine::batchStatus()
     QFETCH(int, exitCode);
     QFETCH(QString, summary);
     QList<BatchConversion::Result> results;
-    for (int o : outcomes)
-        results << BatchConversion::Result{"in", "out", BatchConversion::Outcome(o), "why"};
+    for (int o : outcomes) {
+        BatchConversion::Result r;
+        r.input = "in";
+        r.output = "out";
+        r.outcome = BatchConversion::Outcome(o);
+        r.reason = "why";
+        results << r;
+    }
     QCOMPARE(BatchConversion::exitCode(results), exitCode);
     QCOMPARE(BatchConversion::summary(results), summary);
 }

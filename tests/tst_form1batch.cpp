@@ -3,10 +3,10 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "ConversionQueue.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
 #include "Form1Fixture.h"
+#include "ListRunner.h"
 #include "ProfileCatalogue.h"
 
 #include <QAccessible>
@@ -49,7 +49,7 @@ void TestForm1Batch::batchConvertsInOrder()
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 3 files"));
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[0]);
     QStringList statuses, shownInputs;
-    connect(&f->queue(), &ConversionQueue::fileStarted, this, [&] {
+    connect(&f->runner(), &ListRunner::itemStarted, this, [&] {
         statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text();
         shownInputs << Form1Fixture::find<QLineEdit>(*f, "Text1")->text();
     });
@@ -103,26 +103,25 @@ void TestForm1Batch::batchWithFailingFile()
 void TestForm1Batch::batchCancelDuringSecond()
 {
     auto f = fx_.makeForm();
-    const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"),
-                             fx_.input("c.avi")};
+    const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"), fx_.input("c.avi")};
     cmdopen::setNextAnswer(inputs);
     f->Browse();
     // The first file converts; the second never ends by itself.
-    connect(&f->queue(), &ConversionQueue::fileEnded, this, [](int index) {
+    connect(&f->runner(), &ListRunner::itemEnded, this, [](int index) {
         if (index == 0)
             qputenv("FAKE_ENCODER_MODE", "hang");
     });
     QStringList started;
-    connect(&f->queue(), &ConversionQueue::fileStarted, this,
-            [&](int, int, const QString &input) { started << input; });
+    connect(&f->runner(), &ListRunner::itemStarted, this,
+            [&](int index) { started << f->runner().items()[index].input; });
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(f->job().isRunning(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->runner().summary().running, 1, 10000);
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->queue().isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->runner().isActive(), 10000);
     QTest::qWait(100);
     QCOMPARE(started, inputs.mid(0, 2));
-    QVERIFY(!f->job().isRunning());
+    QCOMPARE(f->runner().summary().running, 0);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
              QStringLiteral("Cancelled: 1 done, 0 failed, 2 not converted"));
     QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden), QStringList{"a.avi"});
@@ -171,7 +170,7 @@ void TestForm1Batch::batchWithUnknownProfileStartsNothing()
     QCOMPARE(fx_.messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
-    QVERIFY(!f->queue().isActive());
+    QVERIFY(!f->runner().isActive());
     QVERIFY(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -3,7 +3,7 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "ConversionQueue.h"
+#include "ListRunner.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
 #include "Form1Fixture.h"

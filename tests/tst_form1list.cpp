@@ -10,6 +10,7 @@
 #include "ElidedLabel.h"
 #include "FileListModel.h"
 #include "Form1Fixture.h"
+#include "ListRunner.h"
 #include "ShortStatus.h"
 
 #include <QAccessible>
@@ -118,7 +119,7 @@ std::unique_ptr<Form1> TestForm1List::startHanging(const QStringList &names)
     f->loadInputs(inputs);
     f->Convert();
     // Until the encoder itself runs.
-    if (!QTest::qWaitFor([&] { return f->job().isRunning() && !processesUsing(fx_.folder_).isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return f->isConverting() && !processesUsing(fx_.folder_).isEmpty(); }, 10000))
         qWarning("the encoder did not start");
     return f;
 }
@@ -148,9 +149,10 @@ void TestForm1List::listStatesThroughRun()
     qputenv("FAKE_ENCODER_MODE", "mute");
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(3).state == FileListModel::State::Converting, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(f->job().isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processesUsing(fx_.folder_).isEmpty(), 10000);
     // The row shows the file's share, the bar the list's.
-    emit f->job().Progress(0.42, true);
+    emit f->runner().itemProgress(3, 0.42, true);
+    emit f->runner().listProgress((3 + 0.42) / 5, true);
     atD = rows(*f);
     QCOMPARE(atD, (QStringList{"a.avi \u2014 done: a.avi",
                                "b.avi \u2014 failed: in.avi: Invalid data found when processing input",
@@ -524,7 +526,8 @@ void TestForm1List::closeWhileConverting()
                  qPrintable(parts[1]));
     if (!closes) {
         QVERIFY(f->isVisible());
-        QVERIFY(f->job().isRunning());
+        QVERIFY(f->isConverting());
+        QVERIFY(!processesUsing(fx_.folder_).isEmpty());
         f->Cancel();
         QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
         return;

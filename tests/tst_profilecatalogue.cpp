@@ -204,11 +204,11 @@ void TestProfileCatalogue::startNamesAndStarts()
     QCOMPARE(outcome.outputPath, dir.filePath("holiday1.avi"));
     QCOMPARE(job.lastArguments().first(), QStringLiteral("-i"));
     QCOMPARE(job.lastArguments().at(1), input);
-    // The encoder writes a hidden temporary file beside the reserved name.
-    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(dir.filePath(".holiday1-")) + "[a-z0-9]{6}\\.avi$")
-                 .match(job.lastArguments().last())
-                 .hasMatch(),
-             qPrintable(job.lastArguments().last()));
+    // The reserved name tells the encoder the format; it writes the open
+    // temporary file it is handed, which has no name beside the reservation.
+    QCOMPARE(job.lastArguments().last(), dir.filePath("holiday1.avi"));
+    QVERIFY(QFileInfo(job.temporaryOutput()).isFile());
+    QCOMPARE(QDir(dir.path()).entryList({".holiday1-*"}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(complete.wait(10000));
     QFile f(dir.filePath("holiday.avi"));
     QVERIFY(f.open(QIODevice::ReadOnly));

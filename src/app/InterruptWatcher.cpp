@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,9 +19,12 @@ struct sigaction gPreviousPipe = {};
 
 void onStopSignal(int number)
 {
+    // The code this interrupts may be about to read errno.
+    const int savedErrno = errno;
     gInterrupted = 1;
     const char c = static_cast<char>(number);
     [[maybe_unused]] auto n = ::write(gPipe[1], &c, 1);
+    errno = savedErrno;
 }
 
 // A handler rather than SIG_IGN: an ignored SIGPIPE would be inherited by

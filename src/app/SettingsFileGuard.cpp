@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace SettingsFileGuard {
@@ -15,15 +16,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("SettingsFileGuard", text);
 }
 
-// Looks at the entry itself, without opening it: opening a FIFO blocks.
-bool isUnusable(const QString &path)
-{
-    struct stat st = {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false; // absent: the store starts a new one
-    return !S_ISREG(st.st_mode) || st.st_size > kMaxBytes;
-}
-
 QString freeAsideName(const QString &path)
 {
     QString candidate = path + QStringLiteral(".unusable");
@@ -33,6 +25,31 @@ QString freeAsideName(const QString &path)
 }
 
 } // namespace
+
+// Looks at the entry, without opening it: opening a FIFO blocks.
+bool isUnusable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false; // absent: the store starts a new one
+    // A link to nothing is absent too; a link to something is judged by it.
+    if (S_ISLNK(st.st_mode) && ::stat(name.constData(), &st) != 0)
+        return errno != ENOENT;
+    return !S_ISREG(st.st_mode) || st.st_size > kMaxBytes;
+}
+
+QStringList unusable(const QStringList &paths, QStringList &notices)
+{
+    QStringList found;
+    for (const QString &path : paths) {
+        if (!isUnusable(path))
+            continue;
+        found << path;
+        notices << tr("The settings file %1 could not be used; it was ignored and the defaults apply").arg(path);
+    }
+    return found;
+}
 
 QStringList setAsideUnusable(const QStringList &paths)
 {

@@ -11,8 +11,17 @@ namespace SettingsFileGuard {
 
 inline constexpr qint64 kMaxBytes = 1024 * 1024;
 
+// Whether the entry at path (a link is followed: dotfile managers link
+// settings files) is something other than a plain file of at most kMaxBytes.
+// Absent is usable: the store starts a new one.
+bool isUnusable(const QString &path);
+
 // Sets aside each unusable file among these paths. Returns a one-line notice
 // for each, or nothing when all were usable or absent.
 QStringList setAsideUnusable(const QStringList &paths);
+
+// For files that are not ours to rename (the system-wide fallback): the
+// unusable ones among the paths, and a notice for each.
+QStringList unusable(const QStringList &paths, QStringList &notices);
 
 } // namespace SettingsFileGuard

@@ -44,18 +44,34 @@ const Option (&options())[13]
 
 // The files the store reads: the program's own and its organisation's
 // fallback, in the folder the store uses (which tests may move).
-QStringList settingsFiles()
+QStringList settingsFiles(QSettings::Scope scope)
 {
-    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Reelwise.folder-probe"));
+    const QSettings probe(QSettings::IniFormat, scope, QStringLiteral("Reelwise.folder-probe"));
     const QString folder = QFileInfo(probe.fileName()).path();
     return {folder + QStringLiteral("/Reelwise/Reelwise.ini"), folder + QStringLiteral("/Reelwise.ini")};
+}
+
+// The system-wide fallbacks: the store's folder and every folder of
+// XDG_CONFIG_DIRS, whichever it reads.
+QStringList systemFiles()
+{
+    QStringList files = settingsFiles(QSettings::SystemScope);
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    for (const QString &dir : dirs.split(u':', Qt::SkipEmptyParts))
+        files << dir + QStringLiteral("/Reelwise/Reelwise.ini") << dir + QStringLiteral("/Reelwise.ini");
+    files.removeDuplicates();
+    return files;
 }
 
 QSettings *openSettings()
 {
     // Checked before the store opens them: it would block on a FIFO and read
-    // a huge file whole.
-    notices() << SettingsFileGuard::setAsideUnusable(settingsFiles());
+    // a huge file whole. The user's own are set aside; the system-wide ones
+    // are not ours to rename, so the store then reads the user's file alone.
+    const QStringList own = settingsFiles(QSettings::UserScope);
+    notices() << SettingsFileGuard::setAsideUnusable(own);
+    if (!SettingsFileGuard::unusable(systemFiles(), notices()).isEmpty())
+        return new QSettings(own.first(), QSettings::IniFormat);
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Reelwise"),
                          QStringLiteral("Reelwise"));
 }

@@ -1,12 +1,10 @@
 #include "BatchConversion.h"
 
-#include "AVC.h"
 #include "Console.h"
-#include "ConversionStarter.h"
 #include "InterruptWatcher.h"
+#include "ShownName.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 
 BatchConversion::BatchConversion(BatchRequest request, QString programFolder, QObject *parent)
     : QObject(parent), request_(std::move(request)), programFolder_(std::move(programFolder))
@@ -16,85 +14,63 @@ BatchConversion::BatchConversion(BatchRequest request, QString programFolder, QO
 int BatchConversion::run()
 {
     InterruptWatcher watcher;
-    watcher_ = &watcher;
-    results_.clear();
-    for (int i = 0; i < request_.inputs.size(); ++i) {
-        if (interrupted_ || InterruptWatcher::wasInterrupted()) {
-            interrupted_ = true;
-            results_ << Result{request_.inputs[i], {}, Outcome::NotStarted, {}};
-        } else {
-            results_ << convert(i);
-        }
-        const Result &r = results_.last();
-        if (r.outcome == Outcome::Done)
-            Console::out(resultLine(r));
-        else
-            Console::err(resultLine(r));
-    }
-    watcher_ = nullptr;
-    if (results_.size() > 1)
-        Console::out(summary(results_) + u'\n');
-    return exitCode(results_);
-}
-
-BatchConversion::Result BatchConversion::convert(int index)
-{
-    Result result{request_.inputs[index], {}, Outcome::Failed, {}};
-    if (!QFileInfo(result.input).isFile()) {
-        result.reason = tr("Input file not found: %1").arg(result.input);
-        return result;
-    }
-
-    AVC job(programFolder_);
-    ConversionStarter starter(job);
+    ListRunner runner(programFolder_);
     QEventLoop loop;
+    const int count = int(request_.inputs.size());
     bool progressShown = false;
+    int printed = 0;
     auto endProgressLine = [&] {
         if (progressShown)
             Console::out(QStringLiteral("\n"));
         progressShown = false;
     };
-    connect(&job, &AVC::Progress, &loop, [&](double fraction, bool known) {
+    connect(&runner, &ListRunner::itemStarted, &loop, [&](int index) {
+        endProgressLine();
+        const ListRunner::Item &item = runner.items()[index];
+        // Names are shown escaped: a name is never a terminal command or a line of its own.
+        const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
+        Console::out(count > 1 ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
+                               : tr("Converting %1\n      to %2\n").arg(input, output));
+    });
+    connect(&runner, &ListRunner::listProgress, &loop, [&](double fraction, bool known) {
+        if (runner.summary().running == 0)
+            return;
         progressShown = true;
         Console::out(known ? tr("\rConverting: %1%").arg(int(fraction * 100), 3) : tr("\rConverting..."));
     });
-    connect(&job, &AVC::Complete, &loop, [&] {
-        endProgressLine();
-        result.outcome = Outcome::Done;
-        loop.quit();
+    // A file's line once every file before it has had its own.
+    connect(&runner, &ListRunner::itemEnded, &loop, [&] {
+        for (const int settled = runner.settledCount(); printed < settled; ++printed) {
+            endProgressLine();
+            const Result &r = runner.items()[printed];
+            if (r.outcome == Outcome::Done)
+                Console::out(resultLine(r));
+            else
+                Console::err(resultLine(r));
+        }
     });
-    connect(&job, &AVC::ErrorEvent, &loop, [&](const QString &message) {
-        endProgressLine();
-        result.outcome = interrupted_ ? Outcome::Cancelled : Outcome::Failed;
-        result.reason = message;
-        loop.quit();
-    });
-    // A stop signal cancels this file; the loop in run() then starts no other.
-    const auto cancel = [&] {
-        interrupted_ = true;
-        job.CancelConvert();
-    };
-    if (watcher_)
-        connect(watcher_, &InterruptWatcher::interrupted, &loop, cancel);
-    const auto outcome =
-        starter.StartConversion({request_.profileName, result.input, request_.outputFolder, request_.custom});
-    result.output = outcome.outputPath;
-    if (outcome.kind == StartOutcome::NotSupported) {
-        result.reason = ConversionStarter::notSupportedText(request_.profileName);
-        return result;
-    }
-    if (outcome.kind == StartOutcome::Started) {
-        const int count = int(request_.inputs.size());
-        Console::out(count > 1 ? tr("Converting %1 of %2: %3\n      to %4\n")
-                                     .arg(index + 1)
-                                     .arg(count)
-                                     .arg(result.input, result.output)
-                               : tr("Converting %1\n      to %2\n").arg(result.input, result.output));
+    connect(&runner, &ListRunner::finished, &loop, &QEventLoop::quit);
+    connect(&watcher, &InterruptWatcher::interrupted, &runner, &ListRunner::cancel);
+
+    if (InterruptWatcher::wasInterrupted()) {
+        // Stopped before anything began: every file is left as it was.
+        results_.clear();
+        for (const QString &input : request_.inputs)
+            results_ << Result{input, {}, Outcome::NotStarted, {}, {}, 0, false};
+        for (const Result &r : std::as_const(results_))
+            Console::err(resultLine(r));
+    } else {
+        runner.start(request_.inputs, {request_.profileName, QString(), request_.outputFolder, request_.custom});
         if (InterruptWatcher::wasInterrupted())
-            cancel();
-        loop.exec();
+            runner.cancel();
+        if (runner.isActive())
+            loop.exec();
+        endProgressLine();
+        results_ = runner.items();
     }
-    return result;
+    if (results_.size() > 1)
+        Console::out(summary(results_) + u'\n');
+    return exitCode(results_);
 }
 
 int BatchConversion::exitCode(const QList<Result> &results)
@@ -111,28 +87,30 @@ int BatchConversion::exitCode(const QList<Result> &results)
 
 QString BatchConversion::summary(const QList<Result> &results)
 {
-    int counts[4] = {};
-    for (const Result &r : results)
-        ++counts[int(r.outcome)];
-    QString text = tr("%1 done, %2 failed").arg(counts[int(Outcome::Done)]).arg(counts[int(Outcome::Failed)]);
-    if (counts[int(Outcome::Cancelled)])
-        text += tr(", %1 cancelled").arg(counts[int(Outcome::Cancelled)]);
-    if (counts[int(Outcome::NotStarted)])
-        text += tr(", %1 not started").arg(counts[int(Outcome::NotStarted)]);
+    const ListRunner::Summary s = ListRunner::summarize(results);
+    QString text = tr("%1 done, %2 failed").arg(s.done).arg(s.failed);
+    if (s.cancelled)
+        text += tr(", %1 cancelled").arg(s.cancelled);
+    if (s.notStarted)
+        text += tr(", %1 not started").arg(s.notStarted);
     return text;
 }
 
 QString BatchConversion::resultLine(const Result &r)
 {
+    // Names and reasons (which quote names) are shown escaped.
+    const QString input = ShownName::escaped(r.input);
     switch (r.outcome) {
     case Outcome::Done:
-        return tr("Done: %1 -> %2\n").arg(r.input, r.output);
+        return tr("Done: %1 -> %2\n").arg(input, ShownName::escaped(r.output));
     case Outcome::Failed:
-        return tr("Failed: %1: %2\n").arg(r.input, r.reason);
+        return tr("Failed: %1: %2\n").arg(input, ShownName::escaped(r.reason));
     case Outcome::Cancelled:
-        return tr("Cancelled: %1\n").arg(r.input);
+        return tr("Cancelled: %1\n").arg(input);
+    case Outcome::Waiting:
+    case Outcome::Running:
     case Outcome::NotStarted:
         break;
     }
-    return tr("Not started: %1\n").arg(r.input);
+    return tr("Not started: %1\n").arg(input);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "CustomSettings.h"
+#include "ListRunner.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-class InterruptWatcher;
 
 struct BatchRequest {
     QString profileName; // a name the catalogue knows, or "Custom Format"
@@ -16,21 +15,16 @@ struct BatchRequest {
     QStringList inputs;
 };
 
-// Converts the files of a command line one after another with one profile,
-// printing progress, one result line per file and, for several files, a
-// summary. A failure does not stop the files after it; an interrupt cancels
-// the running file and starts no other.
+// The command line's words for a list run: progress, one result line per
+// file in the order of the input and, for several files, a summary. A
+// failure does not stop the files after it; an interrupt cancels the running
+// files and starts no other.
 class BatchConversion : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome { Done, Failed, Cancelled, NotStarted };
-    struct Result {
-        QString input;
-        QString output;
-        Outcome outcome = Outcome::NotStarted;
-        QString reason;
-    };
+    using Result = ListRunner::Item;
+    using Outcome = ListRunner::Outcome;
 
     // programFolder holds the encoder; by default the executable's folder.
     explicit BatchConversion(BatchRequest request, QString programFolder = {}, QObject *parent = nullptr);
@@ -47,11 +41,7 @@ public:
     static QString resultLine(const Result &result);
 
 private:
-    Result convert(int index);
-
     BatchRequest request_;
     QString programFolder_;
     QList<Result> results_;
-    bool interrupted_ = false;
-    InterruptWatcher *watcher_ = nullptr; // while run() runs
 };

@@ -1,12 +1,15 @@
 #include "CommandLine.h"
 
+#include "ArgumentBytes.h"
 #include "BatchConversion.h"
 #include "Console.h"
 #include "ConversionStarter.h"
 #include "CustomOptions.h"
 #include "ProfileCatalogue.h"
 #include "ProfileListing.h"
+#include "OutputNaming.h"
 #include "ProfileSuggestions.h"
+#include "ShownName.h"
 #include "StoredOptions.h"
 #include "VersionInfo.h"
 
@@ -14,7 +17,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace CommandLine {
 
@@ -69,6 +76,30 @@ QString defaultOutputFolder()
     return folder;
 }
 
+// A relative name made absolute once, from the real working folder's bytes:
+// every later step (and every helper program) then names the same file,
+// whatever becomes of the working folder. Empty, with why, when the working
+// folder cannot be read or its name would not survive as text.
+QString absoluteName(const QString &name, QString &why)
+{
+    if (name.startsWith(u'/'))
+        return name;
+    QByteArray cwd(PATH_MAX, '\0');
+    if (!::getcwd(cwd.data(), size_t(cwd.size()))) {
+        why = tr("reelwise: cannot use %1: the working folder cannot be read (%2)\n")
+                  .arg(ShownName::escaped(name), QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    cwd.truncate(qsizetype(std::strlen(cwd.constData())));
+    if (!ArgumentBytes::isText(cwd)) {
+        why = tr("reelwise: cannot use %1: the working folder's name %2 is not valid UTF-8; use an absolute "
+                 "name or rename the folder\n")
+                  .arg(ShownName::escaped(name), ArgumentBytes::shown(cwd));
+        return {};
+    }
+    return OutputNaming::join(QString::fromUtf8(cwd), name);
+}
+
 } // namespace
 
 int run(const QStringList &arguments)
@@ -111,6 +142,8 @@ int run(const QStringList &arguments)
         return Failure;
     }
     std::unique_ptr<QSettings> settings(StoredOptions::openSettings());
+    for (const QString &notice : StoredOptions::takeNotices())
+        Console::err(QStringLiteral("reelwise: ") + notice + u'\n');
     const CustomOptions::Outcome custom = CustomOptions::apply(parser, CustomOptions::stored(*settings));
     if (!custom.error.isEmpty()) {
         Console::err(QStringLiteral("reelwise: ") + custom.error + u'\n');
@@ -121,8 +154,17 @@ int run(const QStringList &arguments)
                          .arg(QLatin1String(ProfileCatalogue::kCustomFormat)));
         return Failure;
     }
-    const QString outputFolder = parser.isSet(o.outputDir) ? parser.value(o.outputDir) : defaultOutputFolder();
-    BatchConversion batch({profile, outputFolder, custom.settings, files});
+    QString why;
+    const QString outputFolder =
+        absoluteName(parser.isSet(o.outputDir) ? parser.value(o.outputDir) : defaultOutputFolder(), why);
+    QStringList inputs;
+    for (const QString &file : files)
+        inputs << absoluteName(file, why);
+    if (!why.isEmpty()) {
+        Console::err(why);
+        return Failure;
+    }
+    BatchConversion batch({profile, outputFolder, custom.settings, inputs});
     return batch.run();
 }
 

@@ -288,6 +288,13 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     if (auto error = parse(oldArgs, p))
         return *error;
 
+    // A relative name means nothing without the folder it is relative to:
+    // never guessed, never "/".
+    for (const std::string *path : {&p.input, &p.output})
+        if (workingDir.empty() && !path->starts_with('/'))
+            return fail(Translation::BadValue, "Cannot use the relative name \"" + *path
+                                                   + "\": the working folder cannot be read");
+
     const std::string ext = lowerExtension(p.output);
     std::string muxer;
     if (auto error = chooseMuxer(p, ext, muxer))

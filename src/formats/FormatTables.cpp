@@ -48,8 +48,11 @@ constexpr std::array kRefusedOutputRules{
 };
 
 // Left out of the input whitelist: they open further files, URLs or devices.
-constexpr std::array<std::string_view, 24> kRefusedInputFormats{
-    "concat", "dash", "hls", "image2", "imf", "webm_dash_manifest", "lavfi", "rtp", "rtsp", "sdp",
+// mlv reads NAME.m00 ... NAME.m99 beside the input and vobsub NAME.sub beside
+// NAME.idx: both open files named after the input. mov's external references
+// stay off, as FFmpeg leaves them by default.
+constexpr std::array<std::string_view, 26> kRefusedInputFormats{
+    "concat", "dash", "hls", "image2", "imf", "webm_dash_manifest", "mlv", "vobsub", "lavfi", "rtp", "rtsp", "sdp",
     "sap", "alsa", "fbdev", "iec61883", "jack", "kmsgrab", "libcdio", "libdc1394", "openal", "oss",
     "pulse", "video4linux2", "v4l2", "x11grab",
 };
@@ -66,7 +69,7 @@ constexpr std::string_view kInputFormatWhitelist =
     "flv,frm,fsb,fwse,g722,g723_1,g726,g726le,g729,gdv,gem_pipe,genh,gif,gif_pipe,gsm,gxf,h261,h263,"
     "h264,hca,hcom,hevc,hnm,ico,idcin,idf,iff,ifv,ilbc,image2pipe,ingenient,ipmovie,ipu,ircam,iss,iv8,"
     "ivf,ivr,j2k_pipe,jacosub,jpeg_pipe,jpegls_pipe,jpegxl_pipe,jv,kux,kvag,libgme,libopenmpt,live_flv,"
-    "lmlm4,loas,lrc,luodat,lvf,lxf,m4v,matroska,webm,mca,mcc,mgsts,microdvd,mjpeg,mjpeg_2000,mlp,mlv,mm,"
+    "lmlm4,loas,lrc,luodat,lvf,lxf,m4v,matroska,webm,mca,mcc,mgsts,microdvd,mjpeg,mjpeg_2000,mlp,mm,"
     "mmf,mods,moflex,mov,mp4,m4a,3gp,3g2,mj2,mp3,mpc,mpc8,mpeg,mpegts,mpegtsraw,mpegvideo,mpjpeg,mpl2,"
     "mpsub,msf,msnwctcp,msp,mtaf,mtv,mulaw,musx,mv,mvi,mxf,mxg,nc,nistsphere,nsp,nsv,nut,nuv,obu,ogg,oma,"
     "paf,pam_pipe,pbm_pipe,pcx_pipe,pfm_pipe,pgm_pipe,pgmyuv_pipe,pgx_pipe,phm_pipe,photocd_pipe,"
@@ -75,7 +78,7 @@ constexpr std::string_view kInputFormatWhitelist =
     "sbc,sbg,scc,scd,sdr2,sds,sdx,ser,sga,sgi_pipe,shn,siff,simbiosis_imx,sln,smjpeg,smk,smush,sol,sox,"
     "spdif,srt,stl,subviewer,subviewer1,sunrast_pipe,sup,svag,svg_pipe,svs,swf,tak,tedcaptions,thp,"
     "tiertexseq,tiff_pipe,tmv,truehd,tta,tty,txd,ty,u16be,u16le,u24be,u24le,u32be,u32le,u8,v210,v210x,"
-    "vag,vbn_pipe,vc1,vc1test,vidc,vividas,vivo,vmd,vobsub,voc,vpk,vplayer,vqf,w64,wav,wc3movie,"
+    "vag,vbn_pipe,vc1,vc1test,vidc,vividas,vivo,vmd,voc,vpk,vplayer,vqf,w64,wav,wc3movie,"
     "webp_pipe,webvtt,wsaud,wsd,wsvqa,wtv,wv,wve,xa,xbin,xbm_pipe,xmv,xpm_pipe,xvag,xwd_pipe,xwma,yop,"
     "yuv4mpegpipe";
 

@@ -1,5 +1,6 @@
 #include "AVC.h"
 
+#include "ChildLifetime.h"
 #include "EncoderCommand.h"
 #include "FailureReason.h"
 
@@ -7,6 +8,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 AVC::AVC(QString programFolder, QObject *parent)
@@ -39,6 +46,7 @@ int gReleasedRuns = 0;
 
 AVC::~AVC()
 {
+    closeInput();
     if (!process_)
         return;
     // Nobody will check or rename this run's output: stop the encoder and let
@@ -89,22 +97,60 @@ void AVC::ConvertMedia(bool OverWrite)
         emit ErrorEvent(tr("No destination filename defined"));
         return;
     }
-    if (!QFileInfo(encoderPath()).isFile()) {
-        emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName));
-        return;
-    }
     // One run at a time: the running encoder is left alone.
     if (running_)
         return;
+    // From here on the output (its reservation included) is this job's: it
+    // removes it however the run ends, a start that fails included.
+    QString problem = output_.begin(settings_.DestFile, OverWrite);
+    if (!QFileInfo(encoderPath()).isFile()) {
+        output_.discard();
+        emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName));
+        return;
+    }
     // The encoder writes a temporary file; only a checked one takes the name.
-    if (const QString problem = output_.begin(settings_.DestFile, OverWrite); !problem.isEmpty()) {
+    if (problem.isEmpty())
+        problem = openInput();
+    if (!problem.isEmpty()) {
+        closeInput();
+        output_.discard();
         settings_ = JobSettings();
         emit ErrorEvent(tr("Conversion failed: ") + problem);
         return;
     }
-    JobSettings encoderSettings = settings_;
-    encoderSettings.DestFile = output_.temporaryPath();
-    startEncoderProcess(EncoderCommand::arguments(encoderSettings, OverWrite));
+    // The adapter writes the open temporary file; the destination's name
+    // tells it only the format.
+    startEncoderProcess(EncoderCommand::arguments(settings_, OverWrite));
+}
+
+QString AVC::openInput()
+{
+    closeInput();
+    // Opened once, here: the encoder and the probe read these very bytes,
+    // whatever happens to the name or the working folder. A FIFO or a device
+    // would block them or never end.
+    const QByteArray path = QFile::encodeName(settings_.SourceFile);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // The encoder says what is wrong with a name that does not open.
+        return {};
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return folder ? QString() : tr("the input is not a plain file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    input_ = fd;
+    return {};
+}
+
+void AVC::closeInput()
+{
+    if (input_ >= 0)
+        ::close(input_);
+    input_ = -1;
 }
 
 void AVC::startEncoderProcess(const QStringList &arguments)
@@ -118,9 +164,17 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
-    // Its own session: a terminal's Ctrl+C or hang-up reaches only this
-    // program, which then stops the encoder once, cleanly.
-    process_->setChildProcessModifier([] { ::setsid(); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (input_ >= 0)
+        environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
+    environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));
+    process_->setProcessEnvironment(environment);
+    // Its own session (a terminal's Ctrl+C or hang-up reaches only this
+    // program, which then stops the encoder once, cleanly), and it ends
+    // when this program ends, however that happens.
+    process_->setChildProcessModifier([parent = ::getpid(), in = input_, out = output_.fileDescriptor()] {
+        ChildLifetime::setUp(parent, {in, out});
+    });
     // Read as it arrives so the encoder never waits on a full pipe.
     connect(process_, &QProcess::readyRead, this, &AVC::drain);
     connect(process_, &QProcess::finished, this, &AVC::onFinished);
@@ -129,7 +183,9 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
     // The output check's probe loads while the encoder works.
     if (process_)
-        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName), settings_.SourceFile);
+        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
+                          input_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(input_) : settings_.SourceFile, input_,
+                          output_.fileDescriptor());
     if (process_)
         pollTimer_.start();
 }
@@ -158,6 +214,7 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     running_ = false;
     verifier_.discard();
     output_.discard();
+    closeInput();
     emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
 }
 
@@ -184,6 +241,7 @@ void AVC::endRun(const QString &error)
 {
     verifier_.discard();
     output_.discard();
+    closeInput();
     running_ = false;
     settings_ = JobSettings();
     emit Converting();

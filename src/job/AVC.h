@@ -57,8 +57,11 @@ public:
     // From the start until Complete or ErrorEvent, the output check included.
     bool isRunning() const { return running_; }
     // Where the encoder of the current run writes, until the file is checked
-    // and renamed to the destination.
+    // and linked in at the destination.
     QString temporaryOutput() const { return output_.temporaryPath(); }
+    // Where the latest complete run saved its output: the destination, or
+    // the next free name when something else took the destination meanwhile.
+    const QString &savedOutput() const { return output_.savedPath(); }
     QString encoderPath() const;
 
     // For tests and diagnostics: what the settings hold now, and the command
@@ -76,6 +79,9 @@ public:
 
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;
+    // The environment that hands the adapter the open input and output.
+    static constexpr auto kInputFdVariable = "REELWISE_INPUT_FD";
+    static constexpr auto kOutputFdVariable = "REELWISE_OUTPUT_FD";
 
 signals:
     void Converting();
@@ -91,6 +97,8 @@ private:
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onErrorOccurred(QProcess::ProcessError error);
     void endRun(const QString &error);
+    QString openInput();
+    void closeInput();
     QString failureMessage(int exitCode, QProcess::ExitStatus status) const;
 
     QString programFolder_;
@@ -99,6 +107,7 @@ private:
     QProcess *process_ = nullptr;
     OutputVerifier verifier_;
     AtomicOutput output_;
+    int input_ = -1; // the input, opened once: the encoder and the probe read it
     bool running_ = false;
     QTimer pollTimer_;
     QTimer killTimer_;

@@ -1,5 +1,7 @@
 #include "AtomicOutput.h"
 
+#include "OwnerMark.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,10 @@
 
 namespace {
 
+bool namelessAllowed = true;
+// The numbered names after the reserved one, as the naming of outputs goes.
+constexpr int kLastNumber = 32767;
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("AtomicOutput", text);
@@ -24,22 +30,43 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString randomTag()
+QByteArray randomTag()
 {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString tag;
+    QByteArray tag;
     for (int i = 0; i < 6; ++i)
-        tag += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+        tag += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
     return tag;
 }
 
-// The file's identity as lstat sees it; false when it is gone or not a plain file.
-bool plainFileIdentity(const QString &path, struct stat &st)
+QByteArray withTag(QByteArray pattern)
 {
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return pattern.replace(pattern.lastIndexOf("XXXXXX"), 6, randomTag());
+}
+
+QByteArray fdLink(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// The name's identity in the folder as lstat sees it; false when it is gone
+// or not a plain file.
+bool plainFileAt(int folder, const QByteArray &name, struct stat &st)
+{
+    return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
+
+void AtomicOutput::setNamelessAllowed(bool allowed)
+{
+    namelessAllowed = allowed;
+}
 
 QString AtomicOutput::temporaryPattern(const QString &finalPath)
 {
@@ -55,31 +82,60 @@ QString AtomicOutput::temporaryPattern(const QString &finalPath)
     return info.path() + QLatin1String("/.") + stem + QLatin1String("-XXXXXX") + extension;
 }
 
+QString AtomicOutput::temporaryPath() const
+{
+    return fd_ < 0 ? QString() : QString::fromLatin1(fdLink(fd_));
+}
+
 QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
 {
     discard();
+    saved_.clear();
     final_ = finalPath;
     overWrite_ = overWrite;
-    struct stat st = {};
-    reservation_ = plainFileIdentity(finalPath, st) && st.st_size == 0;
-    reservationInode_ = reservation_ ? st.st_ino : 0;
-    if (!overWrite && QFileInfo::exists(finalPath) && !reservation_)
-        return tr("the output file already exists");
+    const QFileInfo info(finalPath);
+    finalName_ = QFile::encodeName(info.fileName());
+    // Opened once: a link to a folder is followed now and never again.
+    folder_ = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        return tr("cannot open the output folder: %1").arg(systemError(errno));
 
-    const QString pattern = temporaryPattern(finalPath);
+    struct stat st = {};
+    reservation_ = plainFileAt(folder_, finalName_, st) && st.st_size == 0;
+    reservationDevice_ = st.st_dev;
+    reservationInode_ = st.st_ino;
+    if (!overWrite && !reservation_ && ::fstatat(folder_, finalName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        discard();
+        return tr("the output file already exists");
+    }
+
+    // No name until the end: a kill, a crash or a power cut leaves nothing.
+    // New files' permissions, as the umask gives them, apply here too.
+    if (namelessAllowed)
+        fd_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0)
+        return {};
+    if (const QString problem = createHidden(); !problem.isEmpty()) {
+        discard();
+        return problem;
+    }
+    return {};
+}
+
+QString AtomicOutput::createHidden()
+{
+    const QByteArray pattern = QFile::encodeName(QFileInfo(temporaryPattern(final_)).fileName());
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        QString candidate = pattern;
-        candidate.replace(candidate.lastIndexOf(QLatin1String("XXXXXX")), 6, randomTag());
+        const QByteArray name = withTag(pattern);
         // Exclusive and never through a link: nothing that stood there is touched.
-        const int fd = ::open(QFile::encodeName(candidate).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::fstat(fd, &st);
-            ::close(fd);
-            device_ = st.st_dev;
-            inode_ = st.st_ino;
-            temporary_ = candidate;
+        fd_ = ::openat(folder_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            hiddenName_ = name;
+            hidden_ = QFileInfo(final_).path() + u'/' + QFile::decodeName(name);
+            // A run killed before its end leaves this name; the mark lets
+            // a later run recognise it as ours and gone.
+            OwnerMark::mark(fd_);
             return {};
         }
         error = errno;
@@ -87,52 +143,118 @@ QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
     return tr("cannot write in the output folder: %1").arg(systemError(error));
 }
 
-QString AtomicOutput::commit()
+bool AtomicOutput::reservationIsIntact() const
 {
     struct stat st = {};
-    if (!plainFileIdentity(temporary_, st) || st.st_dev != device_ || st.st_ino != inode_) {
-        const QString problem = tr("the output file was replaced while it was written");
-        // Whatever stands there now is not ours to remove.
-        temporary_.clear();
-        discard();
-        return problem;
-    }
-    // Permissions as any new file would get them, not the temporary's.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(temporary_).constData(), 0666 & ~mask);
+    return reservation_ && plainFileAt(folder_, finalName_, st) && st.st_dev == reservationDevice_ &&
+           st.st_ino == reservationInode_ && st.st_size == 0;
+}
 
-    const QByteArray from = QFile::encodeName(temporary_);
-    const QByteArray to = QFile::encodeName(final_);
-    // A rename replaces the name itself and follows no link; without
-    // overwriting, only the reservation may be replaced.
-    int status;
-    if (overWrite_ || reservation_)
-        status = ::rename(from.constData(), to.constData());
-    else
-        status = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (status != 0) {
-        const QString problem = tr("cannot save %1: %2").arg(final_, systemError(errno));
+// Links the output under the reserved name's stem with the first free
+// number; never replaces anything. Returns 0 or the error.
+int AtomicOutput::placeUnderFreeName()
+{
+    const QString name = QFile::decodeName(finalName_);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int number = -1; number <= kLastNumber; ++number) {
+        const QByteArray candidate =
+            number < 0 ? finalName_ : QFile::encodeName(stem + QString::number(number) + extension);
+        const int status =
+            hiddenName_.isEmpty()
+                ? ::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, candidate.constData(), AT_SYMLINK_FOLLOW)
+                : ::renameat2(folder_, hiddenName_.constData(), folder_, candidate.constData(), RENAME_NOREPLACE);
+        if (status == 0) {
+            saved_ = QFileInfo(final_).path() + u'/' + QFile::decodeName(candidate);
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+QString AtomicOutput::commit()
+{
+    struct stat own = {}, st = {};
+    const bool intact = ::fstat(fd_, &own) == 0 && S_ISREG(own.st_mode) &&
+                        (hiddenName_.isEmpty() || (plainFileAt(folder_, hiddenName_, st) && sameFile(st, own)));
+    if (!intact) {
+        const QString problem = tr("the output file was replaced while it was written");
+        // Whatever stands at the hidden name now is not ours to remove.
+        hiddenName_.clear();
         discard();
         return problem;
     }
-    temporary_.clear();
+    if (!hiddenName_.isEmpty())
+        OwnerMark::clear(fd_);
+
+    // Only the empty file this run reserved is replaced (or, asked to
+    // overwrite without a reservation, whatever stands at the name); a file
+    // someone put there meanwhile stays, and the output takes the next name.
+    int error = 0;
+    if (reservationIsIntact() || (overWrite_ && !reservation_)) {
+        QByteArray from = hiddenName_;
+        if (from.isEmpty()) {
+            // A nameless file gets a hidden name first, as a rename is the
+            // one step that replaces a name atomically.
+            const QByteArray pattern = QFile::encodeName(QFileInfo(temporaryPattern(final_)).fileName());
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                from = withTag(pattern);
+                if (::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, from.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    break;
+                error = errno;
+                from.clear();
+                if (error != EEXIST)
+                    break;
+            }
+        }
+        if (!from.isEmpty() && ::renameat(folder_, from.constData(), folder_, finalName_.constData()) == 0) {
+            saved_ = final_;
+            error = 0;
+        } else {
+            error = error ? error : errno;
+            if (!from.isEmpty() && hiddenName_.isEmpty())
+                ::unlinkat(folder_, from.constData(), 0);
+        }
+        if (error == 0)
+            hiddenName_.clear();
+    } else {
+        error = placeUnderFreeName();
+        if (error == 0)
+            hiddenName_.clear();
+        // The reservation was someone else's by now: it is left as it is.
+        reservation_ = false;
+    }
+    if (error != 0) {
+        const QString problem = tr("cannot save %1: %2").arg(final_, systemError(error));
+        discard();
+        return problem;
+    }
     reservation_ = false;
+    hidden_.clear();
+    discard();
     return {};
 }
 
 void AtomicOutput::discard()
 {
-    if (!temporary_.isEmpty()) {
-        struct stat st = {};
-        if (plainFileIdentity(temporary_, st) && st.st_dev == device_ && st.st_ino == inode_)
-            ::unlink(QFile::encodeName(temporary_).constData());
-        temporary_.clear();
+    if (fd_ >= 0) {
+        struct stat own = {}, st = {};
+        if (!hiddenName_.isEmpty() && ::fstat(fd_, &own) == 0 && plainFileAt(folder_, hiddenName_, st) &&
+            sameFile(st, own))
+            ::unlinkat(folder_, hiddenName_.constData(), 0);
+        ::close(fd_);
+        fd_ = -1;
     }
-    if (reservation_) {
-        struct stat st = {};
-        if (plainFileIdentity(final_, st) && st.st_ino == reservationInode_ && st.st_size == 0)
-            ::unlink(QFile::encodeName(final_).constData());
-        reservation_ = false;
+    hiddenName_.clear();
+    hidden_.clear();
+    if (reservationIsIntact())
+        ::unlinkat(folder_, finalName_.constData(), 0);
+    reservation_ = false;
+    if (folder_ >= 0) {
+        ::close(folder_);
+        folder_ = -1;
     }
 }

@@ -3,8 +3,14 @@
 #include <QString>
 #include <sys/types.h>
 
-// The output of one run: the encoder writes a hidden temporary file beside
-// the final name, and only a finished, checked file is renamed over it. A run
+// The output of one run. The output folder is opened once, when the run
+// begins (a folder that is a link is followed then), and every later step
+// goes through that open folder, never through its path again. The encoder
+// writes a temporary file with no name at all where the file system allows
+// it (a hidden name beside the final one elsewhere); the encoder and the
+// probe receive the open file, never a name. Only a finished, checked file
+// is linked in at the end, over the reservation while that is still the
+// empty file this run was given, or else under the next free name. A run
 // that ends any other way leaves nothing behind, not even its reservation.
 class AtomicOutput
 {
@@ -14,30 +20,51 @@ public:
     AtomicOutput &operator=(const AtomicOutput &) = delete;
     ~AtomicOutput() { discard(); }
 
-    // Creates the temporary file exclusively. Returns an empty text, or why
-    // it could not.
+    // Opens the folder of finalPath and creates the temporary file in it.
+    // An empty file at finalPath is taken as this run's reservation. Returns
+    // an empty text, or why it could not.
     QString begin(const QString &finalPath, bool overWrite);
-    // Renames the temporary file over the final name. Returns an empty text,
-    // or why it could not (the temporary file is then removed).
+    // Gives the temporary file its name. Returns an empty text, or why it
+    // could not (everything is then removed).
     QString commit();
     // Removes the temporary file, and the final name when it is still the
     // empty file that reserved it.
     void discard();
 
-    const QString &temporaryPath() const { return temporary_; }
-    bool isActive() const { return !temporary_.isEmpty(); }
+    // The open temporary file, to be inherited by the encoder and the probe;
+    // -1 when no run is active.
+    int fileDescriptor() const { return fd_; }
+    // How this process and its children reach the temporary file: through
+    // the open file, never by a name in the folder.
+    QString temporaryPath() const;
+    // The hidden name of the temporary file where the folder could not hold a
+    // nameless one; empty otherwise.
+    const QString &hiddenPath() const { return hidden_; }
+    // Where commit() put the output (the reserved name or the next free one).
+    const QString &savedPath() const { return saved_; }
+    bool isActive() const { return fd_ >= 0; }
 
     // "clip.avi" in "/out" gives "/out/.clip-XXXXXX.avi": hidden, and with
-    // the real extension so the encoder writes the right format.
+    // the real extension.
     static QString temporaryPattern(const QString &finalPath);
+    // Tests turn nameless temporary files off to reach the hidden-name path.
+    static void setNamelessAllowed(bool allowed);
 
 private:
+    QString createHidden();
+    bool reservationIsIntact() const;
+    int placeUnderFreeName();
+
+    int folder_ = -1;
+    int fd_ = -1;
     QString final_;
-    QString temporary_;
+    QByteArray finalName_; // the final file name within the folder
+    QString hidden_;
+    QByteArray hiddenName_;
+    QString saved_;
     bool overWrite_ = true;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
     // The empty file that reserved the final name, when there was one.
     bool reservation_ = false;
+    dev_t reservationDevice_ = 0;
     ino_t reservationInode_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "OutputVerifier.h"
 
+#include "ChildLifetime.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <unistd.h>
@@ -89,7 +91,8 @@ QString OutputVerifier::describe(const QString &verdict)
     return cannotCheck(tr("%1 gave an answer that makes no sense").arg(QLatin1String(kProbeFileName)));
 }
 
-void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPath)
+void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPath, int inheritedInput,
+                             int inheritedOutput)
 {
     discard();
     earlyProblem_.clear();
@@ -101,12 +104,12 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     probe_ = new QProcess(this);
     probe_->setProcessChannelMode(QProcess::SeparateChannels);
     probe_->setStandardErrorFile(QProcess::nullDevice());
-    // Like the encoder, out of the terminal's reach: a Ctrl+C cancels the
-    // run through this program instead of failing the check. It reads the
-    // input beside the encoder at a lower priority, so the encoder keeps the
-    // processor whenever it can use it.
-    probe_->setChildProcessModifier([] {
-        ::setsid();
+    // Like the encoder, out of the terminal's reach (a Ctrl+C cancels the
+    // run through this program instead of failing the check) and ending with
+    // this program. It reads the input beside the encoder at a lower
+    // priority, so the encoder keeps the processor whenever it can use it.
+    probe_->setChildProcessModifier([parent = ::getpid(), inheritedInput, inheritedOutput] {
+        ChildLifetime::setUp(parent, {inheritedInput, inheritedOutput});
         [[maybe_unused]] const int niceness = ::nice(10);
     });
     connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);

@@ -19,8 +19,11 @@ public:
     explicit OutputVerifier(QObject *parent = nullptr);
     ~OutputVerifier() override;
 
-    // When the encoder starts: starts the probe on the input.
-    void prepare(const QString &probeProgram, const QString &inputPath);
+    // When the encoder starts: starts the probe on the input. The probe
+    // inherits the open files named (the input's and the output's), so that
+    // paths such as /proc/self/fd/N reach the very files this program holds.
+    void prepare(const QString &probeProgram, const QString &inputPath, int inheritedInput = -1,
+                 int inheritedOutput = -1);
     // When the encoder has ended well: checks the output it wrote.
     // finished() follows, possibly before this returns.
     void start(const QString &outputPath);

@@ -2,6 +2,7 @@
 
 #include "FormatTables.h"
 
+#include "ContainerFit.h"
 #include "DeclaredLength.h"
 
 extern "C" {
@@ -10,6 +11,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -159,6 +162,11 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
         survey.brokenOff = true; // a read error before the end
     if (endsInsideTransportPacket(c))
         survey.brokenOff = true;
+    if (const int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        if (breaksOffInsideContainerPacket(fd, c->iformat->name))
+            survey.brokenOff = true;
+        ::close(fd);
+    }
 
     for (unsigned i = 0; i < c->nb_streams; ++i) {
         const Tracker &t = trackers[i];

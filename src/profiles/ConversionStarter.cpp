@@ -4,14 +4,9 @@
 #include "OutputNaming.h"
 #include "ProfileCatalogue.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-ConversionStarter::ConversionStarter(AVC &job, QObject *parent) : QObject(parent), job_(job)
-{
-    connect(&job_, &AVC::Complete, this, [this] { reserved_.clear(); });
-    connect(&job_, &AVC::ErrorEvent, this, [this] { releaseReservation(); });
-}
+ConversionStarter::ConversionStarter(AVC &job, QObject *parent) : QObject(parent), job_(job) {}
 
 QString ConversionStarter::notSupportedTitle()
 {
@@ -53,14 +48,13 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
         emit job_.ErrorEvent(reservation.error);
         return outcome;
     }
-    reserved_ = reservation.path;
     outcome.outputPath = reservation.path;
     job_.DestFile(reservation.path);
+    // The job owns the reservation from here: it replaces it with the checked
+    // output, or removes it (while it is still the empty file made here).
     job_.ConvertMedia(true);
     if (job_.isRunning())
         outcome.kind = StartOutcome::Started;
-    else
-        releaseReservation();
     return outcome;
 }
 
@@ -76,13 +70,4 @@ QString ConversionStarter::refusal(const ConversionRequest &request, const QStri
                   "letters or digits")
             .arg(extension);
     return {};
-}
-
-void ConversionStarter::releaseReservation()
-{
-    // A run that never wrote its output leaves no empty file behind; a
-    // partial file of a cancelled run is the encoder's, and stays.
-    if (!reserved_.isEmpty() && QFileInfo(reserved_).isFile() && QFileInfo(reserved_).size() == 0)
-        QFile::remove(reserved_);
-    reserved_.clear();
 }

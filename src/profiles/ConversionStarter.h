@@ -40,8 +40,6 @@ public:
 private:
     // Why this request must not start, or an empty text.
     static QString refusal(const ConversionRequest &request, const QString &extension);
-    void releaseReservation();
 
     AVC &job_;
-    QString reserved_;  // an output file we created, empty until the encoder writes it
 };

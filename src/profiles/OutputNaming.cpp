@@ -7,6 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "OwnerMark.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace OutputNaming {
 
 namespace {
@@ -50,23 +57,44 @@ bool isTaken(const QString &path)
 Reservation reserve(const QString &folder, const QString &inputFileName, const QString &extension)
 {
     const QString base = stem(inputFileName);
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    const int dir = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {{}, tr("Cannot create the output file %1: %2")
+                        .arg(QDir::toNativeSeparators(join(folder, base + extension)),
+                             QString::fromLocal8Bit(std::strerror(errno)))};
     for (int number = -1; number <= kLastNumber; ++number) {
         const QString name = (number < 0 ? base : base + QString::number(number)) + extension;
-        const QString path = join(folder, name);
-        if (isTaken(path))
+        const QByteArray encoded = QFile::encodeName(name);
+        // Exclusive and never through a link: what stands there stays,
+        // unless it is the empty reservation of a run that was killed.
+        int fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int error = fd < 0 ? errno : 0;
+        if (error == EEXIST && OwnerMark::isStale(dir, encoded.constData())
+            && ::unlinkat(dir, encoded.constData(), 0) == 0) {
+            fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            error = fd < 0 ? errno : 0;
+        }
+        if (fd >= 0) {
+            // Should this run be killed, the mark lets the next run in this
+            // folder remove the empty file.
+            OwnerMark::mark(fd);
+            ::close(fd);
+            ::close(dir);
+            return {join(folder, name), {}};
+        }
+        if (error == EEXIST)
             continue;
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return {path, {}};
-        // Taken between the test and the creation: try the next number.
-        if (isTaken(path))
-            continue;
-        return {{}, tr("Cannot create the output file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        ::close(dir);
+        return {{}, tr("Cannot create the output file %1: %2")
+                        .arg(QDir::toNativeSeparators(join(folder, name)), QString::fromLocal8Bit(std::strerror(error)))};
     }
+    ::close(dir);
     return {{}, tr("No free output name: %1 and every numbered name up to %2 already exist in %3")
                     .arg(base + extension)
                     .arg(kLastNumber)
-                    .arg(QDir::toNativeSeparators(folder))};
+                    .arg(shownFolder)};
 }
 
 bool isValidExtension(const QString &extension)

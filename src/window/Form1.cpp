@@ -6,10 +6,10 @@
 #include "BrowseFilter.h"
 #include "Button.h"
 #include "ButtonAccessible.h"
-#include "ConversionQueue.h"
 #include "ConversionStarter.h"
 #include "DefaultOutputFolder.h"
 #include "Form1Geometry.h"
+#include "ListRunner.h"
 #include "OnTop.h"
 #include "OptionLists.h"
 #include "ProfileCatalogue.h"
@@ -96,14 +96,15 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // Load steps.
     AVC1_ = new AVC(programFolder_, this);
     starter_ = new ConversionStarter(*AVC1_, this);
-    queue_ = new ConversionQueue(*AVC1_, *starter_, this);
+    runner_ = new ListRunner(programFolder_, this);
     connect(AVC1_, &AVC::Converting, this, &Form1::onConverting);
     connect(AVC1_, &AVC::Complete, this, [this] { onEnded(tr("Done"), true); });
     connect(AVC1_, &AVC::ErrorEvent, this, [this](const QString &message) { onEnded(message, false); });
     connect(AVC1_, &AVC::Progress, this, &Form1::onProgress);
-    connect(queue_, &ConversionQueue::fileStarted, this, &Form1::onBatchFileStarted);
-    connect(queue_, &ConversionQueue::finished, this, &Form1::onBatchFinished);
-    connect(queue_, &ConversionQueue::notSupported, this, &Form1::showNotSupported);
+    connect(runner_, &ListRunner::itemStarted, this, &Form1::onBatchFileStarted);
+    connect(runner_, &ListRunner::listProgress, this, &Form1::onListProgress);
+    connect(runner_, &ListRunner::finished, this, &Form1::onBatchFinished);
+    connect(runner_, &ListRunner::notSupported, this, &Form1::showNotSupported);
     connectList();
     Button2->setBackColor(0x00FFFFFF);
     Button2->setBackOver(0x00FFFFFF);

@@ -14,11 +14,11 @@ class QButtonGroup;
 class QListView;
 class QMessageBox;
 class QModelIndex;
-class ConversionQueue;
 class ConversionStarter;
 class DetailsDialog;
 class ElidedLabel;
 class GroupFrame;
+class ListRunner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -77,7 +77,7 @@ public:
     void stopOnSignals();
     // The stop signal that closed the window; 0 when none did.
     int stopSignal() const { return stopSignal_; }
-    ConversionQueue &queue() const { return *queue_; }
+    ListRunner &runner() const { return *runner_; }
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
 
@@ -126,7 +126,8 @@ private:
     void onConverting();
     void onEnded(const QString &status, bool ok);
     void onProgress(double fraction, bool known);
-    void onBatchFileStarted(int index, int count, const QString &input);
+    void onBatchFileStarted(int index);
+    void onListProgress(double fraction, bool known);
     void onBatchFinished();
     void showNotSupported(const QString &profile);
     void returnToIdle();
@@ -140,7 +141,7 @@ private:
     QString programFolder_;
     AVC *AVC1_ = nullptr;
     ConversionStarter *starter_ = nullptr;
-    ConversionQueue *queue_ = nullptr;
+    ListRunner *runner_ = nullptr; // converts a list of several files
     int ConvertPhase_ = 0;
     QString LastOutputFile_;  // the last run's checked output; empty until one is done
     QString pendingOutput_;   // the name the running file will be saved as

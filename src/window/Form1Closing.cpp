@@ -5,9 +5,9 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "ConversionQueue.h"
 #include "ConversionStarter.h"
 #include "InterruptWatcher.h"
+#include "ListRunner.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -69,12 +69,18 @@ void Form1::closeEvent(QCloseEvent *event)
     }
     if (running_ && !stopRequested_) {
         QString text = tr("%1 is being converted.").arg(QFileInfo(Text1->text()).fileName());
-        if (queue_ && queue_->isActive() && queue_->count() > 1) {
-            const int after = queue_->count() - queue_->currentIndex() - 1;
+        if (runner_ && runner_->isActive()) {
+            int running = -1, after = 0;
+            for (int i = 0; i < runner_->count(); ++i) {
+                const ListRunner::Outcome o = runner_->items()[i].outcome;
+                if (o == ListRunner::Outcome::Running && running < 0)
+                    running = i;
+                after += o == ListRunner::Outcome::Waiting;
+            }
             text = tr("File %1 of %2 (%3) is being converted.")
-                       .arg(queue_->currentIndex() + 1)
-                       .arg(queue_->count())
-                       .arg(QFileInfo(queue_->currentInput()).fileName());
+                       .arg(running + 1)
+                       .arg(runner_->count())
+                       .arg(QFileInfo(runner_->items().value(running).input).fileName());
             if (after > 0)
                 text += u' ' + tr("Stopping leaves the %n file(s) after it not converted.", nullptr, after);
         }
@@ -95,8 +101,9 @@ void Form1::closeEvent(QCloseEvent *event)
     // up; the program waits for that before it ends.
     if (running_)
         Cancel();
-    delete queue_;
-    queue_ = nullptr;
+    runner_->release();
+    delete runner_;
+    runner_ = nullptr;
     AVC1_->release();
     AVC1_ = nullptr;
     delete starter_;

@@ -4,11 +4,12 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "ConversionQueue.h"
 #include "ConversionStarter.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
 #include "FileListModel.h"
+#include "ListRunner.h"
+#include "ListTexts.h"
 #include "ProgressText.h"
 #include "ShellLaunch.h"
 #include "ShortStatus.h"
@@ -83,7 +84,7 @@ void Form1::Browse()
 
 bool Form1::batchRunning() const
 {
-    return queue_ && queue_->isActive() && queue_->count() > 1;
+    return runner_ && runner_->isActive();
 }
 
 void Form1::Convert()
@@ -91,7 +92,7 @@ void Form1::Convert()
     if (!AVC1_)
         return;
     // One conversion at a time: a second Convert leaves the running one alone.
-    if (running_ || AVC1_->isRunning() || queue_->isActive())
+    if (running_ || AVC1_->isRunning() || runner_->isActive())
         return;
     if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
         Browse();
@@ -130,7 +131,7 @@ void Form1::Convert()
 void Form1::startBatch()
 {
     fileList_->resetStates();
-    if (!queue_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
+    if (!runner_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
         returnToIdle();
 }
 
@@ -148,8 +149,8 @@ void Form1::Cancel()
 {
     if (!AVC1_)
         return;
-    if (queue_->isActive())
-        queue_->cancel();
+    if (runner_->isActive())
+        runner_->cancel();
     else
         AVC1_->CancelConvert();
     Command3->setEnabled(false);
@@ -214,8 +215,9 @@ void Form1::onEnded(const QString &status, bool ok)
     if (batchRunning())
         return; // the list reports when it is through
     Label9->setText(ShortStatus::of(status, runOutputFolder_), status);
+    // The output may have taken the next free name at the end.
     if (ok)
-        LastOutputFile_ = pendingOutput_;
+        LastOutputFile_ = AVC1_ && !AVC1_->savedOutput().isEmpty() ? AVC1_->savedOutput() : pendingOutput_;
     pendingOutput_.clear();
     returnToIdle();
     detailsText_.clear();
@@ -273,33 +275,39 @@ void Form1::onProgress(double fraction, bool known)
         progress_->setRange(0, 0);
         return;
     }
-    // A list's bar and time left are for the whole list; its row shows the file.
-    const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
-    const double shown = batchRunning() ? queue_->listFraction(fraction) : fraction;
-    if (batchRunning())
-        fileList_->setPercent(queue_->currentIndex(), int(qBound(0.0, fraction, 1.0) * 100));
     progress_->setRange(0, 1000);
-    progress_->setValue(int(shown * 1000));
-    progress_->setFormat(ProgressText::format(shown, shown, elapsed));
+    progress_->setValue(int(fraction * 1000));
+    const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
+    progress_->setFormat(ProgressText::format(fraction, elapsed));
 }
 
-void Form1::onBatchFileStarted(int index, int count, const QString &input)
+void Form1::onListProgress(double fraction, bool known)
 {
+    // A list's bar and time left are for the whole list; its rows show each file.
+    for (int i = 0; i < runner_->count(); ++i) {
+        const ListRunner::Item &item = runner_->items()[i];
+        if (item.outcome == ListRunner::Outcome::Running && item.fractionKnown)
+            fileList_->setPercent(i, int(qBound(0.0, item.fraction, 1.0) * 100));
+    }
+    onProgress(fraction, known);
+}
+
+void Form1::onBatchFileStarted(int index)
+{
+    const QString input = runner_->items()[index].input;
     Text1->setText(input);
-    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(count).arg(QFileInfo(input).fileName()));
-    progress_->setRange(0, 0);
-    progress_->setFormat(QString());
+    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(runner_->count()).arg(QFileInfo(input).fileName()));
 }
 
 void Form1::onBatchFinished()
 {
     // A profile that is not supported started nothing: its box said so.
-    if (queue_->count() > 1 && !queue_->results().isEmpty()) {
-        for (const ConversionQueue::Result &r : queue_->results())
-            if (r.outcome == ConversionQueue::Result::Done)
-                LastOutputFile_ = r.output;
-        Label9->setText(queue_->summary());
-        detailsText_ = queue_->details();
+    if (runner_->count() > 1) {
+        for (const ListRunner::Item &item : runner_->items())
+            if (item.outcome == ListRunner::Outcome::Done)
+                LastOutputFile_ = item.output;
+        Label9->setText(ListTexts::summary(*runner_));
+        detailsText_ = ListTexts::details(*runner_);
         fileList_->setNotConverted(0);
         Text1->setText(inputs_.first());
         setOutcomeLine(QString(), QString(), true);

@@ -6,11 +6,11 @@
 
 #include "AVC.h"
 #include "Button.h"
-#include "ConversionQueue.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
 #include "FileListModel.h"
 #include "Form1Geometry.h"
+#include "ListRunner.h"
 #include "ShellLaunch.h"
 #include "ShortStatus.h"
 
@@ -146,22 +146,32 @@ void Form1::onListActivated(const QModelIndex &index)
 
 void Form1::connectList()
 {
-    connect(queue_, &ConversionQueue::fileStarted, this, [this](int index) { fileList_->setConverting(index); });
-    connect(queue_, &ConversionQueue::fileEnded, this, [this](int index, const ConversionQueue::Result &r) {
-        switch (r.outcome) {
-        case ConversionQueue::Result::Done:
-            fileList_->setDone(index, r.output);
+    connect(runner_, &ListRunner::itemStarted, this, [this](int index) { fileList_->setConverting(index); });
+    connect(runner_, &ListRunner::itemProgress, this, [this](int index, double fraction, bool known) {
+        if (known)
+            fileList_->setPercent(index, int(qBound(0.0, fraction, 1.0) * 100));
+    });
+    connect(runner_, &ListRunner::itemEnded, this, [this](int index) {
+        const ListRunner::Item &item = runner_->items()[index];
+        switch (item.outcome) {
+        case ListRunner::Outcome::Done:
+            fileList_->setDone(index, item.output);
             break;
-        case ConversionQueue::Result::Cancelled:
+        case ListRunner::Outcome::Cancelled:
             fileList_->setCancelled(index);
             break;
-        case ConversionQueue::Result::Failed: {
-            QString details = r.message;
-            if (!r.lastLines.isEmpty())
-                details += QStringLiteral("\n\n") + tr("The encoder's last lines:") + u'\n' + r.lastLines.join(u'\n');
-            fileList_->setFailed(index, ShortStatus::reason(r.message, runOutputFolder_), details);
+        case ListRunner::Outcome::Failed: {
+            QString details = item.reason;
+            if (!item.lastLines.isEmpty())
+                details +=
+                    QStringLiteral("\n\n") + tr("The encoder's last lines:") + u'\n' + item.lastLines.join(u'\n');
+            fileList_->setFailed(index, ShortStatus::reason(item.reason, runOutputFolder_), details);
             break;
         }
+        case ListRunner::Outcome::NotStarted:
+        case ListRunner::Outcome::Waiting:
+        case ListRunner::Outcome::Running:
+            break; // not started: marked when the list is through
         }
     });
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSettings>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,15 +34,26 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
-// Processes still at work on files under this folder (the encoder, the
-// adapter, the probe), whoever their parent now is.
+// Every program this test starts carries this in its environment, and so
+// do the encoder, the adapter and the probe they start in turn.
+const QByteArray kRunTag = "REELWISE_ATTACK_RUN=" + QByteArray::number(QCoreApplication::applicationPid());
+
+// Processes still at work for this test's runs (the program, the encoder,
+// the adapter, the probe), or on files under this folder, whoever their
+// parent now is.
 int encodersRunning(const QString &folder)
 {
     int n = 0;
     for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + pid + "/cmdline");
-        if (pid.toInt() > 0 && pid.toLongLong() != QCoreApplication::applicationPid()
-            && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toUtf8()))
+        if (pid.toInt() <= 0 || pid.toLongLong() == QCoreApplication::applicationPid())
+            continue;
+        QFile cmdline("/proc/" + pid + "/cmdline"), environ("/proc/" + pid + "/environ"),
+            stat("/proc/" + pid + "/stat");
+        // A zombie has ended; only its parent has not looked yet.
+        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
+            continue;
+        const bool tagged = environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(kRunTag);
+        if (tagged || (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toUtf8())))
             ++n;
     }
     return n;
@@ -52,11 +64,12 @@ struct Result {
     QString text;
 };
 
-Result reelwise(const QStringList &args)
+Result reelwise(const QStringList &args, QStringList extraEnvironment = {})
 {
+    extraEnvironment << QString::fromLatin1(kRunTag);
     QByteArray out;
     Result r;
-    r.exitCode = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, &out);
+    r.exitCode = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, &out, extraEnvironment);
     r.text = QString::fromUtf8(out);
     return r;
 }
@@ -75,6 +88,20 @@ private slots:
     void temporaryFileSwappedForALink();
     void unusableSettingsFile_data();
     void unusableSettingsFile();
+    void killedAtAnyMoment_data();
+    void killedAtAnyMoment();
+    void outputFolderMovedOrSwapped_data();
+    void outputFolderMovedOrSwapped();
+    void reservationTakenMeanwhile_data();
+    void reservationTakenMeanwhile();
+    void namesShownEscaped();
+    void systemWideSettingsFile_data();
+    void systemWideSettingsFile();
+    void linkedSettingsFileIsUsed();
+    void workingFolderThatCannotServe_data();
+    void workingFolderThatCannotServe();
+    void cutInsideAPacket_data();
+    void cutInsideAPacket();
 
 private:
     QTemporaryDir dir_;
@@ -209,10 +236,14 @@ void TestE2EAttacks::temporaryFileSwappedForALink()
     QFile reservation(finalName);
     QVERIFY(reservation.open(QIODevice::WriteOnly));
     reservation.close();
+    // Where the folder holds no nameless file, the temporary file has a
+    // hidden name, which someone may swap.
+    AtomicOutput::setNamelessAllowed(false);
     AtomicOutput output;
     QCOMPARE(output.begin(finalName, true), QString());
-    QVERIFY(QFile::remove(output.temporaryPath()));
-    QVERIFY(QFile::link(victim, output.temporaryPath()));
+    AtomicOutput::setNamelessAllowed(true);
+    QVERIFY(QFile::remove(output.hiddenPath()));
+    QVERIFY(QFile::link(victim, output.hiddenPath()));
     QVERIFY(output.commit().contains("replaced"));
     QVERIFY(!QFileInfo::exists(finalName));
     QVERIFY(v.open(QIODevice::ReadOnly));
@@ -260,6 +291,327 @@ void TestE2EAttacks::unusableSettingsFile()
     // The window saved its options into a new, plain file.
     QVERIFY(QFileInfo(ini).isFile());
     QVERIFY(QFileInfo(ini).size() < 4096);
+}
+
+namespace {
+
+// A program folder with the real program and the stand-ins for its helpers.
+QString fakeProgramFolder(const QTemporaryDir &dir)
+{
+    TestSupport::makeFakeProgramFolder(dir);
+    TestSupport::installFakeProbe(dir.path());
+    QFile::copy(TestSupport::programFolder() + "/reelwise", dir.filePath("reelwise"));
+    QFile::setPermissions(dir.filePath("reelwise"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir.path();
+}
+
+char processState(qint64 pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() ? text[close + 2] : 0;
+}
+
+} // namespace
+
+void TestE2EAttacks::killedAtAnyMoment_data()
+{
+    QTest::addColumn<QString>("encoderMode");
+    QTest::addColumn<QString>("probeMode");
+    QTest::addColumn<int>("runningAtKill"); // the program's own processes alive at the moment
+    QTest::newRow("while encoding") << "hang" << "hold" << 3;
+    QTest::newRow("while checking") << "ok" << "hold" << 2;
+    QTest::newRow("just before the rename") << "ok" << "ok-then-stop-parent" << 1;
+}
+
+// A SIGKILL gives the program no chance to clean up: its encoder and probe
+// end with it all the same, the temporary file never had a name, and the
+// only trace, the empty reservation, is removed by the next run there.
+void TestE2EAttacks::killedAtAnyMoment()
+{
+    QFETCH(QString, encoderMode);
+    QFETCH(QString, probeMode);
+    QFETCH(int, runningAtKill);
+    QTemporaryDir programs, out;
+    const QString folder = fakeProgramFolder(programs);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setEnvironment(QProcess::systemEnvironment()
+                     << QString::fromLatin1(kRunTag) << "FAKE_ENCODER_MODE=" + encoderMode
+                     << "FAKE_PROBE_MODE=" + probeMode << "FAKE_ENCODER_ARGS=" + programs.filePath("args"));
+    p.start(folder + "/reelwise", {"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", clip_});
+    QVERIFY(p.waitForStarted());
+    if (probeMode == "ok-then-stop-parent")
+        QTRY_COMPARE_WITH_TIMEOUT(processState(p.processId()), 'T', 20000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), runningAtKill, 20000);
+    QTest::qWait(200);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished(5000));
+    QTest::qWait(2000);
+    QCOMPARE(encodersRunning(out.path()), 0);
+    // No hidden file, no output: at most the empty reservation.
+    const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY2(left.isEmpty() || (left == QStringList{"clip.avi"} && QFileInfo(out.filePath("clip.avi")).size() == 0),
+             qPrintable(left.join(", ")));
+
+    // The next run in that folder knows the reservation for a dead run's and
+    // takes the name back; a bystander's empty file would have stayed.
+    QFile bystander(out.filePath("clip0.avi"));
+    QVERIFY(bystander.open(QIODevice::WriteOnly));
+    bystander.close();
+    const Result r = reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", clip_});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.text));
+    QVERIFY2(r.text.contains("Done: " + clip_ + " -> " + out.filePath("clip.avi")), qPrintable(r.text));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{"clip.avi", "clip0.avi"}));
+    QVERIFY(QFileInfo(out.filePath("clip.avi")).size() > 0);
+}
+
+void TestE2EAttacks::outputFolderMovedOrSwapped_data()
+{
+    QTest::addColumn<bool>("swapForLink");
+    QTest::addColumn<bool>("nameless");
+    QTest::newRow("moved") << false << true;
+    QTest::newRow("swapped for a link") << true << true;
+    QTest::newRow("moved, hidden name") << false << false;
+    QTest::newRow("swapped for a link, hidden name") << true << false;
+}
+
+// The folder is pinned when the run begins: whatever then happens to its
+// path, the output lands in the folder that was opened, and nothing lands
+// where the path now leads.
+void TestE2EAttacks::outputFolderMovedOrSwapped()
+{
+    QFETCH(bool, swapForLink);
+    QFETCH(bool, nameless);
+    QTemporaryDir root;
+    const QString out = root.filePath("out"), moved = root.filePath("moved"), victim = root.filePath("victim");
+    QVERIFY(QDir().mkpath(out) && QDir().mkpath(victim));
+    QFile(out + "/clip.avi").open(QIODevice::WriteOnly); // the reservation
+    const auto victimBefore = snapshot(victim);
+
+    AtomicOutput::setNamelessAllowed(nameless);
+    AtomicOutput output;
+    QCOMPARE(output.begin(out + "/clip.avi", true), QString());
+    AtomicOutput::setNamelessAllowed(true);
+    QCOMPARE(output.hiddenPath().isEmpty(), nameless);
+    QVERIFY(QDir().rename(out, moved));
+    if (swapForLink)
+        QVERIFY(QFile::link(victim, out));
+    QFile encoder(output.temporaryPath());
+    QVERIFY(encoder.open(QIODevice::WriteOnly));
+    QCOMPARE(encoder.write("whole output"), 12);
+    encoder.close();
+    QCOMPARE(output.commit(), QString());
+
+    QCOMPARE(snapshot(victim), victimBefore);
+    QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.avi"});
+    QFile saved(moved + "/clip.avi");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("whole output"));
+}
+
+void TestE2EAttacks::reservationTakenMeanwhile_data()
+{
+    QTest::addColumn<bool>("nameless");
+    QTest::addColumn<bool>("fails"); // the run fails instead of ending well
+    QTest::newRow("saved") << true << false;
+    QTest::newRow("saved, hidden name") << false << false;
+    QTest::newRow("failed") << true << true;
+    QTest::newRow("failed, hidden name") << false << true;
+}
+
+// Someone writes into the reserved name while the encoder works: their file
+// stays as they left it, and the output takes the next free name.
+void TestE2EAttacks::reservationTakenMeanwhile()
+{
+    QFETCH(bool, nameless);
+    QFETCH(bool, fails);
+    QTemporaryDir out;
+    const QString reserved = out.filePath("long.mp4");
+    QFile(reserved).open(QIODevice::WriteOnly);
+    QFile(out.filePath("long0.mp4")).open(QIODevice::WriteOnly); // a bystander's empty file
+
+    AtomicOutput::setNamelessAllowed(nameless);
+    AtomicOutput output;
+    QCOMPARE(output.begin(reserved, true), QString());
+    AtomicOutput::setNamelessAllowed(true);
+    QFile theirs(reserved);
+    QVERIFY(theirs.open(QIODevice::WriteOnly | QIODevice::Append));
+    theirs.write("data\n");
+    theirs.close();
+    QFile encoder(output.temporaryPath());
+    QVERIFY(encoder.open(QIODevice::WriteOnly));
+    encoder.write("output");
+    encoder.close();
+    if (fails) {
+        output.discard();
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"long.mp4", "long0.mp4"}));
+    } else {
+        QCOMPARE(output.commit(), QString());
+        QCOMPARE(output.savedPath(), out.filePath("long1.mp4"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"long.mp4", "long0.mp4", "long1.mp4"}));
+    }
+    QVERIFY(theirs.open(QIODevice::ReadOnly));
+    QCOMPARE(theirs.readAll(), QByteArray("data\n"));
+    QCOMPARE(QFileInfo(out.filePath("long0.mp4")).size(), 0);
+}
+
+// Control characters in a name reach the terminal as escapes, so no name
+// can clear the screen, set the title or forge a line.
+void TestE2EAttacks::namesShownEscaped()
+{
+    QTemporaryDir work, out;
+    const QString name = work.filePath("a\x1b]0;owned\x07\x1b[2J\rDone: other.wav -> other.mp3\nb.avi");
+    QVERIFY(QFile::copy(clip_, name));
+    const Result r = reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", name,
+                               work.filePath("missing\x1b[2J.avi")});
+    QCOMPARE(r.exitCode, 1);
+    // (A carriage return of the program's own starts each progress figure.)
+    for (const char c : {'\x1b', '\x07'})
+        QVERIFY2(!r.text.contains(QChar(c)), qPrintable(r.text.toUtf8().toPercentEncoding(" \n/:.,")));
+    QVERIFY(!r.text.contains("\rDone: other.wav"));
+    QVERIFY2(r.text.contains("a\\e]0;owned\\a\\e[2J\\rDone: other.wav -> other.mp3\\nb.avi"), qPrintable(r.text));
+    QVERIFY2(r.text.contains("Failed: " + work.filePath("missing\\e[2J.avi")), qPrintable(r.text));
+    QVERIFY(!r.text.contains("\nDone: other.wav"));
+    // On the disk the name is as it was.
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+             QStringList{"a\x1b]0;owned\x07\x1b[2J\rDone: other.wav -> other.mp3\nb.avi"});
+}
+
+void TestE2EAttacks::systemWideSettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("300 MB") << "huge";
+    QTest::newRow("folder") << "folder";
+}
+
+// The system-wide fallback is guarded like the user's own file: ignored with
+// a notice on standard error, never blocking, never read whole, never renamed.
+void TestE2EAttacks::systemWideSettingsFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir system, out;
+    QVERIFY(QDir().mkpath(system.filePath("Reelwise")));
+    const QString ini = system.filePath("Reelwise/Reelwise.ini");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    } else if (kind == "huge") {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(300LL * 1000 * 1000));
+    } else {
+        QVERIFY(QDir().mkpath(ini));
+    }
+    const Result r = reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", clip_},
+                              {"XDG_CONFIG_DIRS=" + system.path()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.text));
+    QVERIFY2(r.text.contains("reelwise: The settings file " + ini + " could not be used"), qPrintable(r.text));
+    struct stat st = {};
+    QCOMPARE(::lstat(QFile::encodeName(ini).constData(), &st), 0);
+    QCOMPARE(kind == "fifo", S_ISFIFO(st.st_mode));
+}
+
+// Dotfile managers link the settings file: a link to a plain file is the
+// settings file, read and kept as it is.
+void TestE2EAttacks::linkedSettingsFileIsUsed()
+{
+    QTemporaryDir config, dotfiles, out;
+    QVERIFY(QDir().mkpath(config.filePath("Reelwise")));
+    const QString target = dotfiles.filePath("Reelwise.ini");
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Options]\nOp4=mpeg4\nOp5=mp2\nOp13=.avi\n");
+    f.close();
+    QVERIFY(QFile::link(target, config.filePath("Reelwise/Reelwise.ini")));
+    const Result r = reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--", clip_},
+                              {"XDG_CONFIG_HOME=" + config.path()});
+    QVERIFY2(!r.text.contains("could not be used"), qPrintable(r.text));
+    QVERIFY(QFileInfo(config.filePath("Reelwise/Reelwise.ini")).isSymLink());
+    QVERIFY(!QFileInfo::exists(config.filePath("Reelwise/Reelwise.ini.unusable")));
+}
+
+void TestE2EAttacks::workingFolderThatCannotServe_data()
+{
+    // Shell commands that enter the working folder, then run the script $0
+    // with the clip as $1 and the program as $2.
+    QTest::addColumn<QString>("enter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not UTF-8") << "d=$(printf 'dir\\377'); mkdir \"$d\" && cd \"$d\" && exec sh -c \"$0\" sh \"$1\" \"$2\""
+                               << "is not valid UTF-8";
+    // A shell's cd goes by the whole path, which is too long: perl steps in.
+    QTest::newRow("deeper than a path may be")
+        << "exec perl -e '$n = \"d\" x 250; for (1 .. 20) { mkdir $n; chdir $n or exit 9 } exec @ARGV' "
+           "sh -c \"$0\" sh \"$1\" \"$2\""
+        << "the working folder cannot be read";
+}
+
+// Relative names need the working folder; one that cannot be read or named
+// as text is refused, never replaced by another folder or by "/".
+void TestE2EAttacks::workingFolderThatCannotServe()
+{
+    QFETCH(QString, enter);
+    QFETCH(QString, message);
+    QTemporaryDir root;
+    const auto before = snapshot(root.path());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(root.path());
+    p.setEnvironment(QProcess::systemEnvironment() << QString::fromLatin1(kRunTag));
+    const QString script = "cp \"$1\" clip.avi && exec \"$2\" --profile 'Zune MPEG-4 Video' --output-dir tmp -- clip.avi";
+    p.start("sh", {"-c", enter, script, clip_, TestSupport::programFolder() + "/reelwise"});
+    QVERIFY(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAll());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QVERIFY(!QFileInfo::exists("/tmp/clip.mp4"));
+    QCOMPARE(encodersRunning(root.path()), 0);
+    QProcess::execute("rm", {"-rf", root.path()});
+}
+
+void TestE2EAttacks::cutInsideAPacket_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<double>("cutAt");
+    const QList<QPair<QString, QStringList>> formats{
+        {".wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}},
+        {".nut", {"-c:v", "mpeg4", "-c:a", "mp2"}},
+        {".mpg", {"-c:v", "mpeg2video", "-c:a", "mp2"}},
+    };
+    for (const auto &[extension, options] : formats)
+        for (const double cut : {1.0 / 3, 0.5, 0.75})
+            QTest::newRow(qPrintable(QString("%1 at %2").arg(extension).arg(cut, 0, 'f', 2)))
+                << options << extension << cut;
+}
+
+// Demuxers that hand on a cut last packet as if it were whole: the
+// container's own sizes show the cut.
+void TestE2EAttacks::cutInsideAPacket()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, extension);
+    QFETCH(double, cutAt);
+    QTemporaryDir work, out;
+    const QString input = work.filePath("clip" + extension);
+    QVERIFY(TestSupport::makeClip(input, options, 10.0));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    // Off any round number, so that the cut lands inside a packet.
+    QVERIFY(f.resize(qint64(double(f.size()) * cutAt) + 37));
+    f.close();
+    const Result r = reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", input});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.text.contains("the input is damaged: "), qPrintable(r.text));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(encodersRunning(out.path()), 0);
 }
 
 QTEST_MAIN(TestE2EAttacks)

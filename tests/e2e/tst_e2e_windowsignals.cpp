@@ -18,7 +18,8 @@ private slots:
     void stopSignal();
 
 private:
-    static QStringList processesUsing(const QString &folder);
+    // The processes started under pid, children's children included.
+    static QList<int> descendants(int pid);
     QTemporaryDir dir_;
     QString longClip_;
 };
@@ -30,15 +31,31 @@ void TestE2EWindowSignals::initTestCase()
     QVERIFY(TestSupport::makeClip(longClip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 120.0));
 }
 
-QStringList TestE2EWindowSignals::processesUsing(const QString &folder)
+QList<int> TestE2EWindowSignals::descendants(int pid)
 {
-    QStringList found;
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (pid.toInt() > 0 && f.open(QIODevice::ReadOnly) && f.readAll().contains(folder.toLocal8Bit()))
-            found << pid;
+    QMultiMap<int, int> children;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile f("/proc/" + entry + "/stat");
+        if (entry.toInt() <= 0 || !f.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1)
+            children.insert(rest[1].toInt(), entry.toInt());
     }
+    QList<int> found, todo{pid};
+    while (!todo.isEmpty())
+        for (int child : children.values(todo.takeFirst())) {
+            found << child;
+            todo << child;
+        }
     return found;
+}
+
+static bool alive(int pid)
+{
+    return ::kill(pid_t(pid), 0) == 0;
 }
 
 void TestE2EWindowSignals::stopSignal_data()
@@ -80,14 +97,18 @@ void TestE2EWindowSignals::stopSignal()
     while (!window.canReadLine() && clock.elapsed() < 30000)
         window.waitForReadyRead(100);
     QCOMPARE(window.readLine().trimmed(), QByteArray("converting"));
-    // The encoder is writing its hidden file when the signal comes.
+    // The encoder (and the probe beside it) run when the signal comes.
     const QString media = programs + "/Media";
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(media).entryList({".*"}, QDir::Files | QDir::Hidden).isEmpty(), 10000);
+    QList<int> started;
+    QTRY_VERIFY_WITH_TIMEOUT(!(started = descendants(int(window.processId()))).isEmpty(), 10000);
+    QTest::qWait(500);
+    started = descendants(int(window.processId()));
     ::kill(pid_t(window.processId()), signalNumber);
     QVERIFY2(window.waitForFinished(15000), "the window program did not end");
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 2);
-    QCOMPARE(processesUsing(programs), QStringList());
+    for (int pid : started)
+        QVERIFY2(!alive(pid), qPrintable(QStringLiteral("process %1 was left running").arg(pid)));
     QCOMPARE(QDir(media).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     window.Convert();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        if (window.isConverting() && !window.job().temporaryOutput().isEmpty()) {
+        if (window.isConverting()) {
             std::printf("converting\n");
             std::fflush(stdout);
             poll.stop();

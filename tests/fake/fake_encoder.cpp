@@ -75,8 +75,24 @@ void writeExitStamp()
 int main(int argc, char **argv)
 {
     writeArgs(argc, argv);
-    const std::string mode = std::getenv("FAKE_ENCODER_MODE") ? std::getenv("FAKE_ENCODER_MODE") : "ok";
-    const char *dest = argc > 1 ? argv[argc - 1] : "";
+    std::string mode = std::getenv("FAKE_ENCODER_MODE") ? std::getenv("FAKE_ENCODER_MODE") : "ok";
+    if (mode == "byname") {
+        // For lists: the input's name picks what happens to that file.
+        std::string input;
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "-i") == 0)
+                input = argv[i + 1];
+        const std::string name = input.substr(input.find_last_of('/') + 1);
+        mode = name.find("fail") != std::string::npos   ? "fail"
+               : name.find("hang") != std::string::npos ? "hang"
+                                                        : "mute";
+        if (name.find("slow") != std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    // Like the real adapter, it writes the open file it is handed, when it is.
+    const char *handed = std::getenv("REELWISE_OUTPUT_FD");
+    const std::string handedPath = handed ? std::string("/proc/self/fd/") + handed : std::string();
+    const char *dest = handed ? handedPath.c_str() : argc > 1 ? argv[argc - 1] : "";
 
     if (mode == "ok") {
         std::fputs("Input #0, avi, from 'in.avi':\n  Duration: 00:00:10.00, start: 0.000000\n", stderr);

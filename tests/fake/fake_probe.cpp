@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +39,18 @@ int main()
     }
     if (std::strcmp(mode, "silent") == 0)
         return 3;
+    // Checking for ever: a moment to stop the program at.
+    if (std::strcmp(mode, "hold") == 0) {
+        for (;;)
+            ::pause();
+    }
+    // The check is done and answered, and the program stopped before it
+    // reads the answer: the moment just before the rename.
+    if (std::strcmp(mode, "ok-then-stop-parent") == 0) {
+        ::kill(::getppid(), SIGSTOP);
+        std::puts("ok");
+        return 0;
+    }
     std::fprintf(stderr, "unknown FAKE_PROBE_MODE %s\n", mode);
     return 2;
 }

@@ -1,0 +1,219 @@
+#include "ListRunner.h"
+
+#include "AVC.h"
+#include "ProfileCatalogue.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <utility>
+
+ListRunner::ListRunner(QString programFolder, QObject *parent)
+    : QObject(parent), programFolder_(std::move(programFolder))
+{
+}
+
+// The jobs are children: each one's destructor stops its encoder and removes
+// what it wrote.
+ListRunner::~ListRunner() = default;
+
+void ListRunner::setMaxAtOnce(int n)
+{
+    maxAtOnce_ = qMax(1, n);
+    if (active_)
+        QTimer::singleShot(0, this, &ListRunner::fill);
+}
+
+bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
+{
+    if (active_ || inputs.isEmpty())
+        return false;
+    // The same profile would fail every file: say so once, before any starts.
+    if (base.profileName != QLatin1String(ProfileCatalogue::kCustomFormat) &&
+        !ProfileCatalogue::find(base.profileName)) {
+        emit notSupported(base.profileName);
+        return false;
+    }
+    base_ = base;
+    items_.clear();
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        items_ << item;
+    }
+    next_ = 0;
+    active_ = true;
+    cancelRequested_ = false;
+    fill();
+    return true;
+}
+
+void ListRunner::fill()
+{
+    if (!active_)
+        return;
+    while (!cancelRequested_ && jobs_.size() < maxAtOnce_ && next_ < count())
+        startItem(next_++);
+    if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count())) {
+        active_ = false;
+        emit finished();
+    }
+}
+
+void ListRunner::startItem(int index)
+{
+    if (!QFileInfo(items_[index].input).isFile()) {
+        items_[index].outcome = Outcome::Failed;
+        items_[index].reason = tr("Input file not found: %1").arg(items_[index].input);
+        emit itemEnded(index);
+        return;
+    }
+    auto *job = new AVC(programFolder_, this);
+    auto *starter = new ConversionStarter(*job, job);
+    jobs_.insert(index, job);
+    items_[index].outcome = Outcome::Running;
+    connect(job, &AVC::Progress, this, [this, index](double f, bool known) { onProgress(index, f, known); });
+    connect(job, &AVC::Complete, this, [this, index, job] {
+        // The output may have taken the next free name at the end.
+        if (!job->savedOutput().isEmpty())
+            items_[index].output = job->savedOutput();
+        onEnded(index, Outcome::Done, QString());
+    });
+    connect(job, &AVC::ErrorEvent, this, [this, index](const QString &message) {
+        onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, message);
+    });
+
+    ConversionRequest request = base_;
+    request.inputPath = items_[index].input;
+    starting_ = index;
+    const StartOutcome outcome = starter->StartConversion(request);
+    items_[index].output = outcome.outputPath;
+    if (outcome.kind == StartOutcome::NotSupported)
+        onEnded(index, Outcome::Failed, ConversionStarter::notSupportedText(request.profileName));
+    else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
+        onEnded(index, Outcome::Failed, tr("Conversion failed: the encoder did not start"));
+    starting_ = -1;
+    // A refused start ended here, the job having said why; its name is known now.
+    if (outcome.kind == StartOutcome::Started)
+        emit itemStarted(index);
+    else
+        emit itemEnded(index);
+}
+
+void ListRunner::onProgress(int index, double fraction, bool known)
+{
+    if (!jobs_.contains(index))
+        return;
+    items_[index].fraction = qBound(0.0, fraction, 1.0);
+    items_[index].fractionKnown = known;
+    emit itemProgress(index, items_[index].fraction, known);
+    reportProgress();
+}
+
+void ListRunner::onEnded(int index, Outcome outcome, const QString &reason)
+{
+    AVC *job = jobs_.take(index);
+    if (!job)
+        return;
+    Item &item = items_[index];
+    item.outcome = outcome;
+    item.reason = reason;
+    if (outcome == Outcome::Failed)
+        item.lastLines = job->lastOutputLines();
+    // Out of its own signal first: the job winds up before it goes.
+    job->disconnect(this);
+    job->deleteLater();
+    if (starting_ == index)
+        return; // startItem reports it once the name is known
+    emit itemEnded(index);
+    reportProgress();
+    QTimer::singleShot(0, this, &ListRunner::fill);
+}
+
+void ListRunner::cancel()
+{
+    if (!active_ || cancelRequested_)
+        return;
+    cancelRequested_ = true;
+    for (int i = next_; i < count(); ++i) {
+        items_[i].outcome = Outcome::NotStarted;
+        emit itemEnded(i);
+    }
+    next_ = count();
+    const QList<AVC *> running = jobs_.values();
+    for (AVC *job : running)
+        job->CancelConvert();
+    QTimer::singleShot(0, this, &ListRunner::fill);
+}
+
+void ListRunner::release()
+{
+    for (AVC *job : std::as_const(jobs_)) {
+        job->disconnect(this);
+        job->setParent(nullptr);
+        job->release();
+    }
+    jobs_.clear();
+    for (int i = next_; i < count(); ++i)
+        items_[i].outcome = Outcome::NotStarted;
+    next_ = count();
+    active_ = false;
+}
+
+ListRunner::Summary ListRunner::summarize(const QList<Item> &items)
+{
+    Summary s;
+    for (const Item &item : items) {
+        switch (item.outcome) {
+        case Outcome::Waiting:
+            ++s.waiting;
+            break;
+        case Outcome::Running:
+            ++s.running;
+            break;
+        case Outcome::Done:
+            ++s.done;
+            break;
+        case Outcome::Failed:
+            ++s.failed;
+            break;
+        case Outcome::Cancelled:
+            ++s.cancelled;
+            break;
+        case Outcome::NotStarted:
+            ++s.notStarted;
+            break;
+        }
+    }
+    return s;
+}
+
+double ListRunner::listFraction() const
+{
+    if (items_.isEmpty())
+        return 0;
+    double sum = 0;
+    for (const Item &item : items_)
+        sum += item.outcome == Outcome::Running ? item.fraction : hasEnded(item.outcome) ? 1.0 : 0.0;
+    return sum / double(items_.size());
+}
+
+int ListRunner::settledCount() const
+{
+    int n = 0;
+    while (n < count() && hasEnded(items_[n].outcome))
+        ++n;
+    return n;
+}
+
+bool ListRunner::hasEnded(Outcome outcome)
+{
+    return outcome != Outcome::Waiting && outcome != Outcome::Running;
+}
+
+void ListRunner::reportProgress()
+{
+    bool known = true;
+    for (auto it = jobs_.cbegin(); it != jobs_.cend(); ++it)
+        known = known && items_[it.key()].fractionKnown;
+    emit listProgress(listFraction(), known);
+}

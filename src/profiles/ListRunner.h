@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ConversionStarter.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class AVC;
+
+// Converts a list of files with one profile, up to maxAtOnce() of them at the
+// same time, each with a job of its own, and keeps what became of each. Knows
+// nothing of widgets or terminals: the window and the command line both drive
+// it and each words what it reports.
+class ListRunner : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { Waiting, Running, Done, Failed, Cancelled, NotStarted };
+    struct Item {
+        QString input;
+        QString output; // the reserved name; empty until one was named
+        Outcome outcome = Outcome::Waiting;
+        QString reason;        // the job's reason for a failure or a cancel
+        QStringList lastLines; // the encoder's last lines, for a failure
+        double fraction = 0;   // of this file
+        bool fractionKnown = false;
+    };
+    struct Summary {
+        int done = 0, failed = 0, cancelled = 0, notStarted = 0, waiting = 0, running = 0;
+        int total() const { return done + failed + cancelled + notStarted + waiting + running; }
+    };
+
+    // programFolder holds the encoder; by default the executable's folder.
+    explicit ListRunner(QString programFolder = {}, QObject *parent = nullptr);
+    // Running conversions are stopped and leave nothing behind.
+    ~ListRunner() override;
+
+    // How many files convert at the same time; at least 1.
+    void setMaxAtOnce(int n);
+    int maxAtOnce() const { return maxAtOnce_; }
+
+    // Starts the first files; each request is `base` with its input. False
+    // when a list runs already, there is nothing to do, or the profile is
+    // unknown (reported by notSupported, once for the list).
+    bool start(const QStringList &inputs, const ConversionRequest &base);
+    // Stops every running file and starts no other.
+    void cancel();
+    // Lets the running files finish, checked and renamed, with nobody
+    // listening, and starts no other; the runner reports nothing more.
+    void release();
+
+    bool isActive() const { return active_; }
+    bool wasCancelled() const { return cancelRequested_; }
+    int count() const { return int(items_.size()); }
+    const QList<Item> &items() const { return items_; }
+    Summary summary() const { return summarize(items_); }
+    static Summary summarize(const QList<Item> &items);
+    // The share of the list done: ended files whole, running ones by their progress.
+    double listFraction() const;
+    // How many files from the top of the list have ended: results that can
+    // be shown in the list's order.
+    int settledCount() const;
+
+    static bool hasEnded(Outcome outcome);
+
+signals:
+    // The file's conversion runs; its output name is known.
+    void itemStarted(int index);
+    void itemProgress(int index, double fraction, bool known);
+    // Done, Failed, Cancelled or NotStarted; in the order they end.
+    void itemEnded(int index);
+    // known is false while a running file's encoder gives no duration.
+    void listProgress(double fraction, bool known);
+    void notSupported(const QString &profileName);
+    void finished();
+
+private:
+    void fill();
+    void startItem(int index);
+    void onProgress(int index, double fraction, bool known);
+    void onEnded(int index, Outcome outcome, const QString &reason);
+    void reportProgress();
+
+    QString programFolder_;
+    ConversionRequest base_;
+    QList<Item> items_;
+    QHash<int, AVC *> jobs_; // the running files' jobs, by index
+    int next_ = 0;           // the next file to start
+    int maxAtOnce_ = 1;
+    int starting_ = -1; // the file whose start is under way
+    bool active_ = false;
+    bool cancelRequested_ = false;
+};

@@ -1,0 +1,233 @@
+// The list runner on the fake encoder, whose input's name picks what happens
+// to each file ("fail", "hang", "slow"), and the real output probe: outcomes,
+// names, order, several at once against one at a time, cancel, release.
+
+#include "AVC.h"
+#include "ListRunner.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+using Outcome = ListRunner::Outcome;
+const QString kProfile = QStringLiteral("MP3 Sound (MP3)");
+
+QString outcomeName(Outcome o)
+{
+    static const char *names[] = {"Waiting", "Running", "Done", "Failed", "Cancelled", "NotStarted"};
+    return QLatin1String(names[int(o)]);
+}
+
+} // namespace
+
+class TestListRunner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void severalAtOnceSameAsOneAtATime_data();
+    void severalAtOnceSameAsOneAtATime();
+    void cancelInTheMiddle_data();
+    void cancelInTheMiddle();
+    void unknownProfileStartsNothing();
+    void releaseLetsRunningFinish();
+    void destroyedRunnerLeavesNothing();
+
+private:
+    // A real 10 s sound under `name`, as long as what the fake encoder writes.
+    QString input(const QString &name);
+    QStringList outputFolderFiles() const;
+    QTemporaryDir sources_;
+    QString sound_;
+    std::unique_ptr<QTemporaryDir> programDir_;
+    std::unique_ptr<QTemporaryDir> outDir_;
+};
+
+void TestListRunner::initTestCase()
+{
+    sound_ = sources_.filePath("sound.wav");
+    QVERIFY(TestSupport::makeClip(sound_, {}, 10.0, false, true));
+}
+
+void TestListRunner::init()
+{
+    programDir_ = std::make_unique<QTemporaryDir>();
+    outDir_ = std::make_unique<QTemporaryDir>();
+    TestSupport::makeFakeProgramFolder(*programDir_);
+    qputenv("FAKE_ENCODER_MODE", "byname");
+}
+
+void TestListRunner::cleanup()
+{
+    AVC::waitForReleasedRuns();
+    programDir_.reset();
+    outDir_.reset();
+}
+
+QString TestListRunner::input(const QString &name)
+{
+    const QString path = programDir_->filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    if (!QFile::copy(sound_, path))
+        qWarning("cannot make the input %s", qPrintable(path));
+    return path;
+}
+
+QStringList TestListRunner::outputFolderFiles() const
+{
+    QStringList files = QDir(outDir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    return files;
+}
+
+void TestListRunner::severalAtOnceSameAsOneAtATime_data()
+{
+    QTest::addColumn<int>("atOnce");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two at once") << 2;
+    QTest::newRow("four at once") << 4;
+}
+
+void TestListRunner::severalAtOnceSameAsOneAtATime()
+{
+    QFETCH(int, atOnce);
+    // A slow first file, so that later ones end before it when several run;
+    // a failure, a missing file, and two files that would take one name.
+    const QStringList inputs{input("one-slow.wav"), input("two-fail.wav"), programDir_->filePath("missing.wav"),
+                             input("a/same.wav"),   input("b/same.wav"),   input("three.wav")};
+    ListRunner runner(programDir_->path());
+    runner.setMaxAtOnce(atOnce);
+    int running = 0, mostRunning = 0, finished = 0;
+    QList<int> started, ended, printed;
+    QList<double> fractions;
+    connect(&runner, &ListRunner::itemStarted, this, [&](int index) {
+        QCOMPARE(runner.items()[index].outcome, Outcome::Running);
+        started << index;
+        mostRunning = qMax(mostRunning, ++running);
+    });
+    connect(&runner, &ListRunner::itemEnded, this, [&](int index) {
+        QVERIFY(ListRunner::hasEnded(runner.items()[index].outcome));
+        if (started.contains(index))
+            --running;
+        ended << index;
+        // What a caller shows in the list's order: every file before it has ended.
+        for (const int settled = runner.settledCount(); printed.size() < settled;)
+            printed << int(printed.size());
+    });
+    connect(&runner, &ListRunner::listProgress, this, [&](double f, bool) { fractions << f; });
+    connect(&runner, &ListRunner::finished, this, [&] { ++finished; });
+    QVERIFY(runner.start(inputs, {kProfile, QString(), outDir_->path(), {}}));
+    QVERIFY(!runner.start(inputs, {kProfile, QString(), outDir_->path(), {}})); // one list at a time
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 60000);
+    QVERIFY(!runner.isActive());
+
+    QStringList got;
+    for (const ListRunner::Item &item : runner.items())
+        got << outcomeName(item.outcome) + " " + QFileInfo(item.output).fileName();
+    const QStringList expected{"Done one-slow.mp3", "Failed two-fail.mp3", "Failed ",
+                               "Done same.mp3",     "Done same0.mp3",      "Done three.mp3"};
+    QCOMPARE(got, expected);
+    QVERIFY2(runner.items()[1].reason.startsWith("Conversion failed: "), qPrintable(runner.items()[1].reason));
+    QVERIFY(!runner.items()[1].lastLines.isEmpty());
+    QCOMPARE(runner.items()[2].reason, "Input file not found: " + inputs[2]);
+    QCOMPARE(runner.items()[3].output, outDir_->filePath("same.mp3"));
+    QCOMPARE(outputFolderFiles(), (QStringList{"one-slow.mp3", "same.mp3", "same0.mp3", "three.mp3"}));
+
+    const ListRunner::Summary s = runner.summary();
+    QCOMPARE((QList<int>{s.done, s.failed, s.cancelled, s.notStarted, s.waiting, s.running}),
+             (QList<int>{4, 2, 0, 0, 0, 0}));
+    QCOMPARE(ended.size(), inputs.size());
+    QCOMPARE(started, (QList<int>{0, 1, 3, 4, 5})); // in the list's order; the missing file never starts
+    QCOMPARE(printed, (QList<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(runner.settledCount(), 6);
+    QCOMPARE(mostRunning, qMin(atOnce, 4));
+    QCOMPARE(running, 0);
+    QVERIFY(!fractions.isEmpty());
+    QCOMPARE(fractions.last(), 1.0);
+    QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
+    if (atOnce > 1) // the slow first file ended after the ones beside it
+        QVERIFY2(ended.indexOf(0) > ended.indexOf(1), qPrintable(QDebug::toString(ended)));
+}
+
+void TestListRunner::cancelInTheMiddle_data()
+{
+    QTest::addColumn<int>("atOnce");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::newRow("one at a time") << 1 << QStringList{"Done", "Cancelled", "NotStarted", "NotStarted"};
+    QTest::newRow("two at once") << 2 << QStringList{"Done", "Cancelled", "Cancelled", "NotStarted"};
+}
+
+void TestListRunner::cancelInTheMiddle()
+{
+    QFETCH(int, atOnce);
+    QFETCH(QStringList, outcomes);
+    const QStringList inputs{input("one.wav"), input("two-hang.wav"), input("three-hang.wav"), input("four.wav")};
+    ListRunner runner(programDir_->path());
+    runner.setMaxAtOnce(atOnce);
+    QSignalSpy ended(&runner, &ListRunner::itemEnded), finished(&runner, &ListRunner::finished);
+    QVERIFY(runner.start(inputs, {kProfile, QString(), outDir_->path(), {}}));
+    QTRY_COMPARE_WITH_TIMEOUT(runner.items()[0].outcome, Outcome::Done, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(runner.summary().running, atOnce, 20000);
+    // Each running file holds its reserved name and its temporary file.
+    QTRY_COMPARE_WITH_TIMEOUT(outputFolderFiles().size(), 1 + 2 * atOnce, 5000);
+    runner.cancel();
+    QVERIFY(runner.wasCancelled());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QStringList got;
+    for (const ListRunner::Item &item : runner.items())
+        got << outcomeName(item.outcome);
+    QCOMPARE(got, outcomes);
+    QCOMPARE(ended.size(), inputs.size());
+    QCOMPARE(runner.items()[1].reason, QStringLiteral("Cancelled"));
+    // Nothing of the stopped files: no temporary file, no reserved name.
+    QCOMPARE(outputFolderFiles(), QStringList{"one.mp3"});
+    QTest::qWait(200);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(outputFolderFiles(), QStringList{"one.mp3"});
+}
+
+void TestListRunner::unknownProfileStartsNothing()
+{
+    ListRunner runner(programDir_->path());
+    QSignalSpy notSupported(&runner, &ListRunner::notSupported), started(&runner, &ListRunner::itemStarted);
+    QVERIFY(!runner.start({input("one.wav"), input("two.wav")}, {"No such profile", QString(), outDir_->path(), {}}));
+    QCOMPARE(notSupported.size(), 1);
+    QCOMPARE(notSupported.first().first().toString(), QStringLiteral("No such profile"));
+    QVERIFY(!runner.isActive());
+    QTest::qWait(100);
+    QCOMPARE(started.size(), 0);
+    QVERIFY(outputFolderFiles().isEmpty());
+    QVERIFY(!runner.start({}, {kProfile, QString(), outDir_->path(), {}}));
+}
+
+void TestListRunner::releaseLetsRunningFinish()
+{
+    auto runner = std::make_unique<ListRunner>(programDir_->path());
+    QVERIFY(runner->start({input("one-slow.wav"), input("two.wav")}, {kProfile, QString(), outDir_->path(), {}}));
+    QCOMPARE(runner->summary().running, 1);
+    runner->release();
+    runner.reset();
+    AVC::waitForReleasedRuns();
+    QTest::qWait(200);
+    // The running file was checked and renamed; the next one never began.
+    QCOMPARE(outputFolderFiles(), QStringList{"one-slow.mp3"});
+}
+
+void TestListRunner::destroyedRunnerLeavesNothing()
+{
+    auto runner = std::make_unique<ListRunner>(programDir_->path());
+    runner->setMaxAtOnce(2);
+    QVERIFY(runner->start({input("one-hang.wav"), input("two-hang.wav"), input("three.wav")},
+                          {kProfile, QString(), outDir_->path(), {}}));
+    QTRY_COMPARE_WITH_TIMEOUT(outputFolderFiles().size(), 4, 5000); // two names, two temporary files
+    runner.reset();
+    QCOMPARE(outputFolderFiles(), QStringList());
+}
+
+QTEST_MAIN(TestListRunner)
+#include "tst_listrunner.moc"
