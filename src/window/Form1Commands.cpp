@@ -284,11 +284,6 @@ void Form1::onProgress(double fraction, bool known)
 void Form1::onListProgress(double fraction, bool known)
 {
     // A list's bar and time left are for the whole list; its rows show each file.
-    for (int i = 0; i < runner_->count(); ++i) {
-        const ListRunner::Item &item = runner_->items()[i];
-        if (item.outcome == ListRunner::Outcome::Running && item.fractionKnown)
-            fileList_->setPercent(i, int(qBound(0.0, item.fraction, 1.0) * 100));
-    }
     onProgress(fraction, known);
 }
 

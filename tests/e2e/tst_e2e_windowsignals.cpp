@@ -53,9 +53,14 @@ QList<int> TestE2EWindowSignals::descendants(int pid)
     return found;
 }
 
-static bool alive(int pid)
+// Still running: a zombie has ended, only its reaping by init is pending.
+static QByteArray running(int pid)
 {
-    return ::kill(pid_t(pid), 0) == 0;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    return stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z" ? QByteArray() : stat.left(80);
 }
 
 void TestE2EWindowSignals::stopSignal_data()
@@ -108,7 +113,7 @@ void TestE2EWindowSignals::stopSignal()
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 2);
     for (int pid : started)
-        QVERIFY2(!alive(pid), qPrintable(QStringLiteral("process %1 was left running").arg(pid)));
+        QTRY_VERIFY2_WITH_TIMEOUT(running(pid).isEmpty(), running(pid).constData(), 3000);
     QCOMPARE(QDir(media).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
