@@ -212,13 +212,16 @@ void TestForm1Feedback::longFailureReadableInFull()
     QString reason = start + QString(300 - start.size() - end.size() - 4, u'x') + "clip" + end;
     QCOMPARE(reason.size(), 300);
     emit f->job().ErrorEvent(reason);
-    QCOMPARE(label->text(), reason);
+    // The line leads with the outcome; the whole message is one hover away.
+    const QString brief = "Failed: " + reason.mid(QStringLiteral("Conversion failed: ").size());
+    QCOMPARE(label->text(), brief);
     QCOMPARE(label->toolTip(), reason);
-    QVERIFY(label->accessibleName().endsWith(reason));
+    QVERIFY(label->accessibleName().endsWith(brief));
+    QCOMPARE(label->accessibleDescription(), reason);
     // What is drawn keeps both ends and fits.
     const QString shown = label->shownText();
-    QVERIFY2(shown.size() < reason.size(), qPrintable(shown));
-    QVERIFY2(shown.startsWith("Conversion fail"), qPrintable(shown));
+    QVERIFY2(shown.size() < brief.size(), qPrintable(shown));
+    QVERIFY2(shown.startsWith("Failed: /home"), qPrintable(shown));
     QVERIFY2(shown.endsWith("processing input"), qPrintable(shown));
     QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
     // The details open from the link and from the status line, the whole reason in them.
@@ -248,7 +251,9 @@ void TestForm1Feedback::realFailureDetailsHaveEncoderLines()
     Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
     f->Convert();
     QTRY_VERIFY_WITH_TIMEOUT(!f->job().isRunning(), 10000);
-    const QString status = Form1Fixture::find<QLabel>(*f, "Label9")->text();
+    const QString status = Form1Fixture::find<QLabel>(*f, "Label9")->toolTip();
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
+             QStringLiteral("Failed: in.avi: Invalid data found when processing input"));
     QCOMPARE(status, QStringLiteral("Conversion failed: in.avi: Invalid data found when processing input"));
     f->ShowDetails();
     const QString details = f->detailsDialog().text();

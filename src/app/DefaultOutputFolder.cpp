@@ -25,15 +25,24 @@ bool isBinFolder(const QString &folder, const QString &home)
     return !h.isEmpty() && (folder == h + QStringLiteral("/bin") || folder == h + QStringLiteral("/.local/bin"));
 }
 
+QString canonical(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : info.canonicalFilePath();
+}
+
+bool installedFolder(const QString &folder, const QString &home)
+{
+    return isBinFolder(folder, home) || HelperFolder::isInstalled(folder);
+}
+
 } // namespace
 
 QString forProgramFolder(const QString &programFolder, const QString &home, const QString &videos)
 {
-    const QFileInfo info(programFolder);
-    const QString folder =
-        info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : info.canonicalFilePath();
+    const QString folder = canonical(programFolder);
     const bool writable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-    if (writable && !isBinFolder(folder, home) && !HelperFolder::isInstalled(folder))
+    if (writable && !installedFolder(folder, home))
         return QDir::cleanPath(programFolder) + QStringLiteral("/Media");
     const QString base = videos.isEmpty() ? QDir::cleanPath(home) + QStringLiteral("/Videos") : videos;
     return QDir::cleanPath(base) + QStringLiteral("/Reelwise");
@@ -43,6 +52,19 @@ QString forProgramFolder(const QString &programFolder)
 {
     return forProgramFolder(programFolder, QDir::homePath(),
                             QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+}
+
+bool isInstalledFolder(const QString &programFolder)
+{
+    return installedFolder(canonical(programFolder), QDir::homePath());
+}
+
+QString ensure(const QString &programFolder)
+{
+    const QString folder = forProgramFolder(programFolder);
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace DefaultOutputFolder

@@ -16,4 +16,12 @@ QString forProgramFolder(const QString &programFolder, const QString &home, cons
 // The same for this user, with the folders Qt reports.
 QString forProgramFolder(const QString &programFolder);
 
+// True when programFolder is a folder programs are installed into: a system
+// or user bin folder, or one whose private helper folder is filled.
+bool isInstalledFolder(const QString &programFolder);
+
+// As forProgramFolder, and created when missing; the path is returned even
+// when it could not be created (the conversion then says why).
+QString ensure(const QString &programFolder);
+
 } // namespace DefaultOutputFolder

@@ -87,6 +87,9 @@ QString AVC::encoderPath() const
 
 void AVC::ConvertMedia(bool OverWrite)
 {
+    // A start that fails before the encoder runs has no encoder lines of its own.
+    if (!running_)
+        lines_.clear();
     if (settings_.SourceFile.isEmpty()) {
         emit ErrorEvent(tr("No source filename defined"));
         return;

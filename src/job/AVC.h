@@ -71,6 +71,12 @@ public:
     const QStringList &lastArguments() const { return lastArguments_; }
     // The encoder's last non-empty output lines of the latest run, kept after it ends.
     QStringList lastOutputLines() const { return lines_.lastLines(); }
+    // Forgets them: a run that fails before its encoder starts has none.
+    void clearLastOutput()
+    {
+        if (!running_)
+            lines_.clear();
+    }
 
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;

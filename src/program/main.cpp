@@ -44,7 +44,8 @@ int main(int argc, char **argv)
         return CommandLine::run(QCoreApplication::arguments());
 
     const std::unique_ptr<Form1> form = WindowStart::open(files);
+    form->stopOnSignals();
     const int status = QCoreApplication::exec();
     AVC::waitForReleasedRuns();
-    return status;
+    return form->stopSignal() ? int(CommandLine::Interrupted) : status;
 }

@@ -69,9 +69,14 @@ constexpr Entry kEntries[] = {
      QT_TRANSLATE_NOOP("ControlTexts", "Audio bit rate")},
     {"Combo6", QT_TRANSLATE_NOOP("ControlTexts", "Samples per second (used by Custom Format)"),
      QT_TRANSLATE_NOOP("ControlTexts", "Sample rate")},
-    {"Option1", QT_TRANSLATE_NOOP("ControlTexts", "One sound channel (used by Custom Format)"),
+    {"Option1",
+     QT_TRANSLATE_NOOP("ControlTexts",
+                       "One sound channel (used by Custom Format); with neither chosen, the input's channels are kept"),
      QT_TRANSLATE_NOOP("ControlTexts", "Mono")},
-    {"Option2", QT_TRANSLATE_NOOP("ControlTexts", "Two sound channels (used by Custom Format)"),
+    {"Option2",
+     QT_TRANSLATE_NOOP(
+         "ControlTexts",
+         "Two sound channels (used by Custom Format); with neither chosen, the input's channels are kept"),
      QT_TRANSLATE_NOOP("ControlTexts", "Stereo")},
 };
 

@@ -13,7 +13,15 @@ void ElidedLabel::setText(const QString &text)
 {
     QLabel::setText(text);
     setToolTip(text);
+    setAccessibleDescription(QString());
     setAccessibleName(accessiblePrefix_ + text);
+}
+
+void ElidedLabel::setText(const QString &text, const QString &whole)
+{
+    setText(text);
+    setToolTip(whole);
+    setAccessibleDescription(whole == text ? QString() : whole);
 }
 
 void ElidedLabel::setAccessiblePrefix(const QString &prefix)

@@ -13,6 +13,8 @@ public:
 
     // Hides QLabel::setText so that the tool tip and the accessible name follow.
     void setText(const QString &text);
+    // A short text shown, and the whole one as tool tip and description.
+    void setText(const QString &text, const QString &whole);
     // What the accessible name starts with, e.g. "Status: ".
     void setAccessiblePrefix(const QString &prefix);
 

@@ -7,7 +7,9 @@
 #include "AVC.h"
 #include "BrowseFilter.h"
 #include "Button.h"
+#include "ButtonAccessible.h"
 #include "ConversionStarter.h"
+#include "DefaultOutputFolder.h"
 #include "Form1Geometry.h"
 #include "ListRunner.h"
 #include "OnTop.h"
@@ -16,6 +18,7 @@
 #include "ProfilePreview.h"
 #include "StoredOptions.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +29,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -76,6 +80,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
       programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(programFolder))
 {
     initUiResources();
+    ButtonAccessible::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
     setWindowIcon(QIcon(QStringLiteral(":/reelwise/reelwise.png")));
@@ -100,24 +105,26 @@ Form1::Form1(QString programFolder, QWidget *parent)
     connect(AVC1_, &AVC::ErrorEvent, this, [this](const QString &message) { onEnded(message, false); });
     connect(AVC1_, &AVC::Progress, this, &Form1::onProgress);
     connect(runner_, &ListRunner::itemStarted, this, &Form1::onBatchFileStarted);
-    connect(runner_, &ListRunner::listProgress, this, &Form1::onProgress);
+    connect(runner_, &ListRunner::listProgress, this, &Form1::onListProgress);
     connect(runner_, &ListRunner::finished, this, &Form1::onBatchFinished);
     connect(runner_, &ListRunner::notSupported, this, &Form1::showNotSupported);
+    connectList();
     Button2->setBackColor(0x00FFFFFF);
     Button2->setBackOver(0x00FFFFFF);
     ConvertPhase_ = 0;
     FillOptionLists();
-    Text2->setText(programFolder_ + QStringLiteral("/Media/"));
-    if (!QFileInfo(Text2->text()).isDir())
-        QDir().mkpath(Text2->text());
+    defaultOutputFolder_ = DefaultOutputFolder::ensure(programFolder_);
+    Text2->setText(defaultOutputFolder_ + u'/');
+    Command4->setToolTip(tr("Open the default output folder, %1").arg(QDir::toNativeSeparators(defaultOutputFolder_)));
     restoreOptions();
     onProfileChanged();
     applyOnTopMarker();
-    if (!QFileInfo::exists(programFolder_ + QStringLiteral("/Media")))
-        QDir().mkpath(programFolder_ + QStringLiteral("/Media"));
 
     // The designed size, over anything the load steps did; centred.
     setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
+    designedHeight_ = height();
+    setRunning(false);
+    updateViewButton();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
@@ -157,11 +164,16 @@ void Form1::restoreOptions()
     for (auto [box, i] : {std::pair{Check1, 8}, std::pair{Check2, 9}})
         box->setCheckState(checkState(StoredOptions::parseCheckValue(text(i))));
     // Setting one on clears the other; setting one off clears only itself.
+    // Both off (the input's channels) can only come from the store.
+    channels_->setExclusive(false);
     for (auto [button, i] : {std::pair{Option1, 10}, std::pair{Option2, 11}}) {
         const int value = StoredOptions::parseBoolean(text(i));
+        if (value == 1)
+            (button == Option1 ? Option2 : Option1)->setChecked(false);
         if (value >= 0)
             button->setChecked(value == 1);
     }
+    channels_->setExclusive(true);
     setComboText(Combo9, text(12));
     if (Combo9->currentText().isEmpty())
         setComboText(Combo9, QStringLiteral(".avi"));
@@ -246,7 +258,8 @@ QList<QWidget *> Form1::customControls() const
 
 void Form1::UpdateCustomControls()
 {
-    const bool custom = Combo1->currentText() == QLatin1String(ProfileCatalogue::kCustomFormat);
+    // A running conversion locks what it uses.
+    const bool custom = Combo1->currentText() == QLatin1String(ProfileCatalogue::kCustomFormat) && !running_;
     for (QWidget *w : customControls())
         w->setEnabled(custom);
 }
@@ -296,11 +309,13 @@ void Form1::writeCustomControls(const CustomSettings &c)
     setComboText(Combo4, c.audioCodec);
     setComboText(Combo5, c.audioBitrate);
     setComboText(Combo6, c.sampleRate);
-    // Both off first: switching one on clears the other.
+    // A profile that keeps the input's channels shows neither.
+    channels_->setExclusive(false);
     Option1->setChecked(false);
     Option2->setChecked(false);
     Option1->setChecked(c.mono);
-    Option2->setChecked(c.stereo);
+    Option2->setChecked(c.stereo && !c.mono);
+    channels_->setExclusive(true);
     Check1->setCheckState(checkState(c.sameQuality));
     Check2->setCheckState(checkState(c.deInterlace));
 }
@@ -311,24 +326,6 @@ CustomSettings Form1::customSettings() const
 }
 
 // --- window events ------------------------------------------------------------
-
-void Form1::closeEvent(QCloseEvent *event)
-{
-    if (!optionsSaved_) {
-        // A running conversion finishes on its own, checked and renamed; the
-        // files after it in a list are not started.
-        runner_->release();
-        delete runner_;
-        runner_ = nullptr;
-        AVC1_->release();
-        AVC1_ = nullptr;
-        delete starter_;
-        starter_ = nullptr;
-        saveOptions();
-        optionsSaved_ = true;
-    }
-    event->accept();
-}
 
 void Form1::paintEvent(QPaintEvent *)
 {

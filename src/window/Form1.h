@@ -8,6 +8,12 @@
 
 class AVC;
 class Button;
+class FileListModel;
+class InterruptWatcher;
+class QButtonGroup;
+class QListView;
+class QMessageBox;
+class QModelIndex;
 class ConversionStarter;
 class DetailsDialog;
 class ElidedLabel;
@@ -45,6 +51,10 @@ public:
     // Test seam: how the "Not Supported" box is shown (default: a real one).
     using MessageBoxHandler = std::function<void(const QString &title, const QString &text)>;
     static void setMessageBoxHandler(MessageBoxHandler handler);
+    // Test seam: how a question is asked; returns the index of the choice
+    // taken, or -1 when the box was closed (default: a real box).
+    using QuestionHandler = std::function<int(const QString &title, const QString &text, const QStringList &choices)>;
+    static void setQuestionHandler(QuestionHandler handler);
 
     AVC &job() const { return *AVC1_; }
     cmdopen &dialogControl() const { return *CD1_; }
@@ -55,6 +65,19 @@ public:
     CustomSettings customSettings() const;
     // The files a Convert works through; one unless several were picked.
     QStringList inputFiles() const { return inputs_; }
+    // Shows these files as the input: one in the box, several as a list.
+    void loadInputs(const QStringList &paths);
+    // The list's files and what became of each.
+    FileListModel &fileList() const { return *fileList_; }
+    // Where the output goes unless the user types another folder.
+    QString defaultOutputFolder() const { return defaultOutputFolder_; }
+    // From Convert until the run (or the whole list) has ended.
+    bool isConverting() const { return running_; }
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT stop the running file and the
+    // rest of the list, clean up and close the window, as on the command line.
+    void stopOnSignals();
+    // The stop signal that closed the window; 0 when none did.
+    int stopSignal() const { return stopSignal_; }
     ListRunner &runner() const { return *runner_; }
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
@@ -69,11 +92,17 @@ public:
     void View();
     void Explore();
     void UpdateCustomControls();
+    // The list's commands: take the selected files out, or all of them.
+    void RemoveSelected();
+    void ClearList();
     // Shows the whole last outcome, when there is more to it than the status line.
     void ShowDetails();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -87,11 +116,22 @@ private:
     void saveOptions();
     void applyOnTopMarker();
     void onCheck3Changed();
+    void buildListPanel();
+    void setTabOrder();
+    void showListPanel(bool shown);
+    void onListActivated(const QModelIndex &index);
+    void connectList();
     void startBatch();
+    void setRunning(bool on);
+    void updateViewButton();
+    int ask(const QString &title, const QString &text, const QStringList &choices);
+    void askToCancel();
+    void stopForSignal(int signalNumber);
     void onConverting();
     void onEnded(const QString &status, bool ok);
     void onProgress(double fraction, bool known);
     void onBatchFileStarted(int index);
+    void onListProgress(double fraction, bool known);
     void onBatchFinished();
     void showNotSupported(const QString &profile);
     void returnToIdle();
@@ -107,8 +147,15 @@ private:
     ConversionStarter *starter_ = nullptr;
     ListRunner *runner_ = nullptr; // converts a list of several files
     int ConvertPhase_ = 0;
-    QString LastOutputFile_;
+    QString LastOutputFile_;  // the last run's checked output; empty until one is done
+    QString pendingOutput_;   // the name the running file will be saved as
+    QString runOutputFolder_; // the output folder as the run started
+    QString defaultOutputFolder_;
     QStringList inputs_;
+    bool running_ = false;
+    bool stopRequested_ = false; // a close that needs no more asking
+    int stopSignal_ = 0;
+    int designedHeight_ = 0;
     QString detailsText_;         // empty while there is nothing more to show
     CustomSettings customValues_; // kept while a fixed profile's values are shown
     bool showingCustom_ = true;   // whether the custom controls hold the user's values
@@ -126,6 +173,13 @@ private:
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     QSpinBox *atOnce_ = nullptr; // files of a list converted at the same time; 0 is automatic
+    QButtonGroup *channels_ = nullptr;
+    QWidget *listPanel_ = nullptr;
+    QListView *listView_ = nullptr;
+    QPushButton *removeButton_ = nullptr, *clearButton_ = nullptr;
+    FileListModel *fileList_ = nullptr;
+    InterruptWatcher *stopWatcher_ = nullptr;
+    QMessageBox *question_ = nullptr; // while a real question is open
     QProgressBar *progress_ = nullptr;
     ElidedLabel *outcome_ = nullptr; // "Saved as NAME" where the progress bar was
     QLabel *detailsLink_ = nullptr;  // opens the details of a failure or a list

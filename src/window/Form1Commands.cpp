@@ -7,10 +7,12 @@
 #include "ConversionStarter.h"
 #include "DetailsDialog.h"
 #include "ElidedLabel.h"
+#include "FileListModel.h"
 #include "ListRunner.h"
 #include "ListTexts.h"
 #include "ProgressText.h"
 #include "ShellLaunch.h"
+#include "ShortStatus.h"
 #include "cmdopen.h"
 
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -80,15 +83,6 @@ void Form1::Browse()
     }
 }
 
-void Form1::loadInputs(const QStringList &paths)
-{
-    inputs_ = paths;
-    Text1->setText(paths.first());
-    Text1->setToolTip(paths.join(u'\n'));
-    Label9->setText(paths.size() == 1 ? tr("Loaded ") + QFileInfo(paths.first()).fileName()
-                                      : tr("Loaded %1 files").arg(paths.size()));
-}
-
 bool Form1::batchRunning() const
 {
     return runner_ && runner_->isActive();
@@ -99,32 +93,36 @@ void Form1::Convert()
     if (!AVC1_)
         return;
     // One conversion at a time: a second Convert leaves the running one alone.
-    if (AVC1_->isRunning() || runner_->isActive())
+    if (running_ || AVC1_->isRunning() || runner_->isActive())
         return;
     if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
         Browse();
         return;
     }
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
-    Command3->setVisible(true);
-    Command3->setEnabled(true);
+    // Every run starts clean: nothing of the last one is offered any more.
     runClock_.start();
     detailsText_.clear();
+    if (details_)
+        details_->hide();
+    LastOutputFile_.clear();
+    pendingOutput_.clear();
+    updateViewButton();
+    runOutputFolder_ = Text2->text();
     setOutcomeLine(QString(), QString(), false);
+    setRunning(true);
     progress_->setRange(0, 0);
     progress_->setFormat(QString());
     progress_->show();
 
-    // Several files picked, and the box still shows the first of them.
-    if (inputs_.size() > 1 && Text1->text() == inputs_.first()) {
+    if (inputs_.size() > 1) {
         startBatch();
         return;
     }
     const QString profile = Combo1->currentText();
+    AVC1_->clearLastOutput();
     const StartOutcome outcome = starter_->StartConversion({profile, Text1->text(), Text2->text(), customSettings()});
-    if (!outcome.outputPath.isEmpty())
-        LastOutputFile_ = outcome.outputPath;
+    if (running_)
+        pendingOutput_ = outcome.outputPath;
     if (outcome.kind == StartOutcome::NotSupported) {
         showNotSupported(profile);
         returnToIdle();
@@ -133,6 +131,7 @@ void Form1::Convert()
 
 void Form1::startBatch()
 {
+    fileList_->resetStates();
     runner_->setMaxAtOnce(atOnce_->value());
     if (!runner_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
         returnToIdle();
@@ -157,17 +156,28 @@ void Form1::Cancel()
     else
         AVC1_->CancelConvert();
     Command3->setEnabled(false);
+    if (running_)
+        Command6->setEnabled(false);
 }
 
 void Form1::View()
 {
-    if (!LastOutputFile_.trimmed().isEmpty())
+    // Only a file this window saw finished, and only while it is there.
+    updateViewButton();
+    if (!LastOutputFile_.trimmed().isEmpty() && QFileInfo(LastOutputFile_).isFile())
         ShellLaunch::OpenDocument(LastOutputFile_, QString());
+}
+
+void Form1::updateViewButton()
+{
+    const bool there = !LastOutputFile_.isEmpty() && QFileInfo(LastOutputFile_).isFile();
+    Command7->setEnabled(there);
+    Button2->setEnabled(there);
 }
 
 void Form1::Explore()
 {
-    ShellLaunch::Explore(programFolder_ + QStringLiteral("/Media"));
+    ShellLaunch::Explore(defaultOutputFolder_);
 }
 
 DetailsDialog &Form1::detailsDialog()
@@ -206,13 +216,14 @@ void Form1::onEnded(const QString &status, bool ok)
 {
     if (batchRunning())
         return; // the list reports when it is through
-    Label9->setText(status);
+    Label9->setText(ShortStatus::of(status, runOutputFolder_), status);
+    // The output may have taken the next free name at the end.
+    if (ok)
+        LastOutputFile_ = AVC1_ && !AVC1_->savedOutput().isEmpty() ? AVC1_->savedOutput() : pendingOutput_;
+    pendingOutput_.clear();
     returnToIdle();
     detailsText_.clear();
     setOutcomeLine(QString(), QString(), false);
-    // The output may have taken the next free name at the end.
-    if (ok && AVC1_ && !AVC1_->savedOutput().isEmpty())
-        LastOutputFile_ = AVC1_->savedOutput();
     if (ok && !LastOutputFile_.isEmpty()) {
         setOutcomeLine(tr("Saved as %1").arg(QFileInfo(LastOutputFile_).fileName()),
                        QDir::toNativeSeparators(LastOutputFile_), false);
@@ -228,12 +239,28 @@ void Form1::onEnded(const QString &status, bool ok)
 
 void Form1::returnToIdle()
 {
-    Command1->setEnabled(true);
-    Command2->setEnabled(true);
-    Command3->setEnabled(true);
-    Command3->setVisible(false);
+    setRunning(false);
     ConvertPhase_ = 0;
     progress_->hide();
+    updateViewButton();
+}
+
+void Form1::setRunning(bool on)
+{
+    running_ = on;
+    // What a run uses stays as it started; Convert and Cancel take turns.
+    for (QWidget *w :
+         {static_cast<QWidget *>(Command8), static_cast<QWidget *>(Combo1), static_cast<QWidget *>(Command5),
+          static_cast<QWidget *>(removeButton_), static_cast<QWidget *>(clearButton_), static_cast<QWidget *>(atOnce_)})
+        w->setEnabled(!on);
+    // The owner-drawn buttons paint their own greyed look.
+    Command1->setEnabled(!on);
+    Command2->setEnabled(!on);
+    Command3->setEnabled(on);
+    Command3->setVisible(on);
+    Text2->setReadOnly(on);
+    Command6->setEnabled(on);
+    UpdateCustomControls();
 }
 
 void Form1::setOutcomeLine(const QString &text, const QString &toolTip, bool withDetails)
@@ -253,8 +280,13 @@ void Form1::onProgress(double fraction, bool known)
     progress_->setRange(0, 1000);
     progress_->setValue(int(fraction * 1000));
     const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
-    // A list reports the share of the whole list.
     progress_->setFormat(ProgressText::format(fraction, elapsed));
+}
+
+void Form1::onListProgress(double fraction, bool known)
+{
+    // A list's bar and time left are for the whole list; its rows show each file.
+    onProgress(fraction, known);
 }
 
 void Form1::onBatchFileStarted(int index)
@@ -273,6 +305,7 @@ void Form1::onBatchFinished()
                 LastOutputFile_ = item.output;
         Label9->setText(ListTexts::summary(*runner_));
         detailsText_ = ListTexts::details(*runner_);
+        fileList_->setNotConverted(0);
         Text1->setText(inputs_.first());
         setOutcomeLine(QString(), QString(), true);
     }
@@ -283,14 +316,15 @@ void Form1::onBatchFinished()
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFiles(event->mimeData()).isEmpty())
+    // The input of a running conversion stays what it is.
+    if (!running_ && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedFiles(event->mimeData());
-    if (paths.isEmpty())
+    if (running_ || paths.isEmpty())
         return;
     loadInputs(paths);
     event->acceptProposedAction();

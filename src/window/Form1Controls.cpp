@@ -12,6 +12,7 @@
 #include "StoredOptions.h"
 #include "cmdopen.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -78,10 +79,15 @@ void Form1::buildControls()
         l->setGeometry(r);
         return l;
     };
-    label(Frame3, "Label11", tr("Input Video"), twipsRect(240, 360, 1215, 255));
-    label(Frame4, "Label10", tr("Output Directory"), twipsRect(240, 360, 1335, 255));
+    // Each label names its control to a screen reader and takes the focus
+    // there with its underlined letter.
+    // The two field labels stand in the window beside the boxes they name
+    // (a screen reader finds a label among its control's siblings), where
+    // their groups would put them.
+    QLabel *inputLabel = label(this, "Label11", tr("&Input Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
+    QLabel *outputLabel = label(this, "Label10", tr("&Output Directory"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
     // Beside the folder's caption: how many files of a list convert at the same time.
-    QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("At once"), twipsRect(2160, 360, 975, 255));
+    QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255));
     atOnceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     atOnce_ = new QSpinBox(Frame4);
     atOnce_->setObjectName(QStringLiteral("AtOnce"));
@@ -108,19 +114,22 @@ void Form1::buildControls()
     QPalette locked = Text1->palette();
     locked.setColor(QPalette::Base, locked.color(QPalette::Window));
     Text1->setPalette(locked);
+    inputLabel->setBuddy(Text1);
+    outputLabel->setBuddy(Text2);
 
     auto push = [](QWidget *parent, const char *name, const QString &text, QRect r) {
         auto *b = new QPushButton(text, parent);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(r);
-        b->setAutoDefault(false);
+        // Enter on a focused button presses it, as Space does.
+        b->setAutoDefault(true);
         return b;
     };
     Command8 = push(Frame3, "Command8", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
     Command4 = push(Frame5, "Command4", QStringLiteral("..."), twipsRect(240, 1080, 615, 375));
-    Command5 = push(Frame5, "Command5", tr("Convert"), twipsRect(960, 1080, 975, 375));
-    Command6 = push(Frame5, "Command6", tr("Cancel"), twipsRect(2040, 1080, 975, 375));
-    Command7 = push(Frame5, "Command7", tr("View"), twipsRect(3120, 1080, 855, 375));
+    Command5 = push(Frame5, "Command5", tr("&Convert"), twipsRect(960, 1080, 975, 375));
+    Command6 = push(Frame5, "Command6", tr("C&ancel"), twipsRect(2040, 1080, 975, 375));
+    Command7 = push(Frame5, "Command7", tr("&View"), twipsRect(3120, 1080, 855, 375));
 
     Label9 = new ElidedLabel(Frame5);
     Label9->setObjectName(QStringLiteral("Label9"));
@@ -143,8 +152,13 @@ void Form1::buildControls()
         return c;
     };
     Combo1 = combo(Frame5, "Combo1", twipsRect(240, 720, 3735, 330), false);
-    const char *videoLabels[] = {QT_TR_NOOP("Codec"), QT_TR_NOOP("Bitrate"), QT_TR_NOOP("Framerate"),
-                                 QT_TR_NOOP("Size"), QT_TR_NOOP("Extension")};
+    // The group's title says what the list is for; this label, never shown,
+    // says it to a screen reader, which names a list by its label.
+    QLabel *profileLabel = label(Frame5, "ProfileLabel", tr("Output profile"), QRect());
+    profileLabel->setBuddy(Combo1);
+    profileLabel->hide();
+    const char *videoLabels[] = {QT_TR_NOOP("Co&dec"), QT_TR_NOOP("&Bitrate"), QT_TR_NOOP("&Framerate"),
+                                 QT_TR_NOOP("Si&ze"), QT_TR_NOOP("E&xtension")};
     const char *videoNames[] = {"Combo2", "Combo3", "Combo7", "Combo8", "Combo9"};
     QComboBox **videoCombos[] = {&Combo2, &Combo3, &Combo7, &Combo8, &Combo9};
     for (int i = 0; i < 5; ++i) {
@@ -153,8 +167,9 @@ void Form1::buildControls()
         *videoCombos[i] = combo(Frame1, videoNames[i], twipsRect(1200, top, 1695, 330), true);
         l->setBuddy(*videoCombos[i]);
     }
-    const char *audioLabels[] = {QT_TR_NOOP("Codec"), QT_TR_NOOP("Bitrate"), QT_TR_NOOP("Samples"),
-                                 QT_TR_NOOP("Channels")};
+    const char *audioLabels[] = {QT_TR_NOOP("Cod&ec"), QT_TR_NOOP("Bi&trate"), QT_TR_NOOP("Sam&ples"),
+                                 QT_TR_NOOP("C&hannels")};
+    QLabel *channelsLabel = nullptr;
     const char *audioNames[] = {"Combo4", "Combo5", "Combo6"};
     QComboBox **audioCombos[] = {&Combo4, &Combo5, &Combo6};
     for (int i = 0; i < 4; ++i) {
@@ -163,6 +178,8 @@ void Form1::buildControls()
         if (i < 3) {
             *audioCombos[i] = combo(Frame2, audioNames[i], twipsRect(1200, top, 1695, 330), true);
             l->setBuddy(*audioCombos[i]);
+        } else {
+            channelsLabel = l;
         }
     }
 
@@ -172,30 +189,26 @@ void Form1::buildControls()
         c->setGeometry(r);
         return c;
     };
-    Check1 = check(Frame1, "Check1", QStringLiteral("SameQuality"), twipsRect(360, 2160, 1215, 210));
-    Check2 = check(Frame1, "Check2", QStringLiteral("DeInterlace"), twipsRect(1800, 2160, 1215, 210));
+    Check1 = check(Frame1, "Check1", QStringLiteral("Same&Quality"), twipsRect(360, 2160, 1215, 210));
+    Check2 = check(Frame1, "Check2", QStringLiteral("DeInter&lace"), twipsRect(1800, 2160, 1215, 210));
     auto option = [](QWidget *parent, const char *name, const QString &text, QRect r) {
         auto *o = new QRadioButton(text, parent);
         o->setObjectName(QLatin1String(name));
         o->setGeometry(r);
-        // Both may be off (a stored state): exclusivity is kept by hand.
-        o->setAutoExclusive(false);
         return o;
     };
-    Option1 = option(Frame2, "Option1", QStringLiteral("Mono"), twipsRect(1200, 1440, 855, 210));
-    Option2 = option(Frame2, "Option2", QStringLiteral("Stereo"), twipsRect(2160, 1440, 855, 210));
+    Option1 = option(Frame2, "Option1", QStringLiteral("Mo&no"), twipsRect(1200, 1440, 855, 210));
+    Option2 = option(Frame2, "Option2", QStringLiteral("&Stereo"), twipsRect(2160, 1440, 855, 210));
+    channelsLabel->setBuddy(Option1);
+    // One choice: a click on the chosen one keeps it. Neither (the input's
+    // channels) comes only from a stored value or a profile's preview.
+    channels_ = new QButtonGroup(this);
+    channels_->addButton(Option1);
+    channels_->addButton(Option2);
     for (QWidget *box : {static_cast<QWidget *>(Check1), static_cast<QWidget *>(Check2),
                          static_cast<QWidget *>(Option1), static_cast<QWidget *>(Option2)})
         fitCaption(box);
     Option2->setChecked(true);
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Option2->setChecked(false);
-    });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Option1->setChecked(false);
-    });
 
     // The always-on-top box: designed checked, never shown.
     Check3 = check(this, "Check3", QStringLiteral("On Top"), twipsRect(6960, 6120, 915, 735));
@@ -205,6 +218,8 @@ void Form1::buildControls()
 
     buildOwnerDrawnButtons();
     buildFeedbackLine();
+    buildListPanel();
+    Command3->installEventFilter(this);
 
     CD1_ = new cmdopen(this);
     CD1_->setObjectName(QStringLiteral("CD1"));
@@ -221,6 +236,7 @@ void Form1::buildControls()
     connect(Command7, &QPushButton::clicked, this, &Form1::View);
     connect(Button2, &Button::Click, this, &Form1::View);
     connect(Command4, &QPushButton::clicked, this, &Form1::Explore);
+    setTabOrder();
 }
 
 void Form1::buildOwnerDrawnButtons()

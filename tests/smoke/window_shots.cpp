@@ -23,10 +23,10 @@ bool waitUntilIdle(Form1 &window)
 {
     QElapsedTimer clock;
     clock.start();
-    while (window.job().isRunning() && clock.elapsed() < 120000)
+    while (window.isConverting() && clock.elapsed() < 120000)
         QTest::qWait(50);
     QTest::qWait(300); // let the last texts be drawn
-    return !window.job().isRunning();
+    return !window.isConverting();
 }
 
 bool shoot(Form1 &window, const QString &path)
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     cmdopen::setNextAnswer(QStringList{notMedia});
     window.Browse();
     window.Convert();
-    if (!waitUntilIdle(window) || !status(window).startsWith(QStringLiteral("Conversion failed"))) {
+    if (!waitUntilIdle(window) || !status(window).startsWith(QStringLiteral("Failed: "))) {
         std::fprintf(stderr, "expected a failure, got: %s\n", qPrintable(status(window)));
         return 1;
     }
@@ -91,6 +91,30 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!shoot(window, out.filePath(QStringLiteral("window-after-done.png"))))
+        return 1;
+
+    // A list: the rows while the second file converts, and when all are through.
+    const QString second = inputs + QStringLiteral("/second.avi");
+    if (!TestSupport::makeClip(second, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}, 8.0))
+        return 1;
+    cmdopen::setNextAnswer(QStringList{clip, second, notMedia, clip});
+    window.Browse();
+    window.Convert();
+    QElapsedTimer clock;
+    clock.start();
+    while (status(window) != QStringLiteral("2 of 4: second.avi") && clock.elapsed() < 60000)
+        QTest::qWait(20);
+    QTest::qWait(600);
+    if (!shoot(window, out.filePath(QStringLiteral("window-list-running.png"))))
+        return 1;
+    while (window.isConverting() && clock.elapsed() < 120000)
+        QTest::qWait(50);
+    QTest::qWait(300);
+    if (status(window) != QStringLiteral("3 done, 1 failed")) {
+        std::fprintf(stderr, "expected 3 done, 1 failed, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
+    if (!shoot(window, out.filePath(QStringLiteral("window-list-done.png"))))
         return 1;
     window.close();
     return 0;

@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// Turns the signals that ask a command-line run to stop (SIGINT, SIGTERM,
+// Turns the signals that ask a run to stop (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT) into a Qt signal delivered by the event loop, and keeps
 // SIGPIPE from killing the program while an encoder runs. One at a time;
 // the previous dispositions come back when it goes.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QStringList>
+
+// The files of a list and what became of each, one row per file. The view
+// draws only the rows it shows, so a list of hundreds stays light.
+class FileListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum class State { Waiting, Converting, Done, Failed, Cancelled, NotConverted };
+    struct Entry {
+        QString path;
+        State state = State::Waiting;
+        int percent = -1; // while converting; -1 until the encoder says
+        QString output;   // the name a done file was saved as
+        QString reason;   // a failure's short reason
+        QString details;  // a failure's whole message and the encoder's last lines
+    };
+
+    explicit FileListModel(QObject *parent = nullptr);
+
+    void setFiles(const QStringList &paths);
+    QStringList files() const;
+    const Entry &entry(int row) const { return entries_[row]; }
+
+    // Every file waiting again, for a new run over the same list.
+    void resetStates();
+    void setConverting(int row);
+    void setPercent(int row, int percent);
+    void setDone(int row, const QString &output);
+    void setFailed(int row, const QString &reason, const QString &details);
+    void setCancelled(int row);
+    // The files from row on that a stopped list never started.
+    void setNotConverted(int fromRow);
+
+    // The row's state as the list shows it: "converting 42%", "done: clip.avi".
+    static QString stateText(const Entry &e);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+private:
+    void changed(int row);
+
+    QList<Entry> entries_;
+};

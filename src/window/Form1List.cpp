@@ -1,0 +1,189 @@
+// The input as a list when several files are loaded: each file with what
+// became of it, Remove and Clear before Convert, a double-click for the
+// result. The single-file window stays as designed; the list opens below it.
+
+#include "Form1.h"
+
+#include "AVC.h"
+#include "Button.h"
+#include "DetailsDialog.h"
+#include "ElidedLabel.h"
+#include "FileListModel.h"
+#include "Form1Geometry.h"
+#include "ListRunner.h"
+#include "ShellLaunch.h"
+#include "ShortStatus.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Form1Geometry;
+
+namespace {
+
+constexpr int kListPanelHeight = 132;
+
+} // namespace
+
+void Form1::buildListPanel()
+{
+    fileList_ = new FileListModel(this);
+    listPanel_ = new QWidget(this);
+    listPanel_->setObjectName(QStringLiteral("ListPanel"));
+    listPanel_->setGeometry(0, px(kClientHeightTwips), px(kClientWidthTwips), kListPanelHeight);
+    listPanel_->hide();
+
+    auto *title = new QLabel(tr("&Files"), listPanel_);
+    title->setObjectName(QStringLiteral("ListTitle"));
+    title->setGeometry(16, 0, 200, 16);
+    title->setFont(arial(true));
+    QPalette titleColours = title->palette();
+    titleColours.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xC0));
+    title->setPalette(titleColours);
+
+    listView_ = new QListView(listPanel_);
+    listView_->setObjectName(QStringLiteral("FileList"));
+    listView_->setGeometry(16, 18, 400, kListPanelHeight - 26);
+    listView_->setModel(fileList_);
+    // Rows of one height: the view then lays out only what it shows.
+    listView_->setUniformItemSizes(true);
+    listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView_->setAccessibleName(tr("Files"));
+    listView_->setToolTip(tr("Double-click a converted file to open it, a failed one for its details"));
+    title->setBuddy(listView_);
+    connect(listView_, &QListView::doubleClicked, this, &Form1::onListActivated);
+    connect(listView_, &QListView::activated, this, &Form1::onListActivated);
+
+    auto button = [this](const char *name, const QString &text, const QString &tip, int top) {
+        auto *b = new QPushButton(text, listPanel_);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(424, top, 73, 25);
+        b->setAutoDefault(true);
+        b->setToolTip(tip);
+        return b;
+    };
+    removeButton_ = button("RemoveFiles", tr("Re&move"), tr("Take the selected files out of the list"), 18);
+    clearButton_ = button("ClearFiles", tr("Clea&r"), tr("Empty the list"), 48);
+    connect(removeButton_, &QPushButton::clicked, this, &Form1::RemoveSelected);
+    connect(clearButton_, &QPushButton::clicked, this, &Form1::ClearList);
+}
+
+void Form1::showListPanel(bool shown)
+{
+    if (listPanel_->isVisible() == shown && !isHidden())
+        return;
+    listPanel_->setVisible(shown);
+    setFixedHeight(designedHeight_ + (shown ? kListPanelHeight : 0));
+}
+
+void Form1::loadInputs(const QStringList &paths)
+{
+    if (running_)
+        return;
+    inputs_ = paths;
+    fileList_->setFiles(paths);
+    Text1->setText(paths.value(0));
+    Text1->setToolTip(paths.size() > 1 ? tr("%1 files: see the list below").arg(paths.size()) : paths.value(0));
+    if (paths.isEmpty())
+        Label9->setText(QString());
+    else
+        Label9->setText(paths.size() == 1 ? tr("Loaded ") + QFileInfo(paths.first()).fileName()
+                                          : tr("Loaded %1 files").arg(paths.size()));
+    // The details of the last run are about other files now.
+    detailsText_.clear();
+    if (details_)
+        details_->hide();
+    setOutcomeLine(QString(), QString(), false);
+    if (designedHeight_)
+        showListPanel(paths.size() > 1);
+}
+
+void Form1::RemoveSelected()
+{
+    if (running_)
+        return;
+    QList<int> rows;
+    for (const QModelIndex &index : listView_->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    QStringList paths = inputs_;
+    for (int row : rows)
+        paths.removeAt(row);
+    loadInputs(paths);
+}
+
+void Form1::ClearList()
+{
+    if (!running_)
+        loadInputs({});
+}
+
+void Form1::onListActivated(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const FileListModel::Entry &e = fileList_->entry(index.row());
+    if (e.state == FileListModel::State::Done && QFileInfo(e.output).isFile()) {
+        ShellLaunch::OpenDocument(e.output, QString());
+    } else if (e.state == FileListModel::State::Failed && !e.details.isEmpty()) {
+        detailsDialog().setText(e.details);
+        details_->show();
+        details_->raise();
+        details_->activateWindow();
+    }
+}
+
+void Form1::connectList()
+{
+    connect(runner_, &ListRunner::itemStarted, this, [this](int index) { fileList_->setConverting(index); });
+    connect(runner_, &ListRunner::itemProgress, this, [this](int index, double fraction, bool known) {
+        if (known)
+            fileList_->setPercent(index, int(qBound(0.0, fraction, 1.0) * 100));
+    });
+    connect(runner_, &ListRunner::itemEnded, this, [this](int index) {
+        const ListRunner::Item &item = runner_->items()[index];
+        switch (item.outcome) {
+        case ListRunner::Outcome::Done:
+            fileList_->setDone(index, item.output);
+            break;
+        case ListRunner::Outcome::Cancelled:
+            fileList_->setCancelled(index);
+            break;
+        case ListRunner::Outcome::Failed: {
+            QString details = item.reason;
+            if (!item.lastLines.isEmpty())
+                details +=
+                    QStringLiteral("\n\n") + tr("The encoder's last lines:") + u'\n' + item.lastLines.join(u'\n');
+            fileList_->setFailed(index, ShortStatus::reason(item.reason, runOutputFolder_), details);
+            break;
+        }
+        case ListRunner::Outcome::NotStarted:
+        case ListRunner::Outcome::Waiting:
+        case ListRunner::Outcome::Running:
+            break; // not started: marked when the list is through
+        }
+    });
+}
+
+void Form1::setTabOrder()
+{
+    // Top left to bottom right: the input, the output, the Convert group,
+    // the video and audio settings, then the list.
+    const QList<QWidget *> chain{Text1,    Command8,  Text2,         Combo1,      Command4, Command5, Command6,
+                                 Command3, Command7,  detailsLink_,  Combo2,      Combo3,   Combo7,   Combo8,
+                                 Combo9,   Check1,    Check2,        Combo4,      Combo5,   Combo6,   Option1,
+                                 Option2,  listView_, removeButton_, clearButton_};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}

@@ -1,0 +1,559 @@
+// Several files as a list with each one's outcome; what a run locks; what
+// is offered after it (View, Details); the short status texts; keyboard,
+// screen reader, the channels choice, the default output folder, and
+// closing or Escape while a conversion runs.
+
+#include "AVC.h"
+#include "Button.h"
+#include "DefaultOutputFolder.h"
+#include "DetailsDialog.h"
+#include "ElidedLabel.h"
+#include "FileListModel.h"
+#include "Form1Fixture.h"
+#include "ListRunner.h"
+#include "ShortStatus.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+class TestForm1List : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void listStatesThroughRun();
+    void removeAndClear();
+    void lockedDuringRun();
+    void viewOnlyWhileOutputExists();
+    void detailsBelongToLastRun();
+    void shortStatusTexts_data();
+    void shortStatusTexts();
+    void tabOrderAndKeys();
+    void accessibleNamesAndRoles_data();
+    void accessibleNamesAndRoles();
+    void ownerDrawnCancelIsAButton();
+    void channelsAreOneChoice();
+    void installedProgramWritesToVideos();
+    void closeWhileConverting_data();
+    void closeWhileConverting();
+    void escapeAsksBeforeCancelling();
+
+public slots:
+    void openUrl(const QUrl &url) { opened_ << url.toLocalFile(); }
+
+private:
+    std::unique_ptr<Form1> startHanging(const QStringList &names);
+    QStringList rows(Form1 &f) const;
+    static QStringList processesUsing(const QString &folder);
+
+    Form1Fixture fx_;
+    QStringList opened_;
+    QStringList questions_;
+    int answer_ = 1;
+};
+
+void TestForm1List::initTestCase()
+{
+    fx_.initTestCase();
+    QDesktopServices::setUrlHandler("file", this, "openUrl");
+    Form1::setQuestionHandler([this](const QString &title, const QString &text, const QStringList &choices) {
+        questions_ << title + "|" + text + "|" + choices.join('/');
+        return answer_;
+    });
+}
+
+void TestForm1List::init()
+{
+    fx_.init();
+    opened_.clear();
+    questions_.clear();
+    answer_ = 1;
+}
+
+void TestForm1List::cleanup()
+{
+    AVC::waitForReleasedRuns();
+    fx_.cleanup();
+}
+
+QStringList TestForm1List::rows(Form1 &f) const
+{
+    QStringList texts;
+    for (int i = 0; i < f.fileList().rowCount(); ++i)
+        texts << f.fileList().index(i).data().toString();
+    return texts;
+}
+
+QStringList TestForm1List::processesUsing(const QString &folder)
+{
+    QStringList found;
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile f("/proc/" + pid + "/cmdline");
+        if (pid.toInt() > 0 && pid.toInt() != QCoreApplication::applicationPid() && f.open(QIODevice::ReadOnly) &&
+            f.readAll().contains(folder.toLocal8Bit()))
+            found << pid;
+    }
+    return found;
+}
+
+// A window converting the files; the encoder of the first never ends by itself.
+std::unique_ptr<Form1> TestForm1List::startHanging(const QStringList &names)
+{
+    qputenv("FAKE_ENCODER_MODE", "hang");
+    auto f = fx_.makeForm();
+    QStringList inputs;
+    for (const QString &n : names)
+        inputs << fx_.input(n);
+    f->loadInputs(inputs);
+    f->Convert();
+    // Until the encoder itself runs.
+    if (!QTest::qWaitFor([&] { return f->isConverting() && !processesUsing(fx_.folder_).isEmpty(); }, 10000))
+        qWarning("the encoder did not start");
+    return f;
+}
+
+void TestForm1List::listStatesThroughRun()
+{
+    auto f = fx_.makeForm();
+    const int singleHeight = f->height();
+    QStringList inputs;
+    for (const char *name : {"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"})
+        inputs << fx_.input(name);
+    cmdopen::setNextAnswer(inputs);
+    f->Browse();
+    auto *list = Form1Fixture::find<QListView>(*f, "FileList");
+    QVERIFY(list->isVisible());
+    QVERIFY(f->height() > singleHeight);
+    QCOMPARE(rows(*f), (QStringList{"a.avi \u2014 waiting", "b.avi \u2014 waiting", "c.avi \u2014 waiting",
+                                    "d.avi \u2014 waiting", "e.avi \u2014 waiting"}));
+    // b fails, d never ends until cancelled; the mode is set as each file ends.
+    const char *nextMode[] = {"fail", "mute", "hang", "mute", "mute"};
+    QStringList atD;
+    connect(&f->fileList(), &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &index) {
+        const auto &e = f->fileList().entry(index.row());
+        if (e.state == FileListModel::State::Done || e.state == FileListModel::State::Failed)
+            qputenv("FAKE_ENCODER_MODE", nextMode[index.row()]);
+    });
+    qputenv("FAKE_ENCODER_MODE", "mute");
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(3).state == FileListModel::State::Converting, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processesUsing(fx_.folder_).isEmpty(), 10000);
+    // The row shows the file's share, the bar the list's.
+    emit f->runner().itemProgress(3, 0.42, true);
+    emit f->runner().listProgress((3 + 0.42) / 5, true);
+    atD = rows(*f);
+    QCOMPARE(atD, (QStringList{"a.avi \u2014 done: a.avi",
+                               "b.avi \u2014 failed: in.avi: Invalid data found when processing input",
+                               "c.avi \u2014 done: c.avi", "d.avi \u2014 converting 42%", "e.avi \u2014 waiting"}));
+    auto *bar = Form1Fixture::find<QProgressBar>(*f, "Progress");
+    QCOMPARE(bar->value(), int((3 + 0.42) / 5 * 1000));
+    QVERIFY2(bar->text().startsWith("68%"), qPrintable(bar->text()));
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("4 of 5: d.avi"));
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QCOMPARE(rows(*f),
+             (QStringList{"a.avi \u2014 done: a.avi",
+                          "b.avi \u2014 failed: in.avi: Invalid data found when processing input",
+                          "c.avi \u2014 done: c.avi", "d.avi \u2014 cancelled", "e.avi \u2014 not converted"}));
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
+             QStringLiteral("Cancelled: 2 done, 1 failed, 2 not converted"));
+    QStringList written = QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden);
+    written.sort();
+    QCOMPARE(written, (QStringList{"a.avi", "c.avi"}));
+    // A done row opens its file; a failed one its own details.
+    emit list->doubleClicked(f->fileList().index(0));
+    QCOMPARE(opened_, QStringList{fx_.folder_ + "/Media/a.avi"});
+    emit list->doubleClicked(f->fileList().index(1));
+    QVERIFY(f->detailsDialog().isVisible());
+    QVERIFY2(f->detailsDialog().text().startsWith("Conversion failed: in.avi: Invalid data"),
+             qPrintable(f->detailsDialog().text()));
+    QVERIFY(f->detailsDialog().text().contains("Input #0, avi, from 'in.avi':"));
+    emit list->doubleClicked(f->fileList().index(4)); // nothing to open
+    QCOMPARE(opened_.size(), 1);
+}
+
+void TestForm1List::removeAndClear()
+{
+    auto f = fx_.makeForm();
+    const int singleHeight = f->height();
+    const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"), fx_.input("c.avi")};
+    f->loadInputs(inputs);
+    auto *list = Form1Fixture::find<QListView>(*f, "FileList");
+    list->selectionModel()->select(f->fileList().index(1), QItemSelectionModel::Select);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "RemoveFiles"), Qt::LeftButton);
+    QCOMPARE(f->inputFiles(), (QStringList{inputs[0], inputs[2]}));
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
+    // Down to one file: the window as designed, the file in the box.
+    list->selectionModel()->select(f->fileList().index(0), QItemSelectionModel::Select);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "RemoveFiles"), Qt::LeftButton);
+    QCOMPARE(f->inputFiles(), QStringList{inputs[2]});
+    QVERIFY(!list->isVisible());
+    QCOMPARE(f->height(), singleHeight);
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[2]);
+    f->loadInputs(inputs);
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "ClearFiles"), Qt::LeftButton);
+    QVERIFY(f->inputFiles().isEmpty());
+    QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text1")->text().isEmpty());
+    QCOMPARE(f->height(), singleHeight);
+}
+
+void TestForm1List::lockedDuringRun()
+{
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}});
+    auto f = startHanging({"a.avi", "b.avi"});
+    const char *locked[] = {"Command8", "Combo1",  "Command5", "Combo2",      "Combo3",    "Combo4",
+                            "Combo5",   "Combo6",  "Combo7",   "Combo8",      "Combo9",    "Check1",
+                            "Check2",   "Option1", "Option2",  "RemoveFiles", "ClearFiles"};
+    for (const char *name : locked)
+        QVERIFY2(!Form1Fixture::find<QWidget>(*f, name)->isEnabled(), name);
+    QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text2")->isReadOnly());
+    QVERIFY(Form1Fixture::find<QPushButton>(*f, "Command6")->isEnabled());
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command1")->Enabled());
+    // No other input gets in: not by the dialog, not by a drop.
+    const QStringList before = f->inputFiles();
+    cmdopen::setNextAnswer(QStringList{fx_.input("other.avi")});
+    f->Browse();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(fx_.input("dropped.avi"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QCOMPARE(f->inputFiles(), before);
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), before[0]);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    for (const char *name : locked)
+        QVERIFY2(Form1Fixture::find<QWidget>(*f, name)->isEnabled(), name);
+    QVERIFY(!Form1Fixture::find<QLineEdit>(*f, "Text2")->isReadOnly());
+    QVERIFY(!Form1Fixture::find<QPushButton>(*f, "Command6")->isEnabled());
+}
+
+void TestForm1List::viewOnlyWhileOutputExists()
+{
+    auto f = fx_.makeForm();
+    auto *view = Form1Fixture::find<QPushButton>(*f, "Command7");
+    QVERIFY(!view->isEnabled());
+    f->loadInputs({fx_.input("good.avi")});
+    f->Convert();
+    QVERIFY(!view->isEnabled()); // nothing of this run is there yet
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 10000);
+    QVERIFY(view->isEnabled());
+    // A failure after it: the earlier file is not this run's outcome.
+    qputenv("FAKE_ENCODER_MODE", "fail");
+    f->loadInputs({fx_.input("text.avi")});
+    f->Convert();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QVERIFY(!view->isEnabled());
+    f->View();
+    QVERIFY(opened_.isEmpty());
+    // A done file that went away while the window was elsewhere.
+    qputenv("FAKE_ENCODER_MODE", "mute");
+    f->Convert();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 10000);
+    QVERIFY(view->isEnabled());
+    QVERIFY(QFile::remove(f->lastOutputFile()));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(f.get(), &activate);
+    QVERIFY(!view->isEnabled());
+}
+
+void TestForm1List::detailsBelongToLastRun()
+{
+    qputenv("FAKE_ENCODER_MODE", "fail");
+    auto f = fx_.makeForm();
+    f->loadInputs({fx_.input("clip.avi")});
+    f->Convert();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    f->ShowDetails();
+    QVERIFY(f->detailsDialog().text().contains("Input #0, avi"));
+    // A second run that fails before any encoder ran: none of the first run's lines.
+    Form1Fixture::find<QLineEdit>(*f, "Text2")->setText(fx_.programDir_->filePath("no/such/folder"));
+    f->Convert();
+    QVERIFY(!f->detailsDialog().isVisible()); // a run starts with no details open
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    auto *link = Form1Fixture::find<QLabel>(*f, "DetailsLink");
+    QVERIFY(link->isVisible());
+    f->ShowDetails();
+    const QString details = f->detailsDialog().text();
+    QVERIFY2(details.contains("no/such/folder"), qPrintable(details));
+    QVERIFY2(!details.contains("Input #0"), qPrintable(details));
+    // New files: the last run's details are gone.
+    f->detailsDialog().close();
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    QVERIFY(!link->isVisible());
+    f->ShowDetails();
+    QVERIFY(!f->detailsDialog().isVisible());
+}
+
+void TestForm1List::shortStatusTexts_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // %1: the run's output folder
+    QTest::newRow("damaged, short") << "Conversion failed: the input is damaged: only 6.0 s of its 10.0 s can be read"
+                                    << "Failed: the input is damaged (6.0 of 10.0 s readable)";
+    QTest::newRow("damaged, cut") << "Conversion failed: the input is damaged: it breaks off after 3.5 s"
+                                  << "Failed: the input is damaged (it breaks off after 3.5 s)";
+    QTest::newRow("folder not writable") << "Conversion failed: cannot write in the output folder: Permission denied"
+                                         << "Failed: cannot write to %1: permission denied";
+    QTest::newRow("rename refused") << "Conversion failed: cannot save /x/y/clip.avi: No space left on device"
+                                    << "Failed: cannot write to /x/y: no space left on device";
+    QTest::newRow("no such folder") << "Cannot create the output file /x/y/clip.avi: No such file or directory"
+                                    << "Failed: cannot write to /x/y: no such file or directory";
+    QTest::newRow("not checked") << "Conversion failed: the output could not be checked: reelwise-probe is missing"
+                                 << "Failed: the output could not be checked";
+    QTest::newRow("encoder's own reason") << "Conversion failed: Unknown encoder 'foo'"
+                                          << "Failed: Unknown encoder 'foo'";
+    QTest::newRow("cancelled") << "Cancelled"
+                               << "Cancelled";
+    QTest::newRow("no encoder") << "Unable to locate avformat.dll"
+                                << "Unable to locate avformat.dll";
+}
+
+void TestForm1List::shortStatusTexts()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ShortStatus::of(message, "/out/put/"), shown.arg("/out/put"));
+    // In the window: the short form shown, the whole message one hover away.
+    auto f = startHanging({"clip.avi"});
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    emit f->job().ErrorEvent(message);
+    auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
+    QCOMPARE(label->text(), shown.arg(fx_.folder_ + "/Media"));
+    QCOMPARE(label->toolTip(), message);
+}
+
+void TestForm1List::tabOrderAndKeys()
+{
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}});
+    auto f = fx_.makeForm();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    auto *text1 = Form1Fixture::find<QLineEdit>(*f, "Text1");
+    text1->setFocus();
+    QStringList order{text1->objectName()};
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        if (w == text1)
+            break;
+        // An editable list's own text box stands for the list.
+        if (w->objectName().isEmpty() && qobject_cast<QComboBox *>(w->parentWidget()))
+            w = w->parentWidget();
+        order << w->objectName();
+    }
+    // The channels are one stop; the arrow keys move within them.
+    QCOMPARE(order, (QStringList{"Text1",  "Command8", "Text2",   "Combo1",   "Command4",    "Command5",  "Combo2",
+                                 "Combo3", "Combo7",   "Combo8",  "Combo9",   "Check1",      "Check2",    "Combo4",
+                                 "Combo5", "Combo6",   "Option1", "FileList", "RemoveFiles", "ClearFiles"}));
+    // Enter on a focused button presses that button.
+    Form1Fixture::find<QPushButton>(*f, "Command4")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(opened_, QStringList{f->defaultOutputFolder()});
+    // Enter anywhere else is Convert; the underlined letters reach their controls.
+    QTest::keyClick(f.get(), Qt::Key_X, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Form1Fixture::find<QComboBox>(*f, "Combo9"));
+    QTest::keyClick(f.get(), Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Form1Fixture::find<QLineEdit>(*f, "Text2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f->isConverting());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 20000);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("2 done, 0 failed"));
+}
+
+void TestForm1List::accessibleNamesAndRoles_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");  // empty for a list box, which reads its value as its name here
+    QTest::addColumn<QString>("label"); // the label that names it, when it has one
+    using A = QAccessible;
+    QTest::newRow("input") << "Text1" << int(A::EditableText) << "Input file"
+                           << "Input Video";
+    QTest::newRow("output") << "Text2" << int(A::EditableText) << "Output folder"
+                            << "Output Directory";
+    QTest::newRow("profile") << "Combo1" << int(A::ComboBox) << ""
+                             << "Output profile";
+    QTest::newRow("video codec") << "Combo2" << int(A::ComboBox) << ""
+                                 << "Codec";
+    QTest::newRow("video bit rate") << "Combo3" << int(A::ComboBox) << ""
+                                    << "Bitrate";
+    QTest::newRow("frame rate") << "Combo7" << int(A::ComboBox) << ""
+                                << "Framerate";
+    QTest::newRow("frame size") << "Combo8" << int(A::ComboBox) << ""
+                                << "Size";
+    QTest::newRow("extension") << "Combo9" << int(A::ComboBox) << ""
+                               << "Extension";
+    QTest::newRow("audio codec") << "Combo4" << int(A::ComboBox) << ""
+                                 << "Codec";
+    QTest::newRow("audio bit rate") << "Combo5" << int(A::ComboBox) << ""
+                                    << "Bitrate";
+    QTest::newRow("sample rate") << "Combo6" << int(A::ComboBox) << ""
+                                 << "Samples";
+    QTest::newRow("mono") << "Option1" << int(A::RadioButton) << "Mono"
+                          << "Channels";
+    QTest::newRow("stereo") << "Option2" << int(A::RadioButton) << "Stereo"
+                            << "";
+    QTest::newRow("same quality") << "Check1" << int(A::CheckBox) << "Same quality"
+                                  << "";
+    QTest::newRow("convert") << "Command5" << int(A::Button) << "Convert"
+                             << "";
+    QTest::newRow("cancel") << "Command6" << int(A::Button) << "Cancel the conversion"
+                            << "";
+    QTest::newRow("file list") << "FileList" << int(A::List) << "Files"
+                               << "";
+    QTest::newRow("remove") << "RemoveFiles" << int(A::Button) << "Remove"
+                            << "";
+}
+
+void TestForm1List::accessibleNamesAndRoles()
+{
+    QFETCH(QString, object);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    auto f = fx_.makeForm();
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    QWidget *w = Form1Fixture::find<QWidget>(*f, object.toLatin1().constData());
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(a);
+    QCOMPARE(int(a->role()), role);
+    if (!name.isEmpty())
+        QCOMPARE(a->text(QAccessible::Name), name);
+    if (label.isEmpty())
+        return;
+    QStringList labels;
+    for (const auto &relation : a->relations(QAccessible::Label))
+        labels << relation.first->text(QAccessible::Name);
+    QVERIFY2(labels.contains(label), qPrintable(labels.join(", ")));
+}
+
+void TestForm1List::ownerDrawnCancelIsAButton()
+{
+    auto f = startHanging({"a.avi"});
+    auto *cancel = Form1Fixture::find<Button>(*f, "Command3");
+    QVERIFY(cancel->isVisible());
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(cancel);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Button);
+    QVERIFY2(a->text(QAccessible::Name).startsWith("Cancel"), qPrintable(a->text(QAccessible::Name)));
+    QVERIFY(!a->state().disabled);
+    // A screen reader's press is a click.
+    QVERIFY(a->actionInterface());
+    QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"));
+    QVERIFY(!cancel->isVisible());
+}
+
+void TestForm1List::channelsAreOneChoice()
+{
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}});
+    auto f = fx_.makeForm();
+    auto *mono = Form1Fixture::find<QRadioButton>(*f, "Option1");
+    auto *stereo = Form1Fixture::find<QRadioButton>(*f, "Option2");
+    QVERIFY(stereo->isChecked());
+    QTest::mouseClick(stereo, Qt::LeftButton);
+    QVERIFY(stereo->isChecked()); // a click on the chosen one keeps it
+    QTest::mouseClick(mono, Qt::LeftButton);
+    QVERIFY(mono->isChecked() && !stereo->isChecked());
+    QTest::mouseClick(mono, Qt::LeftButton);
+    QVERIFY(mono->isChecked());
+    QVERIFY(f->customSettings().mono && !f->customSettings().stereo);
+}
+
+void TestForm1List::installedProgramWritesToVideos()
+{
+    // A program in ~/.local/bin writes to the videos folder, made when missing.
+    const QString bin = QDir::homePath() + "/.local/bin";
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(DefaultOutputFolder::isInstalledFolder(bin));
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + "/Reelwise";
+    QDir(videos).removeRecursively();
+    Form1 f(bin);
+    QCOMPARE(Form1Fixture::find<QLineEdit>(f, "Text2")->text(), videos + "/");
+    QVERIFY(QFileInfo(videos).isDir());
+    QVERIFY(!QFileInfo::exists(bin + "/Media"));
+    QVERIFY2(Form1Fixture::find<QPushButton>(f, "Command4")->toolTip().contains(videos),
+             qPrintable(Form1Fixture::find<QPushButton>(f, "Command4")->toolTip()));
+    f.Explore();
+    QCOMPARE(opened_, QStringList{videos});
+    f.close();
+}
+
+void TestForm1List::closeWhileConverting_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    const QStringList one{"a.avi"}, three{"a.avi", "b.avi", "c.avi"};
+    QTest::newRow("one file, stop") << one << 0 << true;
+    QTest::newRow("one file, keep") << one << 1 << false;
+    QTest::newRow("one file, box closed") << one << -1 << false;
+    QTest::newRow("list, stop") << three << 0 << true;
+    QTest::newRow("list, keep") << three << 1 << false;
+}
+
+void TestForm1List::closeWhileConverting()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    answer_ = answer;
+    auto f = startHanging(names);
+    QVERIFY(f->close() == closes);
+    QCOMPARE(questions_.size(), 1);
+    const QStringList parts = questions_[0].split('|');
+    QCOMPARE(parts[2], QStringLiteral("Stop the conversion and close/Keep converting"));
+    // A list says what else a stop leaves undone.
+    if (names.size() > 1)
+        QVERIFY2(parts[1].contains("2 file(s) after it not converted") || parts[1].contains("2 files after it"),
+                 qPrintable(parts[1]));
+    if (!closes) {
+        QVERIFY(f->isVisible());
+        QVERIFY(f->isConverting());
+        QVERIFY(!processesUsing(fx_.folder_).isEmpty());
+        f->Cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+        return;
+    }
+    QVERIFY(!f->isVisible());
+    AVC::waitForReleasedRuns();
+    // Nothing left: no encoder, no hidden file, no reservation.
+    QTRY_COMPARE_WITH_TIMEOUT(processesUsing(fx_.folder_), QStringList(), 5000);
+    QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestForm1List::escapeAsksBeforeCancelling()
+{
+    auto f = startHanging({"a.avi"});
+    answer_ = 1;
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QCOMPARE(questions_.size(), 1);
+    QVERIFY(f->job().isRunning());
+    answer_ = 0;
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"));
+    // Idle, Escape asks nothing.
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QCOMPARE(questions_.size(), 2);
+}
+
+QTEST_MAIN(TestForm1List)
+#include "tst_form1list.moc"
