@@ -82,8 +82,6 @@ public:
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
 
-    // Loads files as if picked with "..." (several: the list a Convert works through).
-    void loadInputs(const QStringList &paths);
 
     // The commands, as the buttons run them.
     void Browse();
