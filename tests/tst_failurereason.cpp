@@ -15,6 +15,8 @@ private slots:
     void fromTranscripts();
     void kindFromExtension_data();
     void kindFromExtension();
+    void handedFilesNamed_data();
+    void handedFilesNamed();
 };
 
 void TestFailureReason::fromTranscripts_data()
@@ -92,6 +94,29 @@ void TestFailureReason::kindFromExtension()
     QFETCH(QString, path);
     QFETCH(OutputKind, kind);
     QCOMPARE(FailureReason::outputKindOf(path), kind);
+}
+
+// The encoder reads and writes files handed to it open; the user is told
+// the names they know.
+void TestFailureReason::handedFilesNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("input as a URL") << "file:/proc/self/fd/5: Invalid data found when processing input"
+                                    << "/in/clip.avi: Invalid data found when processing input";
+    QTest::newRow("output as a path") << "cannot write /proc/self/fd/12: full" << "cannot write /out/clip.mp4: full";
+    QTest::newRow("both") << "/proc/self/fd/5 -> file:/proc/self/fd/12" << "/in/clip.avi -> /out/clip.mp4";
+    QTest::newRow("a longer number is another file") << "/proc/self/fd/51 x" << "/proc/self/fd/51 x";
+    QTest::newRow("a descriptor not handed") << "/proc/self/fd/7: odd" << "/proc/self/fd/7: odd";
+    QTest::newRow("nothing to name") << "moov atom not found" << "moov atom not found";
+}
+
+void TestFailureReason::handedFilesNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QHash<int, QString> names{{5, QStringLiteral("/in/clip.avi")}, {12, QStringLiteral("/out/clip.mp4")}};
+    QCOMPARE(FailureReason::withFileNames(text, names), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFailureReason)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 
 #include <QFile>
@@ -154,9 +155,22 @@ void AVC::closeInput()
     input_ = -1;
 }
 
+QStringList AVC::lastOutputLines() const
+{
+    QStringList lines = lines_.lastLines();
+    for (QString &line : lines)
+        line = FailureReason::withFileNames(line, handedNames_);
+    return lines;
+}
+
 void AVC::startEncoderProcess(const QStringList &arguments)
 {
     lastArguments_ = arguments;
+    handedNames_.clear();
+    if (input_ >= 0)
+        handedNames_.insert(input_, QDir::toNativeSeparators(settings_.SourceFile));
+    if (output_.fileDescriptor() >= 0)
+        handedNames_.insert(output_.fileDescriptor(), QDir::toNativeSeparators(settings_.DestFile));
     lines_.clear();
     progress_ = ProgressParser();
     progressAnnounced_ = false;
@@ -265,8 +279,8 @@ QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
 {
     if (status == QProcess::CrashExit)
         return tr("Conversion failed: the encoder stopped unexpectedly");
-    const QString reason =
-        FailureReason::fromLines(lines_.lastLines(), FailureReason::outputKindOf(settings_.DestFile));
+    const QString reason = FailureReason::withFileNames(
+        FailureReason::fromLines(lines_.lastLines(), FailureReason::outputKindOf(settings_.DestFile)), handedNames_);
     if (!reason.isEmpty())
         return tr("Conversion failed: ") + reason;
     return tr("Conversion failed: the encoder ended with exit code %1").arg(exitCode);

@@ -6,6 +6,7 @@
 #include "OutputVerifier.h"
 #include "ProgressParser.h"
 
+#include <QHash>
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
@@ -70,7 +71,7 @@ public:
     const JobSettings &currentSettings() const { return settings_; }
     const QStringList &lastArguments() const { return lastArguments_; }
     // The encoder's last non-empty output lines of the latest run, kept after it ends.
-    QStringList lastOutputLines() const { return lines_.lastLines(); }
+    QStringList lastOutputLines() const;
     // Forgets them: a run that fails before its encoder starts has none.
     void clearLastOutput()
     {
@@ -109,6 +110,7 @@ private:
     OutputVerifier verifier_;
     AtomicOutput output_;
     int input_ = -1; // the input, opened once: the encoder and the probe read it
+    QHash<int, QString> handedNames_; // descriptor numbers the encoder sees, with the names they stand for
     bool running_ = false;
     QTimer pollTimer_;
     QTimer killTimer_;

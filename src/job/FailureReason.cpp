@@ -171,6 +171,24 @@ QString fromLines(const QStringList &lines, OutputKind kind)
     return {};
 }
 
+QString withFileNames(QString text, const QHash<int, QString> &names)
+{
+    static const QRegularExpression handed(QStringLiteral("(?:file:)?/proc/self/fd/(\\d+)"));
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = handed.match(text, from);
+        if (!m.hasMatch())
+            return text;
+        const auto name = names.constFind(m.captured(1).toInt());
+        if (name == names.constEnd()) {
+            from = m.capturedEnd();
+            continue;
+        }
+        text.replace(m.capturedStart(), m.capturedLength(), *name);
+        from = m.capturedStart() + name->size();
+    }
+}
+
 OutputKind outputKindOf(const QString &path)
 {
     // The same table the adapter reads says which containers carry sound alone.

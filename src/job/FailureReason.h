@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,11 @@ enum class OutputKind { Sound, Picture, Both };
 
 // The reason, or an empty text when no line says anything useful.
 QString fromLines(const QStringList &lines, OutputKind kind);
+
+// The encoder reads and writes files handed to it open, so its lines name
+// them "/proc/self/fd/N" (or "file:/proc/self/fd/N"); this puts back the
+// names the user knows, from the descriptor numbers in `names`.
+QString withFileNames(QString text, const QHash<int, QString> &names);
 
 // The kind of output a file name's extension means.
 OutputKind outputKindOf(const QString &path);
