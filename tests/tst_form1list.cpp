@@ -10,6 +10,7 @@
 #include "ElidedLabel.h"
 #include "FileListModel.h"
 #include "Form1Fixture.h"
+#include "StoredOptions.h"
 #include "ListRunner.h"
 #include "ShortStatus.h"
 
@@ -77,6 +78,11 @@ void TestForm1List::initTestCase()
 void TestForm1List::init()
 {
     fx_.init();
+    // One file at a time, so each row's state at a given moment is known.
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+        StoredOptions::writeAtOnce(s, 1);
+    }
     opened_.clear();
     questions_.clear();
     answer_ = 1;
@@ -352,12 +358,13 @@ void TestForm1List::tabOrderAndKeys()
         if (w == text1)
             break;
         // An editable list's own text box stands for the list.
-        if (w->objectName().isEmpty() && qobject_cast<QComboBox *>(w->parentWidget()))
+        if (w->objectName().isEmpty()
+            && (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
             w = w->parentWidget();
         order << w->objectName();
     }
     // The channels are one stop; the arrow keys move within them.
-    QCOMPARE(order, (QStringList{"Text1",  "Command8", "Text2",   "Combo1",   "Command4",    "Command5",  "Combo2",
+    QCOMPARE(order, (QStringList{"Text1",  "Command8", "Text2",   "AtOnce",   "Combo1",   "Command4",    "Command5",  "Combo2",
                                  "Combo3", "Combo7",   "Combo8",  "Combo9",   "Check1",      "Check2",    "Combo4",
                                  "Combo5", "Combo6",   "Option1", "FileList", "RemoveFiles", "ClearFiles"}));
     // Enter on a focused button presses that button.

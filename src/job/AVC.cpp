@@ -31,6 +31,8 @@ AVC::AVC(QString programFolder, QObject *parent)
     pollTimer_.setInterval(kPollIntervalMs);
     connect(&pollTimer_, &QTimer::timeout, this, &AVC::poll);
     killTimer_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the encoder gets its full 3 s.
+    killTimer_.setTimerType(Qt::PreciseTimer);
     killTimer_.setInterval(kKillAfterMs);
     connect(&killTimer_, &QTimer::timeout, this, [this] {
         if (process_)

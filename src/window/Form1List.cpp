@@ -14,6 +14,7 @@
 #include "ShellLaunch.h"
 #include "ShortStatus.h"
 
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -180,7 +181,7 @@ void Form1::setTabOrder()
 {
     // Top left to bottom right: the input, the output, the Convert group,
     // the video and audio settings, then the list.
-    const QList<QWidget *> chain{Text1,    Command8,  Text2,         Combo1,      Command4, Command5, Command6,
+    const QList<QWidget *> chain{Text1,    Command8,  Text2,  static_cast<QWidget *>(atOnce_), Combo1,      Command4, Command5, Command6,
                                  Command3, Command7,  detailsLink_,  Combo2,      Combo3,   Combo7,   Combo8,
                                  Combo9,   Check1,    Check2,        Combo4,      Combo5,   Combo6,   Option1,
                                  Option2,  listView_, removeButton_, clearButton_};

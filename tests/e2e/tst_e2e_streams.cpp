@@ -259,7 +259,7 @@ void TestE2EStreams::unusableInputsNameTheCause_data()
         << "Conversion failed: the input is damaged: File ended prematurely";
     QTest::newRow("text named like Matroska") << "MP4 Video (H.264/AAC)"
                                               << "text-mkv"
-                                              << "Conversion failed: the input is damaged: EBML header parsing failed";
+                                              << "Conversion failed: the input's format is not one FFmpeg reads";
     QTest::newRow("text named like AVI") << "MP4 Video (H.264/AAC)"
                                          << "text-avi"
                                          << "Conversion failed: the input's format is not one FFmpeg reads";
