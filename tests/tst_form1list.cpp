@@ -317,6 +317,8 @@ void TestForm1List::shortStatusTexts_data()
                                     << "Failed: cannot write to /x/y: no space left on device";
     QTest::newRow("no such folder") << "Cannot create the output file /x/y/clip.avi: No such file or directory"
                                     << "Failed: cannot write to /x/y: no such file or directory";
+    QTest::newRow("not media") << "Conversion failed: the input's format is not one FFmpeg reads"
+                               << "Failed: not a format FFmpeg reads";
     QTest::newRow("not checked") << "Conversion failed: the output could not be checked: reelwise-probe is missing"
                                  << "Failed: the output could not be checked";
     QTest::newRow("encoder's own reason") << "Conversion failed: Unknown encoder 'foo'"

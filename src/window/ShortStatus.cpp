@@ -56,6 +56,8 @@ const Rule kRules[] = {
          return tr("cannot write to %1: %2")
              .arg(shownFolder(QFileInfo(m.captured(1)).path()), lowerFirst(m.captured(2)));
      }},
+    {R"(^the input's format is not one FFmpeg reads)",
+     [](const QRegularExpressionMatch &, const QString &) { return tr("not a format FFmpeg reads"); }},
     {R"(^the output could not be checked: )",
      [](const QRegularExpressionMatch &, const QString &) { return tr("the output could not be checked"); }},
 };
