@@ -333,10 +333,10 @@ namespace {
 
 // "P P* S3u C": a picture, a default-flagged picture, a sound of three
 // unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second.
-adapter::InputStreams inputOf(const QString &spec)
+adapter::InputStreams inputOf(const QString &layout)
 {
     adapter::InputStreams in;
-    for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : layout.split(u' ', Qt::SkipEmptyParts)) {
         formats::StreamFacts f;
         f.kind = word.startsWith(u'S') ? formats::StreamKind::Sound : formats::StreamKind::Picture;
         f.coverArt = word.startsWith(u'C');
