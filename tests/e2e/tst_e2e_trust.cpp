@@ -126,7 +126,7 @@ private slots:
     void cancelAtEachMoment();
     void repeatedRunsHoldNothing();
     void encoderKilledFromOutside();
-    void closingMidRunSavesAndFinishes();
+    void closingMidRunSavesAndStops();
 
 private:
     QTemporaryDir dir_;
@@ -483,18 +483,25 @@ void TestE2ETrust::encoderKilledFromOutside()
     ::kill(pid_t(encoders.first()), SIGKILL);
     auto *label = form.findChild<QLabel *>("Label9");
     QTRY_VERIFY_WITH_TIMEOUT(!form.job().isRunning(), 30000);
-    QVERIFY2(label->text().startsWith("Conversion failed"), qPrintable(label->text()));
+    QVERIFY2(label->text().startsWith("Failed: "), qPrintable(label->text()));
 }
 
-void TestE2ETrust::closingMidRunSavesAndFinishes()
+void TestE2ETrust::closingMidRunSavesAndStops()
 {
     QTemporaryDir programs;
     QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", programs.filePath("avformat.dll")));
     TestSupport::copyProbe(programs.path());
-    QString output;
+    // The user answers the window's question with "Stop the conversion and close".
+    QStringList asked;
+    Form1::setQuestionHandler([&asked](const QString &, const QString &text, const QStringList &) {
+        asked << text;
+        return 0;
+    });
+    QTemporaryDir out;
     {
         Form1 form(programs.path());
         form.show();
+        form.findChild<QLineEdit *>("Text2")->setText(out.path());
         // A custom value typed while "Custom Format" is chosen, then a fixed profile.
         form.findChild<QComboBox *>("Combo1")->setCurrentText("Custom Format");
         form.findChild<QComboBox *>("Combo3")->setEditText("1200");
@@ -502,21 +509,18 @@ void TestE2ETrust::closingMidRunSavesAndFinishes()
         form.findChild<QLineEdit *>("Text1")->setText(longClip_);
         form.Convert();
         QVERIFY(form.job().isRunning());
-        output = form.lastOutputFile();
-        form.close();
+        QTRY_VERIFY(!QDir(out.path()).isEmpty(QDir::Files | QDir::Hidden));
+        QVERIFY(form.close());
     }
+    Form1::setQuestionHandler({});
+    QCOMPARE(asked.size(), 1);
     QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
     QCOMPARE(s.value("Options/Op1").toString(), QStringLiteral("Zune MPEG-4 Video"));
     QCOMPARE(s.value("Options/Op3").toString(), QStringLiteral("1200"));
-    // The encoder goes on by itself and finishes a whole file, checked and
-    // renamed, as the program waits for it before it ends.
-    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 120000);
+    // The real encoder is stopped and what it wrote is gone with it.
     AVC::waitForReleasedRuns();
-    QByteArray duration;
-    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
-                                        "default=nw=1:nk=1", output},
-                            &duration);
-    QVERIFY2(qAbs(duration.trimmed().toDouble() - 30.0) < 0.6, duration.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 10000);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestE2ETrust)
