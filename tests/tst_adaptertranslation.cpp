@@ -2,6 +2,7 @@
 
 #include "AdapterTables.h"
 #include "FormatTables.h"
+#include "StreamReport.h"
 #include "Translator.h"
 
 #include <QtTest>
@@ -83,6 +84,10 @@ private slots:
     void streamsFromTheInput();
     void sizesAtTheirLimits_data();
     void sizesAtTheirLimits();
+    void plainInputsKeepTheFirstCommand_data();
+    void plainInputsKeepTheFirstCommand();
+    void streamReports_data();
+    void streamReports();
 };
 
 // One row at least for each row of the option table.
@@ -383,32 +388,38 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::addColumn<QStringList>("expected"); // parts of the line after the input, in order
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("two pictures, the second the default")
-        << "-i i.avi -y o.mkv" << "P P* S S" << QStringList{"-map 0:1 -map 0:2 -vf"} << QStringList{"0:V:0"};
+        << "-i i.avi -y o.mkv" << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
     QTest::newRow("two sounds, the second the default")
-        << "-i i.avi -y o.mkv" << "P S S*" << QStringList{"-map 0:0 -map 0:2 -vf"} << QStringList{};
+        << "-i i.avi -y o.mkv" << "P S S*" << QStringList{"-map 0:V:0 -map 0:2 -vf"} << QStringList{"0:a"};
+    // The first of each kind is named as such: the command the adapter runs
+    // before it knows the streams, which then goes on.
     QTest::newRow("both defaults first")
-        << "-i i.avi -y o.mkv" << "P* P S* S" << QStringList{"-map 0:0 -map 0:2 -vf"} << QStringList{};
+        << "-i i.avi -y o.mkv" << "P* P S* S" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:0", "0:2"};
     QTest::newRow("cover art before the picture, even flagged")
-        << "-i i.avi -y o.mkv" << "C* P S" << QStringList{"-map 0:1 -map 0:2 -vf"} << QStringList{};
+        << "-i i.avi -y o.mkv" << "C* P S" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:0"};
     QTest::newRow("cover art only: FFmpeg is asked for a picture it cannot find")
-        << "-i i.avi -y o.mkv" << "S C" << QStringList{"-map 0:V:0 -map 0:0 -vf"} << QStringList{"0:1"};
-    QTest::newRow("no sound: none mapped")
-        << "-i i.avi -y o.mkv" << "P" << QStringList{"-map 0:0 -vf"} << QStringList{"0:a"};
+        << "-i i.avi -y o.mkv" << "S C" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:1"};
+    QTest::newRow("no sound: the sound is optional")
+        << "-i i.avi -y o.mkv" << "P" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{};
+    QTest::newRow("a second sound after cover art")
+        << "-i i.avi -y o.mkv" << "C P S S*" << QStringList{"-map 0:V:0 -map 0:3 -vf"} << QStringList{};
     QTest::newRow("no sound for a sound profile: FFmpeg is asked for one")
         << "-i i.avi -y -acodec mp3 o.mp3" << "P" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{};
     QTest::newRow("MP3 keeps the cover as an attached picture")
         << "-i i.avi -y -acodec mp3 o.mp3" << "S C"
-        << QStringList{"-map 0:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -c:a libmp3lame -f mp3"}
+        << QStringList{"-map 0:a:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -c:a libmp3lame -f mp3"}
         << QStringList{};
     QTest::newRow("M4A and FLAC too")
         << "-i i.avi -y -acodec flac o.flac" << "C S*"
-        << QStringList{"-map 0:1 -map 0:0 -c:v copy -disposition:v:0 attached_pic"} << QStringList{};
+        << QStringList{"-map 0:a:0 -map 0:0 -c:v copy -disposition:v:0 attached_pic"} << QStringList{};
+    QTest::newRow("a sound profile takes the default-flagged sound")
+        << "-i i.avi -y -acodec mp3 o.mp3" << "S S*" << QStringList{"-map 0:1 -c:a libmp3lame"} << QStringList{"0:a"};
     QTest::newRow("Opus keeps it as a picture comment")
         << "-i i.avi -y -acodec opus o.opus" << "S C"
-        << QStringList{"-map 0:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock() + " -c:a libopus"}
+        << QStringList{"-map 0:a:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock() + " -c:a libopus"}
         << QStringList{"0:1"};
     QTest::newRow("WAVE has no place for it")
-        << "-i i.avi -y -f wav -acodec pcm_s16le o.wav" << "S C" << QStringList{"-map 0:0 -c:a pcm_s16le"}
+        << "-i i.avi -y -f wav -acodec pcm_s16le o.wav" << "S C" << QStringList{"-map 0:a:0 -c:a pcm_s16le"}
         << QStringList{"0:1", "METADATA", "-c:v"};
     QTest::newRow("a fixed rate: fps first, so a held last frame keeps its time")
         << "-i i.avi -y -r 11 -s 176x144 -vcodec h263 o.3gp" << "P@1 S"
@@ -425,9 +436,9 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0 -c:a libopus"}
         << QStringList{};
     QTest::newRow("labelled channels stay as they are")
-        << "-i i.avi -y -acodec opus o.opus" << "S3" << QStringList{"-map 0:0 -c:a"} << QStringList{"-af"};
+        << "-i i.avi -y -acodec opus o.opus" << "S3" << QStringList{"-map 0:a:0 -c:a"} << QStringList{"-af"};
     QTest::newRow("two unlabelled channels are plain stereo")
-        << "-i i.avi -y -acodec opus o.opus" << "S2u" << QStringList{"-map 0:0 -c:a"} << QStringList{"-af"};
+        << "-i i.avi -y -acodec opus o.opus" << "S2u" << QStringList{"-map 0:a:0 -c:a"} << QStringList{"-af"};
 }
 
 void TestAdapterTranslation::streamsFromTheInput()
@@ -485,3 +496,87 @@ void TestAdapterTranslation::sizesAtTheirLimits()
 
 QTEST_GUILESS_MAIN(TestAdapterTranslation)
 #include "tst_adaptertranslation.moc"
+
+// The adapter starts FFmpeg before it knows the input's streams and replaces
+// it only when knowing them changes the command: for an input whose first
+// picture and sound are the ones taken, nothing may change.
+void TestAdapterTranslation::plainInputsKeepTheFirstCommand_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("same");
+    const QString zune = "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -vcodec h264 -ab 64 -ar 48000 -ac 2 -acodec aac o.mp4";
+    const QString mp3 = "-i i.avi -y -ab 192 -acodec mp3 o.mp3";
+    QTest::newRow("picture and sound") << zune << "P S" << true;
+    QTest::newRow("both flagged") << zune << "P* S*" << true;
+    QTest::newRow("picture only") << zune << "P" << true;
+    QTest::newRow("sound only") << zune << "S" << true;
+    QTest::newRow("cover art, then the picture") << zune << "C P S" << true;
+    QTest::newRow("sound to MP3") << mp3 << "S" << true;
+    QTest::newRow("sound and a picture to MP3") << mp3 << "S P" << true;
+    QTest::newRow("the second picture flagged") << zune << "P P* S" << false;
+    QTest::newRow("the second sound flagged") << zune << "P S S*" << false;
+    QTest::newRow("a cover to keep") << mp3 << "S C" << false;
+}
+
+void TestAdapterTranslation::plainInputsKeepTheFirstCommand()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, input);
+    QFETCH(bool, same);
+    const adapter::InputStreams in = inputOf(input);
+    const auto any = [](std::string_view) { return true; };
+    const auto first = adapter::translate(toStd(old), any, "/w");
+    const auto final = adapter::translate(toStd(old), any, "/w", &in);
+    QCOMPARE(final.status, adapter::Translation::Ok);
+    QCOMPARE(final.args == first.args, same);
+}
+
+// The probe's report as the adapter reads it: whole ones come back as they
+// went, anything cut short or garbled is no report at all.
+void TestAdapterTranslation::streamReports_data()
+{
+    QTest::addColumn<QByteArray>("text"); // empty: the written report of "P@25 S3u C*" with a cover
+    QTest::addColumn<bool>("read");
+    QTest::newRow("written, with a cover") << QByteArray() << true;
+    QTest::newRow("no streams") << QByteArray("end\n") << true;
+    QTest::newRow("nothing") << QByteArray("") << false;
+    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1\n") << false;
+    QTest::newRow("after the end") << QByteArray("end\nstream p 1 0 25 0 1\n") << false;
+    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1\nend\n") << false;
+    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1\nend\n") << false;
+    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1\nend\n") << false;
+    QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
+    QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
+    QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
+    QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n")
+                                                      << true;
+}
+
+void TestAdapterTranslation::streamReports()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, read);
+    adapter::InputStreams written = inputOf("P@25 S3u C*");
+    written.streams[0].frameRate = 30000.0 / 1001;
+    written.cover.data = std::string("\xff\xd8\n\0end\n", 9);
+    if (text.isEmpty() && read)
+        text = QByteArray::fromStdString(formats::writeStreamReport(written));
+    const auto report = formats::readStreamReport(std::string_view(text.constData(), size_t(text.size())));
+    QCOMPARE(report.has_value(), read);
+    if (!report || QTest::currentDataTag() != QLatin1String("written, with a cover"))
+        return;
+    QCOMPARE(report->streams.size(), written.streams.size());
+    for (size_t i = 0; i < written.streams.size(); ++i) {
+        const formats::StreamFacts &a = report->streams[i], &b = written.streams[i];
+        QVERIFY(a.kind == b.kind);
+        QCOMPARE(a.defaultFlag, b.defaultFlag);
+        QCOMPARE(a.coverArt, b.coverArt);
+        QCOMPARE(a.frameRate, b.frameRate);
+        QCOMPARE(a.channels, b.channels);
+        QCOMPARE(a.channelsLabelled, b.channelsLabelled);
+    }
+    QCOMPARE(report->cover.mime, written.cover.mime);
+    QCOMPARE(report->cover.data, written.cover.data);
+    QCOMPARE(report->cover.width, written.cover.width);
+}

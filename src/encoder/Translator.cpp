@@ -395,18 +395,26 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     const formats::StreamFacts *picture = chosen.picture >= 0 ? &input->streams[size_t(chosen.picture)] : nullptr;
     const formats::StreamFacts *sound = chosen.sound >= 0 ? &input->streams[size_t(chosen.sound)] : nullptr;
     auto streamSpec = [](int index) { return "0:" + std::to_string(index); };
+    // The chosen stream by index, or as "the first of its kind" when it is
+    // that one: the same command as without knowing the streams, which the
+    // adapter may have started already.
+    auto firstOf = [&](formats::StreamKind kind) {
+        if (input)
+            for (size_t i = 0; i < input->streams.size(); ++i)
+                if (input->streams[i].kind == kind && !input->streams[i].coverArt)
+                    return int(i);
+        return -1;
+    };
+    const std::string pictureMap = picture && chosen.picture != firstOf(formats::StreamKind::Picture)
+        ? streamSpec(chosen.picture)
+        : std::string("0:V:0");
+    const bool firstSound = !sound || chosen.sound == firstOf(formats::StreamKind::Sound);
 
     if (wantVideo) {
-        if (!input) {
-            // The first real picture (not cover art), and the first sound if any.
-            flags.insert(flags.end(), {"-map", "0:V:0"});
-            if (wantAudio)
-                flags.insert(flags.end(), {"-map", "0:a:0?"});
-        } else {
-            flags.insert(flags.end(), {"-map", picture ? streamSpec(chosen.picture) : std::string("0:V:0")});
-            if (wantAudio && sound)
-                flags.insert(flags.end(), {"-map", streamSpec(chosen.sound)});
-        }
+        // The picture, and the sound if there is one.
+        flags.insert(flags.end(), {"-map", pictureMap});
+        if (wantAudio)
+            flags.insert(flags.end(), {"-map", firstSound ? std::string("0:a:0?") : streamSpec(chosen.sound)});
         if (!video.encoder.empty())
             setOption(out, "-c:v", video.encoder);
         if (video.fellBack && !video.rule->fallbackTag.empty())
@@ -486,7 +494,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         setOptions(out, container.videoLimits, true);
     } else {
         // Only the sound: a missing one is a clear error, not an empty file.
-        flags.insert(flags.end(), {"-map", sound ? streamSpec(chosen.sound) : std::string("0:a:0")});
+        flags.insert(flags.end(), {"-map", firstSound ? std::string("0:a:0") : streamSpec(chosen.sound)});
         // Music keeps its cover where the container has a place for it.
         if (sound && chosen.cover >= 0 && !input->cover.mime.empty()) {
             switch (formats::coverPlace(ext)) {

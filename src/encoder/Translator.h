@@ -1,7 +1,7 @@
 #pragma once
 // Turns the old encoder's command line into an FFmpeg 5.1 command line.
 
-#include "InputStreams.h"
+#include "StreamReport.h"
 
 #include <functional>
 #include <string>
@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace adapter {
+
+using formats::CoverImage;
+using formats::InputStreams;
 
 struct Translation {
     enum Status { Ok = 0, BadValue = 1, BadUsage = 2 };

@@ -1,10 +1,9 @@
 // The encoder adapter: takes the old encoder's command line, translates it for
-// FFmpeg 5.1 and becomes FFmpeg, so that its output reaches the caller's pipe
-// directly and ending this process ends the encoder.
+// FFmpeg 5.1 and runs FFmpeg, whose output reaches the caller's pipe
+// directly; ending this process ends the encoder (see Supervisor.h).
 
 #include "EncoderProbe.h"
-#include "FormatTables.h"
-#include "InputStreams.h"
+#include "Supervisor.h"
 #include "Translator.h"
 
 #include <cerrno>
@@ -48,42 +47,66 @@ std::string inheritedFile(const char *variable, std::string &error)
     return "file:/proc/self/fd/" + std::to_string(fd);
 }
 
-// Hands FFmpeg open files, never names: the output the caller opened (or,
-// run by hand, the one opened here, never through a link) and the input the
-// caller opened. Whatever replaces a name in the meantime, FFmpeg reads and
-// writes these files. Returns an empty text on success.
-std::string pinFiles(adapter::Translation &t)
+// The files FFmpeg is handed instead of names: the output the caller opened
+// (or, run by hand, the one opened here, never through a link) and the input
+// the caller opened. Whatever replaces a name in the meantime, FFmpeg reads
+// and writes these files.
+struct PinnedFiles {
+    std::string input;  // a URL, or empty: the translation's own
+    std::string output; // a URL
+    bool addOverwrite = false;
+};
+
+// Opens what needs opening, once for every command that follows. Returns an
+// empty text on success.
+std::string pinFiles(const adapter::Translation &t, PinnedFiles &pins)
 {
     static constexpr std::string_view kFile = "file:";
     std::string error;
-    const std::string input = inheritedFile("REELWISE_INPUT_FD", error);
-    const std::string output = inheritedFile("REELWISE_OUTPUT_FD", error);
+    pins.input = inheritedFile("REELWISE_INPUT_FD", error);
+    pins.output = inheritedFile("REELWISE_OUTPUT_FD", error);
     if (!error.empty())
         return error;
-    if (!input.empty()) {
+    if (!pins.input.empty()) {
         const auto i = std::find(t.args.begin(), t.args.end(), "-i");
         if (i == t.args.end() || i + 1 == t.args.end())
             return "no input to replace";
-        *(i + 1) = input;
     }
-    std::string &url = t.args.back();
     const bool overwrite = std::find(t.args.begin(), t.args.end(), "-y") != t.args.end();
-    if (!output.empty()) {
-        url = output;
-    } else {
-        const std::string path = url.substr(kFile.size());
+    if (pins.output.empty()) {
+        const std::string path = t.args.back().substr(kFile.size());
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | (overwrite ? 0 : O_EXCL), 0666);
         if (fd < 0)
             return "cannot write " + path + ": " + std::strerror(errno);
         struct stat st = {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
             return "cannot write " + path + ": not a plain file";
-        url = std::string(kFile) + "/proc/self/fd/" + std::to_string(fd);
+        pins.output = std::string(kFile) + "/proc/self/fd/" + std::to_string(fd);
     }
     // The file is ours now, so FFmpeg must not stop to ask about it.
-    if (!overwrite)
-        t.args.insert(t.args.begin() + 2, "-y");
+    pins.addOverwrite = !overwrite;
     return {};
+}
+
+void applyPins(const PinnedFiles &pins, std::vector<std::string> &args)
+{
+    if (!pins.input.empty())
+        if (const auto i = std::find(args.begin(), args.end(), "-i"); i != args.end() && i + 1 != args.end())
+            *(i + 1) = pins.input;
+    args.back() = pins.output;
+    if (pins.addOverwrite)
+        args.insert(args.begin() + 2, "-y");
+}
+
+// The probe program beside this one, which reads the input's streams.
+std::string probeProgram()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    std::string path(buf, size_t(n));
+    return path.substr(0, path.rfind('/') + 1) + "reelwise-probe";
 }
 
 } // namespace
@@ -92,40 +115,30 @@ int main(int argc, char **argv)
 {
     const std::vector<std::string> oldArgs(argv + 1, argv + argc);
     const std::string here = workingDir();
-    adapter::Translation t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here);
-    if (t.status == adapter::Translation::Ok) {
-        // Again, now knowing the input's streams: the command maps them by
-        // index. They are read from the file FFmpeg will read: the caller's
-        // open input where it hands one down (a bad one is told below).
-        std::string ignored;
-        std::string input = inheritedFile("REELWISE_INPUT_FD", ignored);
-        const auto in = std::find(t.args.begin(), t.args.end(), "-i");
-        if (input.empty() && in != t.args.end() && in + 1 != t.args.end())
-            input = *(in + 1);
-        if (!input.empty())
-            if (const auto streams = adapter::readInputStreams(input, std::string(formats::inputFormatWhitelist())))
-                t = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, &*streams);
+    // First without knowing the input's streams: the first picture and sound.
+    adapter::Translation first = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here);
+    if (first.status != adapter::Translation::Ok) {
+        std::fprintf(stderr, "avformat.dll: %s\n", first.message.c_str());
+        return first.status;
     }
-    if (t.status != adapter::Translation::Ok) {
-        std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
-        return t.status;
-    }
-    if (const std::string error = pinFiles(t); !error.empty()) {
+    PinnedFiles pins;
+    if (const std::string error = pinFiles(first, pins); !error.empty()) {
         std::fprintf(stderr, "avformat.dll: %s\n", error.c_str());
         return 1;
     }
-
-    std::vector<char *> argvOut;
-    argvOut.push_back(const_cast<char *>(adapter::kFfmpegProgram));
-    for (const auto &a : t.args)
-        argvOut.push_back(const_cast<char *>(a.c_str()));
-    argvOut.push_back(nullptr);
-    execvp(adapter::kFfmpegProgram, argvOut.data());
-
-    const int error = errno;
-    if (error == ENOENT)
-        std::fprintf(stderr, "avformat.dll: FFmpeg was not found on the PATH; install the ffmpeg package\n");
-    else
-        std::fprintf(stderr, "avformat.dll: cannot start FFmpeg: %s\n", std::strerror(error));
-    return 127;
+    // The streams are read from the file FFmpeg reads.
+    std::string input = pins.input;
+    if (const auto in = std::find(first.args.begin(), first.args.end(), "-i");
+        input.empty() && in != first.args.end() && in + 1 != first.args.end())
+        input = *(in + 1);
+    applyPins(pins, first.args);
+    // Again, knowing them: the command maps them by index.
+    const auto final = [&](const std::optional<adapter::InputStreams> &streams) {
+        adapter::Translation t =
+            adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, streams ? &*streams : nullptr);
+        if (t.status == adapter::Translation::Ok)
+            applyPins(pins, t.args);
+        return t;
+    };
+    adapter::runEncoder(first.args, input.empty() ? std::string() : probeProgram(), input, final);
 }

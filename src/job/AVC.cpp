@@ -4,6 +4,7 @@
 #include "EncoderCommand.h"
 #include "FailureReason.h"
 #include "HelperFolder.h"
+#include "StreamReport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -178,6 +179,12 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     progressAnnounced_ = false;
     cancelled_ = false;
 
+    // The probe reads the input's streams for the adapter too, and sends
+    // them through this pipe: the input is opened by one of them only.
+    int streams[2] = {-1, -1};
+    if (::pipe2(streams, O_CLOEXEC) != 0)
+        streams[0] = streams[1] = -1;
+
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
@@ -185,13 +192,16 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     if (input_ >= 0)
         environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
     environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));
+    if (streams[0] >= 0)
+        environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streams[0]));
     process_->setProcessEnvironment(environment);
     // Its own session (a terminal's Ctrl+C or hang-up reaches only this
     // program, which then stops the encoder once, cleanly), and it ends
     // when this program ends, however that happens.
-    process_->setChildProcessModifier([parent = ::getpid(), in = input_, out = output_.fileDescriptor()] {
-        ChildLifetime::setUp(parent, {in, out});
-    });
+    process_->setChildProcessModifier(
+        [parent = ::getpid(), in = input_, out = output_.fileDescriptor(), report = streams[0]] {
+            ChildLifetime::setUp(parent, {in, out, report});
+        });
     // Read as it arrives so the encoder never waits on a full pipe.
     connect(process_, &QProcess::readyRead, this, &AVC::drain);
     connect(process_, &QProcess::finished, this, &AVC::onFinished);
@@ -202,7 +212,11 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     if (process_)
         verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
                           input_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(input_) : settings_.SourceFile, input_,
-                          output_.fileDescriptor());
+                          output_.fileDescriptor(), streams[1]);
+    // Each child holds its end now; with no probe the adapter reads the end.
+    for (const int fd : streams)
+        if (fd >= 0)
+            ::close(fd);
     if (process_)
         pollTimer_.start();
 }

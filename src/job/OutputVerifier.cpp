@@ -1,6 +1,7 @@
 #include "OutputVerifier.h"
 
 #include "ChildLifetime.h"
+#include "StreamReport.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -95,7 +96,7 @@ QString OutputVerifier::describe(const QString &verdict)
 }
 
 void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPath, int inheritedInput,
-                             int inheritedOutput)
+                             int inheritedOutput, int streamsPipe)
 {
     discard();
     earlyProblem_.clear();
@@ -111,8 +112,13 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     // run through this program instead of failing the check) and ending with
     // this program. It reads the input beside the encoder at a lower
     // priority, so the encoder keeps the processor whenever it can use it.
-    probe_->setChildProcessModifier([parent = ::getpid(), inheritedInput, inheritedOutput] {
-        ChildLifetime::setUp(parent, {inheritedInput, inheritedOutput});
+    if (streamsPipe >= 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streamsPipe));
+        probe_->setProcessEnvironment(environment);
+    }
+    probe_->setChildProcessModifier([parent = ::getpid(), inheritedInput, inheritedOutput, streamsPipe] {
+        ChildLifetime::setUp(parent, {inheritedInput, inheritedOutput, streamsPipe});
         [[maybe_unused]] const int niceness = ::nice(10);
     });
     connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);

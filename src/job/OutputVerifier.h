@@ -22,8 +22,10 @@ public:
     // When the encoder starts: starts the probe on the input. The probe
     // inherits the open files named (the input's and the output's), so that
     // paths such as /proc/self/fd/N reach the very files this program holds.
+    // Given a pipe's writing end, the probe sends the input's streams through
+    // it as soon as it has read them (see StreamReport.h).
     void prepare(const QString &probeProgram, const QString &inputPath, int inheritedInput = -1,
-                 int inheritedOutput = -1);
+                 int inheritedOutput = -1, int streamsPipe = -1);
     // When the encoder has ended well: checks the output it wrote.
     // finished() follows, possibly before this returns.
     void start(const QString &outputPath);

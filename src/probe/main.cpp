@@ -7,17 +7,28 @@
 //
 //   reelwise-probe INPUT            the check, as the job runs it
 //   reelwise-probe --survey FILE    what it reads from one file, for people
+//   reelwise-probe --streams URL    the input's streams, for the adapter
+//                                   (see StreamReport.h); exit code 1 and
+//                                   nothing when FFmpeg cannot open it
 
+#include "FormatTables.h"
+#include "InputStreams.h"
 #include "MediaSurvey.h"
+#include "StreamReport.h"
 #include "Verdict.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cerrno>
+#include <csignal>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +55,43 @@ int printSurvey(const std::string &path)
     return 0;
 }
 
+// The input's streams, written whole to `fd`; false when FFmpeg cannot open it.
+bool writeStreams(const std::string &url, int fd)
+{
+    const auto streams = readInputStreams(url, std::string(formats::inputFormatWhitelist()));
+    if (!streams)
+        return false;
+    const std::string report = formats::writeStreamReport(*streams);
+    for (size_t done = 0; done < report.size();) {
+        const ssize_t n = ::write(fd, report.data() + done, report.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The job hands the adapter's end of a pipe the report goes through: sent as
+// soon as the header is read, the pipe closed either way, so the adapter
+// never waits on it for longer than this.
+void sendStreamsToAdapter(const std::string &absolutePath)
+{
+    const char *value = std::getenv(formats::kStreamsFdVariable);
+    if (!value || !*value)
+        return;
+    char *end = nullptr;
+    const long fd = std::strtol(value, &end, 10);
+    struct stat st = {};
+    if (*end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0 || !S_ISFIFO(st.st_mode))
+        return;
+    // An adapter that has ended (or does not read it) is no reason to stop.
+    std::signal(SIGPIPE, SIG_IGN);
+    writeStreams("file:" + absolutePath, int(fd));
+    ::close(int(fd));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -51,6 +99,8 @@ int main(int argc, char **argv)
     av_log_set_level(AV_LOG_QUIET);
     if (argc == 3 && std::strcmp(argv[1], "--survey") == 0)
         return printSurvey(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--streams") == 0)
+        return writeStreams(argv[2], STDOUT_FILENO) ? 0 : 1;
     if (argc != 2 || argv[1][0] != '/') {
         std::fprintf(stderr, "usage: reelwise-probe ABSOLUTE-INPUT-PATH, the output path on standard input\n");
         return 2;
@@ -59,6 +109,7 @@ int main(int argc, char **argv)
     if (nice(10) == -1) {
         // Priority is a courtesy; the check runs the same without it.
     }
+    sendStreamsToAdapter(argv[1]);
     const MediaSurvey input = surveyMedia(argv[1]);
 
     std::string outputPath;

@@ -5,8 +5,6 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-namespace adapter {
-
 namespace {
 
 formats::StreamKind kindOf(const AVStream *stream)
@@ -29,9 +27,9 @@ double rateOf(const AVStream *stream)
     return 0;
 }
 
-CoverImage coverOf(const AVStream *stream)
+formats::CoverImage coverOf(const AVStream *stream)
 {
-    CoverImage cover;
+    formats::CoverImage cover;
     const AVPacket &p = stream->attached_pic;
     if (!p.data || p.size <= 0)
         return cover;
@@ -49,7 +47,7 @@ CoverImage coverOf(const AVStream *stream)
 
 } // namespace
 
-std::optional<InputStreams> readInputStreams(const std::string &url, const std::string &formatWhitelist)
+std::optional<formats::InputStreams> readInputStreams(const std::string &url, const std::string &formatWhitelist)
 {
     // FFmpeg prints what is wrong with the input itself, a moment later.
     av_log_set_level(AV_LOG_QUIET);
@@ -69,7 +67,7 @@ std::optional<InputStreams> readInputStreams(const std::string &url, const std::
         avformat_close_input(&context);
         return std::nullopt;
     }
-    InputStreams input;
+    formats::InputStreams input;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream *stream = context->streams[i];
         formats::StreamFacts facts;
@@ -90,5 +88,3 @@ std::optional<InputStreams> readInputStreams(const std::string &url, const std::
     avformat_close_input(&context);
     return input;
 }
-
-} // namespace adapter

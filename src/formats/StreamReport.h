@@ -1,0 +1,34 @@
+#pragma once
+// What was read of an input's streams, as one process tells another: the
+// probe reads the input's header and the adapter chooses and maps streams
+// from its report. Plain text, one stream a line, and the cover's bytes last.
+
+#include "StreamChoice.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formats {
+
+struct CoverImage {
+    std::string mime; // "image/jpeg" or "image/png"; empty: no usable cover
+    std::string data;
+    int width = 0, height = 0;
+};
+
+struct InputStreams {
+    std::vector<StreamFacts> streams;
+    CoverImage cover; // of the chosen cover stream
+};
+
+// The environment variable naming the pipe a report travels through, from
+// the probe the job starts to the adapter, which then reads no input itself.
+inline constexpr const char *kStreamsFdVariable = "REELWISE_STREAMS_FD";
+
+std::string writeStreamReport(const InputStreams &input);
+// Nothing when the text is not a whole report (cut short, or not one at all).
+std::optional<InputStreams> readStreamReport(std::string_view text);
+
+} // namespace formats
