@@ -1,6 +1,8 @@
 // Converting a clip with "Zune MPEG-4 AVC" through reelwise, against plain
 // FFmpeg given the adapter's translated arguments, runs alternating.
-// Usage: bench_overhead [seconds=20] [pairs=5] [PROFILE INPUT]
+// Usage: bench_overhead [seconds=20] [pairs=11] [PROFILE INPUT]
+// (On a shared machine single runs vary by up to 10 %: the median of many
+// alternating pairs is the figure.)
 // With a profile and an input file, that file is converted instead of a
 // generated clip (for example a large file, to see what reading it twice costs).
 
@@ -20,7 +22,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
-    const int pairs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int pairs = argc > 2 ? std::atoi(argv[2]) : 11;
     const QString profile = argc > 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("Zune MPEG-4 AVC");
     QTemporaryDir dir;
     const QString clip = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.filePath(QStringLiteral("clip.avi"));

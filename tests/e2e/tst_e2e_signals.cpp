@@ -20,6 +20,8 @@ private slots:
     void stopSignals_data();
     void stopSignals();
     void readerGoingAwayIsHarmless();
+    void adapterPassesStopsToFfmpeg_data();
+    void adapterPassesStopsToFfmpeg();
 
 private:
     static QString program() { return TestSupport::programFolder() + "/reelwise"; }
@@ -40,6 +42,37 @@ void TestE2ESignals::initTestCase()
     longClip_ = dir_.filePath("long.avi");
     QVERIFY(TestSupport::makeClip(shortClip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
     QVERIFY(TestSupport::makeClip(longClip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 120.0));
+}
+
+// The adapter runs FFmpeg as its child: a stop sent to the adapter (as the
+// job sends one) reaches FFmpeg, which ends at once, and the adapter ends as
+// FFmpeg ended, leaving no process behind.
+void TestE2ESignals::adapterPassesStopsToFfmpeg_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGQUIT") << int(SIGQUIT);
+}
+
+void TestE2ESignals::adapterPassesStopsToFfmpeg()
+{
+    QFETCH(int, signal);
+    QTemporaryDir out;
+    QProcess adapter;
+    adapter.setProcessChannelMode(QProcess::MergedChannels);
+    adapter.start(TestSupport::programFolder() + "/avformat.dll",
+                  {"-i", longClip_, "-y", "-vcodec", "mpeg4", "-acodec", "mp2", out.filePath("o.avi")});
+    QVERIFY(adapter.waitForStarted());
+    // Under way: FFmpeg has written its first progress line.
+    QByteArray lines;
+    QTRY_VERIFY_WITH_TIMEOUT((lines += adapter.readAll()).contains("time="), 30000);
+    QVERIFY(!processesUsing(out.path()).isEmpty());
+    ::kill(pid_t(adapter.processId()), signal);
+    // Without the stop reaching FFmpeg it would run to the clip's end and exit 0.
+    QVERIFY2(adapter.waitForFinished(20000), "the adapter did not end");
+    QVERIFY(adapter.exitStatus() == QProcess::CrashExit || adapter.exitCode() != 0);
+    QTRY_COMPARE_WITH_TIMEOUT(processesUsing(out.path()), QStringList(), 5000);
 }
 
 QStringList TestE2ESignals::processesUsing(const QString &folder)

@@ -58,11 +58,11 @@ QString commandOf(qint64 pid)
     return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
 }
 
-// Processes whose parent is this one.
-QList<qint64> childProcesses()
+// Processes whose parent is this one, or the one given.
+QList<qint64> childProcesses(qint64 parent = QCoreApplication::applicationPid())
 {
     QList<qint64> pids;
-    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QString self = QString::number(parent);
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         if (!stat.open(QIODevice::ReadOnly))
@@ -475,10 +475,15 @@ void TestE2ETrust::encoderKilledFromOutside()
     QVERIFY(form.job().isRunning());
     QSignalSpy converting(&form.job(), &AVC::Converting);
     QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1, 30000);
+    // FFmpeg itself, which the adapter runs.
     QList<qint64> encoders;
-    for (qint64 pid : childProcesses())
-        if (commandOf(pid) == "ffmpeg")
-            encoders << pid;
+    for (qint64 child : childProcesses()) {
+        QList<qint64> family = childProcesses(child);
+        family << child;
+        for (qint64 pid : family)
+            if (commandOf(pid) == "ffmpeg")
+                encoders << pid;
+    }
     QCOMPARE(encoders.size(), 1);
     ::kill(pid_t(encoders.first()), SIGKILL);
     auto *label = form.findChild<QLabel *>("Label9");
