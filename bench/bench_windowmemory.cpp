@@ -1,7 +1,9 @@
 // Peak memory of the window at rest: the program is started on a private
 // Xvfb, left alone for a while after its window is mapped, and its peak
 // resident size (VmHWM) read; an empty Qt window of the same size is measured
-// the same way, the rounds alternating which goes first.
+// the same way, the rounds alternating which goes first. Then the program
+// once more with a list of 500 files (opened as a file manager opens them),
+// to show what a long list adds.
 // Usage: bench_windowmemory [PROGRAM_FOLDER] [rounds=5]  (default: this build's)
 
 #include "BenchSupport.h"
@@ -47,14 +49,15 @@ double statusKb(qint64 pid, const QByteArray &field)
 
 // The peak resident size in MB of a program whose window has been mapped and
 // left at rest; negative on failure.
-double peakAtRest(QProcess &watcher, const QString &program, const QProcessEnvironment &env)
+double peakAtRest(QProcess &watcher, const QString &program, const QProcessEnvironment &env,
+                  const QStringList &files = {})
 {
     watcher.readAll();
     QProcess p;
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(program, {});
+    p.start(program, files);
     const bool mapped = waitForEvent(watcher, "MapNotify", 20000);
     QThread::msleep(kRestMs);
     const double kb = mapped ? statusKb(p.processId(), "VmHWM") : -1;
@@ -116,7 +119,17 @@ int main(int argc, char **argv)
     const QString reelwise = programs + QStringLiteral("/reelwise");
     const QString bare = buildBench + QStringLiteral("/bench_barewindow");
     peakAtRest(watcher, reelwise, env); // warms the file cache and writes the settings file once
-    QList<double> ours, yardstick;
+    constexpr int kListLength = 500;
+    QStringList files;
+    QDir().mkpath(scratch.filePath(QStringLiteral("clips")));
+    for (int i = 0; i < kListLength; ++i) {
+        const QString name = scratch.filePath(QStringLiteral("clips/holiday clip %1.avi").arg(i, 3, 10, QLatin1Char('0')));
+        QFile clip(name);
+        if (clip.open(QIODevice::WriteOnly))
+            clip.write("RIFF");
+        files << name;
+    }
+    QList<double> ours, yardstick, listed;
     for (int i = 0; i < rounds; ++i) {
         if (i % 2) {
             yardstick << peakAtRest(watcher, bare, env);
@@ -125,12 +138,13 @@ int main(int argc, char **argv)
             ours << peakAtRest(watcher, reelwise, env);
             yardstick << peakAtRest(watcher, bare, env);
         }
+        listed << peakAtRest(watcher, reelwise, env, files);
     }
     watcher.kill();
     watcher.waitForFinished();
     server.terminate();
     server.waitForFinished();
-    if (ours.contains(-1) || yardstick.contains(-1)) {
+    if (ours.contains(-1) || yardstick.contains(-1) || listed.contains(-1)) {
         BenchSupport::print(QStringLiteral("a window was never mapped"));
         return 1;
     }
@@ -141,5 +155,10 @@ int main(int argc, char **argv)
                             .arg(a, 0, 'f', 1)
                             .arg(b, 0, 'f', 1)
                             .arg(a / b, 0, 'f', 2));
+    const double l = BenchSupport::median(listed);
+    BenchSupport::print(QStringLiteral("  with a list of %1 files: %2 MB, %3 MB more than with none")
+                            .arg(kListLength)
+                            .arg(l, 0, 'f', 1)
+                            .arg(l - a, 0, 'f', 1));
     return 0;
 }

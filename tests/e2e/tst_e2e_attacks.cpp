@@ -325,6 +325,8 @@ void TestE2EAttacks::killedAtAnyMoment_data()
     QTest::newRow("while encoding") << "hang" << "hold" << 3;
     QTest::newRow("while checking") << "ok" << "hold" << 2;
     QTest::newRow("just before the rename") << "ok" << "ok-then-stop-parent" << 1;
+    // The program, the adapter, FFmpeg (the adapter's child) and the probe.
+    QTest::newRow("real encoder while encoding") << "real" << "real" << 4;
 }
 
 // A SIGKILL gives the program no chance to clean up: its encoder and probe
@@ -337,13 +339,23 @@ void TestE2EAttacks::killedAtAnyMoment()
     QFETCH(int, runningAtKill);
     QTemporaryDir programs, out;
     const QString folder = fakeProgramFolder(programs);
+    QString input = clip_;
+    if (encoderMode == "real") {
+        for (const char *name : {"avformat.dll", "reelwise-probe"}) {
+            QFile::remove(programs.filePath(name));
+            QVERIFY(QFile::copy(TestSupport::programFolder() + '/' + name, programs.filePath(name)));
+        }
+        input = dir_.filePath("long.avi");
+        if (!QFileInfo::exists(input))
+            QVERIFY(TestSupport::makeClip(input, {"-c:v", "mpeg4", "-c:a", "mp2"}, 60.0));
+    }
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setStandardInputFile(QProcess::nullDevice());
     p.setEnvironment(QProcess::systemEnvironment()
                      << QString::fromLatin1(kRunTag) << "FAKE_ENCODER_MODE=" + encoderMode
                      << "FAKE_PROBE_MODE=" + probeMode << "FAKE_ENCODER_ARGS=" + programs.filePath("args"));
-    p.start(folder + "/reelwise", {"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", clip_});
+    p.start(folder + "/reelwise", {"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", input});
     QVERIFY(p.waitForStarted());
     if (probeMode == "ok-then-stop-parent")
         QTRY_COMPARE_WITH_TIMEOUT(processState(p.processId()), 'T', 20000);
@@ -356,8 +368,11 @@ void TestE2EAttacks::killedAtAnyMoment()
     QCOMPARE(encodersRunning(out.path()), 0);
     // No hidden file, no output: at most the empty reservation.
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QVERIFY2(left.isEmpty() || (left == QStringList{"clip.avi"} && QFileInfo(out.filePath("clip.avi")).size() == 0),
+    const QString reserved = QFileInfo(input).fileName();
+    QVERIFY2(left.isEmpty() || (left == QStringList{reserved} && QFileInfo(out.filePath(reserved)).size() == 0),
              qPrintable(left.join(", ")));
+    if (encoderMode == "real")
+        return;
 
     // The next run in that folder knows the reservation for a dead run's and
     // takes the name back; a bystander's empty file would have stayed.
