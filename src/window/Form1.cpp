@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -48,6 +50,15 @@ static void initUiResources()
 }
 
 namespace {
+
+// Read as PNG, said outright: left to guess, Qt loads every image format
+// plug-in (and the JPEG library) to ask each whether it knows the file.
+QImage png(const QString &resource)
+{
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 // A text that is one of the list's entries selects that entry, so that the
 // pop-up and the arrow keys start from it; any other text stays as typed.
@@ -83,7 +94,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
     ButtonAccessible::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
-    setWindowIcon(QIcon(QStringLiteral(":/reelwise/reelwise.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(arial());
@@ -93,7 +104,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // cut once (ffmpeg -i background.jpg -vf crop=513:297:0:0 -pix_fmt rgb24
     // background-corner.png), is all the window loads, so no JPEG decoder is
     // loaded at all.
-    background_ = QImage(QStringLiteral(":/reelwise/background-corner.png"));
+    background_ = png(QStringLiteral(":/reelwise/background-corner.png"));
     buildControls();
 
     // Load steps.
