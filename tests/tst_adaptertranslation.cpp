@@ -338,6 +338,9 @@ namespace {
 
 // "P P* S3u C": a picture, a default-flagged picture, a sound of three
 // unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second.
+// The layouts libopus takes: the Vorbis ones.
+const QString kOpusLayouts = "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
+
 adapter::InputStreams inputOf(const QString &layout)
 {
     adapter::InputStreams in;
@@ -416,7 +419,7 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -acodec mp3 o.mp3" << "S S*" << QStringList{"-map 0:1 -c:a libmp3lame"} << QStringList{"0:a"};
     QTest::newRow("Opus keeps it as a picture comment")
         << "-i i.avi -y -acodec opus o.opus" << "S C"
-        << QStringList{"-map 0:a:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock() + " -c:a libopus"}
+        << QStringList{"-map 0:a:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock(), " -c:a libopus"}
         << QStringList{"0:1"};
     QTest::newRow("WAVE has no place for it")
         << "-i i.avi -y -f wav -acodec pcm_s16le o.wav" << "S C" << QStringList{"-map 0:a:0 -c:a pcm_s16le"}
@@ -433,12 +436,20 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("RealVideo at or over 10 frames a second keeps its rate")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-fpsmax 30"} << QStringList{"fps="};
     QTest::newRow("three unlabelled channels get a layout")
-        << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0 -c:a libopus"}
+        << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0,aformat=channel_layouts=" + kOpusLayouts + " -c:a libopus"}
         << QStringList{};
     QTest::newRow("labelled channels stay as they are")
-        << "-i i.avi -y -acodec opus o.opus" << "S3" << QStringList{"-map 0:a:0 -c:a"} << QStringList{"-af"};
+        << "-i i.avi -y -acodec opus o.opus" << "S3" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
+        << QStringList{"channelmap"};
     QTest::newRow("two unlabelled channels are plain stereo")
-        << "-i i.avi -y -acodec opus o.opus" << "S2u" << QStringList{"-map 0:a:0 -c:a"} << QStringList{"-af"};
+        << "-i i.avi -y -acodec opus o.opus" << "S2u" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
+        << QStringList{"channelmap"};
+    // Encoders that refuse layouts they do not know get the nearest they take.
+    QTest::newRow("WMA takes two channels at most")
+        << "-i i.avi -y -acodec wmav2 o.wma" << "S3" << QStringList{"-af aformat=channel_layouts=mono|stereo -c:a wmav2"}
+        << QStringList{};
+    QTest::newRow("MP3's encoder converts by itself")
+        << "-i i.avi -y -acodec mp3 o.mp3" << "S3" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"-af"};
 }
 
 void TestAdapterTranslation::streamsFromTheInput()

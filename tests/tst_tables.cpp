@@ -57,6 +57,8 @@ private slots:
     void containers();
     void sameQuality_data();
     void sameQuality();
+    void layouts_data();
+    void layouts();
 };
 
 void TestTables::muxers_data()
@@ -373,6 +375,31 @@ void TestTables::sameQuality()
     QFETCH(QString, encoder);
     QFETCH(QString, options);
     QCOMPARE(text(adapter::sameQualityFor(plain(encoder)).options), options);
+}
+
+void TestTables::layouts_data()
+{
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<QString>("layouts");
+    QTest::newRow("libopus") << "libopus"
+                             << "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
+    QTest::newRow("wmav1") << "wmav1"
+                           << "mono|stereo";
+    QTest::newRow("wmav2") << "wmav2"
+                           << "mono|stereo";
+    for (const char *other : {"aac", "libmp3lame", "flac", "libvorbis", "ac3", "mp2", "pcm_s16le", ""})
+        QTest::newRow(*other ? other : "none") << other << "";
+}
+
+void TestTables::layouts()
+{
+    QFETCH(QString, encoder);
+    QFETCH(QString, layouts);
+    QCOMPARE(text(adapter::layoutsFor(plain(encoder))), layouts);
+    // No row beyond those listed above.
+    if (!layouts.isEmpty())
+        return;
+    QCOMPARE(adapter::layoutRules().size(), size_t(3));
 }
 
 QTEST_GUILESS_MAIN(TestTables)

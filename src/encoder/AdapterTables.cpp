@@ -95,6 +95,14 @@ auto findRow(const Rows &rows, Pred pred) -> decltype(&*rows.begin())
 
 } // namespace
 
+// libopus takes the Vorbis layouts only ("Invalid channel layout 2.1");
+// the WMA encoders take two channels at most and say "too many channels".
+constexpr std::array kLayoutRules{
+    LayoutRule{"libopus", "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1"},
+    LayoutRule{"wmav1", "mono|stereo"},
+    LayoutRule{"wmav2", "mono|stereo"},
+};
+
 std::span<const OptionRule> optionRules() { return kOptionRules; }
 
 const OptionRule *findOptionRule(std::string_view oldOption)
@@ -107,6 +115,16 @@ std::span<const FrameRateRule> frameRateRules() { return kFrameRateRules; }
 const ContainerRule *findContainerRule(std::string_view extension)
 {
     return findRow(kContainerRules, [&](const ContainerRule &r) { return r.extension == extension; });
+}
+
+std::span<const LayoutRule> layoutRules() { return kLayoutRules; }
+
+std::string_view layoutsFor(std::string_view encoder)
+{
+    for (const LayoutRule &r : kLayoutRules)
+        if (r.encoder == encoder)
+            return r.layouts;
+    return {};
 }
 
 const SameQualityRule &sameQualityFor(std::string_view encoder)

@@ -86,4 +86,15 @@ struct SameQualityRule {
 };
 const SameQualityRule &sameQualityFor(std::string_view encoder);
 
+// Encoders that refuse the channel layouts they do not know, where FFmpeg
+// does not convert for them: the sound is converted to the nearest layout
+// they take.
+struct LayoutRule {
+    std::string_view encoder;
+    std::string_view layouts; // "a|b|...", as the aformat filter reads them
+};
+std::span<const LayoutRule> layoutRules();
+// The layouts this encoder takes, or an empty text when it takes any.
+std::string_view layoutsFor(std::string_view encoder);
+
 } // namespace adapter

@@ -523,9 +523,14 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         // Channels nobody labelled get the usual order for their number
         // rather than FFmpeg's guess (2.1 for three), which encoders such as
         // Opus refuse.
+        std::vector<std::string> soundFilters;
         if (sound && !sound->channelsLabelled && sound->channels >= 3)
             if (const std::string layout = plainLayout(sound->channels); !layout.empty())
-                setOption(out, "-af", "channelmap=channel_layout=" + layout);
+                soundFilters.push_back("channelmap=channel_layout=" + layout);
+        if (const std::string_view layouts = layoutsFor(audio.encoder); !layouts.empty())
+            soundFilters.push_back("aformat=channel_layouts=" + std::string(layouts));
+        if (!soundFilters.empty())
+            setOption(out, "-af", join(soundFilters, ","));
         if (!audio.encoder.empty())
             setOption(out, "-c:a", audio.encoder);
         if (audio.rule && !audio.fellBack) {

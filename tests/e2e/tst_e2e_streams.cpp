@@ -56,6 +56,8 @@ private slots:
     void musicKeepsTagsAndCover();
     void theDefaultFlaggedStreamsAreConverted_data();
     void theDefaultFlaggedStreamsAreConverted();
+    void layoutsEveryEncoderTakes_data();
+    void layoutsEveryEncoderTakes();
     void unusableInputsNameTheCause_data();
     void unusableInputsNameTheCause();
 
@@ -237,6 +239,38 @@ void TestE2EStreams::theDefaultFlaggedStreamsAreConverted()
     }
     QCOMPARE(pictures, width ? 1 : 0);
     QCOMPARE(sounds, 1);
+}
+
+// Three channels as a 2.1 WAVE labels them, and as an AU file leaves them
+// unlabelled: encoders that refuse layouts they do not know still get sound.
+void TestE2EStreams::layoutsEveryEncoderTakes_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("2.1 to Opus") << "wav" << "Opus Sound (OPUS)" << 2;
+    QTest::newRow("unlabelled three to Opus") << "au" << "Opus Sound (OPUS)" << 3;
+    QTest::newRow("2.1 to FLAC") << "wav" << "FLAC Sound (Lossless)" << 3;
+}
+
+void TestE2EStreams::layoutsEveryEncoderTakes()
+{
+    QFETCH(QString, container);
+    QFETCH(QString, profile);
+    QFETCH(int, channels);
+    const QString input = dir_.filePath("three." + container);
+    if (!QFileInfo::exists(input))
+        QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=frequency=300:duration=2", "-f", "lavfi", "-i",
+                           "sine=frequency=500:duration=2", "-f", "lavfi", "-i", "sine=frequency=700:duration=2",
+                           "-filter_complex", "[0][1][2]amerge=inputs=3", "-c:a",
+                           container == "au" ? "pcm_s16be" : "pcm_s16le", input}),
+                 0);
+    QString output, text;
+    QCOMPARE(convert(profile, input, &output, &text), 0);
+    QVERIFY2(!output.isEmpty(), qPrintable(text));
+    const QJsonArray streams = probeJson(output)["streams"].toArray();
+    QCOMPARE(streams.size(), 1);
+    QCOMPARE(streams[0].toObject()["channels"].toInt(), channels);
 }
 
 void TestE2EStreams::unusableInputsNameTheCause_data()
