@@ -32,6 +32,8 @@ corpus=(
   "python3-imageio|usr/lib/python3/dist-packages/imageio/resources/images/realshort.mp4|realshort-h264-29.97-aac-1.2s.mp4"
   "python3-imageio|usr/lib/python3/dist-packages/imageio/resources/images/newtonscradle.gif|newtonscradle-variable-delays.gif"
   "xine-ui|usr/share/xine/skins/xine-ui_logo.mpg|xine-logo-mpeg2-ps-nosound.mpg"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/webm.webm|webm-vp8-vorbis-mono-560x320-5.6s.webm"
+  "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/avifsequence.avif|avif-sequence-av1-499x479-5fps-nosound-2.1s.avif"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
