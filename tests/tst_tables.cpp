@@ -352,6 +352,8 @@ void TestTables::containers()
     QCOMPARE(QString(rule->constantFrameRate ? "cfr " : " ") + text(rule->maxFrameRate), rate);
     QCOMPARE(rule->noBFrames, noBFrames);
     QCOMPARE(text(rule->videoLimits), limits);
+    // Only AVI fills gaps in the sound with empty chunks.
+    QCOMPARE(rule->continuousSound, extension == QLatin1String("avi"));
 }
 
 void TestTables::sameQuality_data()

@@ -59,7 +59,10 @@ constexpr std::array kContainerRules{
     ContainerRule{.extension = "mpeg", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
     ContainerRule{.extension = "mpe", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
     ContainerRule{.extension = "vob", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
-    ContainerRule{.extension = "avi", .constantFrameRate = true, .maxFrameRate = "60", .noBFrames = true},
+    // A sound whose timestamps jitter (Vorbis from WebM) leaves gaps that
+    // the AVI muxer fills with empty chunks, which the AAC decoder refuses.
+    ContainerRule{.extension = "avi", .constantFrameRate = true, .maxFrameRate = "60", .noBFrames = true,
+                  .continuousSound = true},
     ContainerRule{.extension = "wmv", .constantFrameRate = true, .maxFrameRate = "60"},
     ContainerRule{.extension = "asf", .constantFrameRate = true, .maxFrameRate = "60"},
     ContainerRule{.extension = "wm", .constantFrameRate = true, .maxFrameRate = "60"},

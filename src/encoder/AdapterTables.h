@@ -76,6 +76,9 @@ struct ContainerRule {
     std::string_view minFrameRate{};     // a floor where the profile keeps the input's rate
     bool noBFrames = false;            // the container cannot carry reordered frames
     std::string_view videoLimits{};      // options it needs whatever the quality, "-opt value ..."
+    // Gaps in the sound's timestamps become empty chunks that decoders
+    // refuse: the sound is made continuous first.
+    bool continuousSound = false;
 };
 const ContainerRule *findContainerRule(std::string_view extension);
 

@@ -222,7 +222,8 @@ void runEncoder(const std::vector<std::string> &first, const std::string &probeP
                 std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
                 std::exit(t.status);
             }
-            if (t.args != first)
+            // An encoder killed from outside ended the run: nothing replaces it.
+            if (t.args != first && !(encoderEnded && WIFSIGNALED(encoderStatus)))
                 replacement = t.args;
             answered = false; // asked once
             probe.report.clear();

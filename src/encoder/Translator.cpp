@@ -527,6 +527,8 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         if (sound && !sound->channelsLabelled && sound->channels >= 3)
             if (const std::string layout = plainLayout(sound->channels); !layout.empty())
                 soundFilters.push_back("channelmap=channel_layout=" + layout);
+        if (container.continuousSound)
+            soundFilters.emplace_back("aresample=async=1");
         if (const std::string_view layouts = layoutsFor(audio.encoder); !layouts.empty())
             soundFilters.push_back("aformat=channel_layouts=" + std::string(layouts));
         if (!soundFilters.empty())
