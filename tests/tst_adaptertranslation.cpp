@@ -150,7 +150,7 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << true
         << kVideo + "-c:v libx264 -vf fps=30000/1001," + fit(320, 240)
                + " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
-                 "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1 -c:a aac -f avi file:/w/o.avi";
+                 "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0 -c:a aac -f avi file:/w/o.avi";
     QTest::newRow("GIF 160x120: at least one frame, fitted")
         << "-i i.avi -y -s 160x120 -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
         << "-map 0:V:0 -vf fps=2:eof_action=pass," + fit(160, 120) + "," + kPalette
@@ -179,17 +179,17 @@ void TestAdapterTranslation::profilesAndContainers_data()
                + "-fpsmax 30 -fps_mode cfr -c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k -f 3gp file:/w/o.3gp";
     QTest::newRow("XviD without libxvid")
         << "-i i.avi -y -vcodec xvid o.avi" << false
-        << kVideo + "-c:v mpeg4 -tag:v XVID " + square + "-fpsmax 60 -fps_mode cfr -af aresample=async=1 -f avi file:/w/o.avi";
+        << kVideo + "-c:v mpeg4 -tag:v XVID " + square + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("XviD with libxvid")
         << "-i i.avi -y -vcodec xvid o.avi" << true
-        << kVideo + "-c:v libxvid " + square + "-fpsmax 60 -fps_mode cfr -af aresample=async=1 -f avi file:/w/o.avi";
+        << kVideo + "-c:v libxvid " + square + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("MOV defaults to H.264")
         << "-i i.avi -y -sameq o.mov" << true
         << kVideo + square + "-fpsmax 60 -crf 18 -pix_fmt yuv420p -f mov file:/w/o.mov";
     QTest::newRow("H.264 ignores qscale at a bit rate")
         << "-i i.avi -y -b 400 -s 368x208 -qscale 25 -vcodec h264 o.avi" << true
         << kVideo + "-c:v libx264 -vf " + fit(368, 208)
-               + " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -af aresample=async=1 -f avi file:/w/o.avi";
+               + " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("RealVideo 2: multiples of 4, a rate that keeps packets small")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << true
         << kVideo + "-c:v rv20 -vf scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "

@@ -77,7 +77,7 @@ struct ContainerRule {
     bool noBFrames = false;            // the container cannot carry reordered frames
     std::string_view videoLimits{};      // options it needs whatever the quality, "-opt value ..."
     // Gaps in the sound's timestamps become empty chunks that decoders
-    // refuse: the sound is made continuous first.
+    // refuse: the sound is made continuous first, from the start.
     bool continuousSound = false;
 };
 const ContainerRule *findContainerRule(std::string_view extension);

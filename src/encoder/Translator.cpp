@@ -528,7 +528,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             if (const std::string layout = plainLayout(sound->channels); !layout.empty())
                 soundFilters.push_back("channelmap=channel_layout=" + layout);
         if (container.continuousSound)
-            soundFilters.emplace_back("aresample=async=1");
+            soundFilters.emplace_back("aresample=async=1:first_pts=0");
         if (const std::string_view layouts = layoutsFor(audio.encoder); !layouts.empty())
             soundFilters.push_back("aformat=channel_layouts=" + std::string(layouts));
         if (!soundFilters.empty())
