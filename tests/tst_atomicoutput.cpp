@@ -8,7 +8,10 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +62,8 @@ private slots:
     void nameTakenDuringTheRunIsKept();
     void temporaryNameFits255Bytes_data();
     void temporaryNameFits255Bytes();
+    void killedRunLeavesNothingOfItsOwn_data();
+    void killedRunLeavesNothingOfItsOwn();
 };
 
 void TestAtomicOutput::initTestCase()
@@ -239,4 +244,66 @@ void TestAtomicOutput::temporaryNameFits255Bytes()
 }
 
 QTEST_GUILESS_MAIN(TestAtomicOutput)
+void TestAtomicOutput::killedRunLeavesNothingOfItsOwn_data()
+{
+    QTest::addColumn<bool>("nameless");
+    QTest::addColumn<QString>("tampered"); // "", "reservation" or "temporary"
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("nameless") << true << QString() << QStringList();
+    QTest::newRow("hidden name") << false << QString() << QStringList();
+    // What someone else put at a name is theirs.
+    QTest::newRow("reservation written to") << false << "reservation" << QStringList{"clip.avi"};
+    QTest::newRow("hidden name swapped") << false << "temporary" << QStringList() /* its name, known once the run began */;
+}
+
+// A run whose process is killed outright (here, a child of the test that
+// began a run) cannot clean up: its watcher does, sparing what is not its.
+void TestAtomicOutput::killedRunLeavesNothingOfItsOwn()
+{
+    QFETCH(bool, nameless);
+    QFETCH(QString, tampered);
+    QFETCH(QStringList, left);
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    write(final, {}); // the reservation
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicOutput::setNamelessAllowed(nameless);
+        AtomicOutput out;
+        if (!out.begin(final, false).isEmpty())
+            ::_exit(1);
+        QFile encoder(out.temporaryPath());
+        if (!encoder.open(QIODevice::WriteOnly) || encoder.write("half an output") < 0)
+            ::_exit(1);
+        encoder.close();
+        const QByteArray hidden = QFile::encodeName(out.hiddenPath()) + '\n';
+        if (::write(ready[1], hidden.constData(), size_t(hidden.size())) < 0)
+            ::_exit(1);
+        ::pause();
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    QFile from;
+    QVERIFY(from.open(ready[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QString hidden = QFile::decodeName(from.readLine().trimmed());
+    QCOMPARE(hidden.isEmpty(), nameless);
+    if (tampered == "reservation")
+        write(final, "someone else's");
+    if (tampered == "temporary") {
+        swapForPlainFile(hidden, "someone else's");
+        left = QStringList{QFileInfo(hidden).fileName()};
+    }
+    QVERIFY(::kill(child, SIGKILL) == 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QTRY_COMPARE_WITH_TIMEOUT(entries(dir), left, 2000);
+    QTest::qWait(200);
+    QCOMPARE(entries(dir), left);
+    if (!tampered.isEmpty())
+        QCOMPARE(read(dir.filePath(left.first())), QByteArray("someone else's"));
+}
+
 #include "tst_atomicoutput.moc"

@@ -108,6 +108,9 @@ QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
         discard();
         return tr("the output file already exists");
     }
+    leftovers_.start(folder_);
+    if (reservation_)
+        leftovers_.watch(finalName_, reservationDevice_, reservationInode_, true);
 
     // No name until the end: a kill, a crash or a power cut leaves nothing.
     // New files' permissions, as the umask gives them, apply here too.
@@ -132,6 +135,8 @@ QString AtomicOutput::createHidden()
         fd_ = ::openat(folder_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             hiddenName_ = name;
+            if (struct stat st = {}; ::fstat(fd_, &st) == 0)
+                leftovers_.watch(name, st.st_dev, st.st_ino, false);
             hidden_ = QFileInfo(final_).path() + u'/' + QFile::decodeName(name);
             // A run killed before its end leaves this name; the mark lets
             // a later run recognise it as ours and gone.
@@ -202,6 +207,7 @@ QString AtomicOutput::commit()
             const QByteArray pattern = QFile::encodeName(QFileInfo(temporaryPattern(final_)).fileName());
             for (int attempt = 0; attempt < 100; ++attempt) {
                 from = withTag(pattern);
+                leftovers_.watch(from, own.st_dev, own.st_ino, false);
                 if (::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, from.constData(), AT_SYMLINK_FOLLOW) == 0)
                     break;
                 error = errno;
@@ -253,6 +259,7 @@ void AtomicOutput::discard()
     if (reservationIsIntact())
         ::unlinkat(folder_, finalName_.constData(), 0);
     reservation_ = false;
+    leftovers_.stop();
     if (folder_ >= 0) {
         ::close(folder_);
         folder_ = -1;

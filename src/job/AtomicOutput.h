@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LeftoverWatch.h"
+
 #include <QString>
 #include <sys/types.h>
 
@@ -11,7 +13,8 @@
 // probe receive the open file, never a name. Only a finished, checked file
 // is linked in at the end, over the reservation while that is still the
 // empty file this run was given, or else under the next free name. A run
-// that ends any other way leaves nothing behind, not even its reservation.
+// that ends any other way leaves nothing behind, not even its reservation,
+// and a SIGKILL neither (see LeftoverWatch).
 class AtomicOutput
 {
 public:
@@ -67,4 +70,6 @@ private:
     bool reservation_ = false;
     dev_t reservationDevice_ = 0;
     ino_t reservationInode_ = 0;
+    // Removes what this run put in the folder should the program be killed.
+    LeftoverWatch leftovers_;
 };

@@ -59,6 +59,19 @@ int encodersRunning(const QString &folder)
     return n;
 }
 
+// This test's processes with the given short name.
+QList<qint64> processesNamed(const QByteArray &name)
+{
+    QList<qint64> found;
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile comm("/proc/" + pid + "/comm"), environ("/proc/" + pid + "/environ");
+        if (pid.toInt() > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name &&
+            environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(kRunTag))
+            found << pid.toLongLong();
+    }
+    return found;
+}
+
 struct Result {
     int exitCode = -1;
     QString text;
@@ -322,21 +335,27 @@ void TestE2EAttacks::killedAtAnyMoment_data()
     QTest::addColumn<QString>("encoderMode");
     QTest::addColumn<QString>("probeMode");
     QTest::addColumn<int>("runningAtKill"); // the program's own processes alive at the moment
-    QTest::newRow("while encoding") << "hang" << "hold" << 3;
-    QTest::newRow("while checking") << "ok" << "hold" << 2;
-    QTest::newRow("just before the rename") << "ok" << "ok-then-stop-parent" << 1;
-    // The program, the adapter, FFmpeg (the adapter's child) and the probe.
-    QTest::newRow("real encoder while encoding") << "real" << "real" << 4;
+    QTest::addColumn<bool>("watcherKilledFirst");
+    // The program, its leftover watcher, the adapter and the probe.
+    QTest::newRow("while encoding") << "hang" << "hold" << 4 << false;
+    QTest::newRow("while checking") << "ok" << "hold" << 3 << false;
+    QTest::newRow("just before the rename") << "ok" << "ok-then-stop-parent" << 2 << false;
+    // FFmpeg too, the adapter's child.
+    QTest::newRow("real encoder while encoding") << "real" << "real" << 5 << false;
+    // As after a power cut: nobody removed the reservation.
+    QTest::newRow("watcher killed first") << "hang" << "hold" << 4 << true;
 }
 
 // A SIGKILL gives the program no chance to clean up: its encoder and probe
 // end with it all the same, the temporary file never had a name, and the
-// only trace, the empty reservation, is removed by the next run there.
+// leftover watcher removes the empty reservation. Had the watcher gone too,
+// the next run there knows the reservation for a dead run's.
 void TestE2EAttacks::killedAtAnyMoment()
 {
     QFETCH(QString, encoderMode);
     QFETCH(QString, probeMode);
     QFETCH(int, runningAtKill);
+    QFETCH(bool, watcherKilledFirst);
     QTemporaryDir programs, out;
     const QString folder = fakeProgramFolder(programs);
     QString input = clip_;
@@ -362,20 +381,26 @@ void TestE2EAttacks::killedAtAnyMoment()
     else
         QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), runningAtKill, 20000);
     QTest::qWait(200);
+    if (watcherKilledFirst) {
+        const QList<qint64> watchers = processesNamed("reelwise-clean");
+        QCOMPARE(watchers.size(), 1);
+        ::kill(pid_t(watchers.first()), SIGKILL);
+    }
     ::kill(pid_t(p.processId()), SIGKILL);
     QVERIFY(p.waitForFinished(5000));
     QTest::qWait(2000);
     QCOMPARE(encodersRunning(out.path()), 0);
-    // No hidden file, no output: at most the empty reservation.
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString reserved = QFileInfo(input).fileName();
-    QVERIFY2(left.isEmpty() || (left == QStringList{reserved} && QFileInfo(out.filePath(reserved)).size() == 0),
-             qPrintable(left.join(", ")));
-    if (encoderMode == "real")
+    if (!watcherKilledFirst) {
+        QCOMPARE(left, QStringList());
         return;
+    }
+    QCOMPARE(left, QStringList{reserved});
+    QCOMPARE(QFileInfo(out.filePath(reserved)).size(), 0);
 
-    // The next run in that folder knows the reservation for a dead run's and
-    // takes the name back; a bystander's empty file would have stayed.
+    // The next run in that folder takes the name back; a bystander's empty
+    // file would have stayed.
     QFile bystander(out.filePath("clip0.avi"));
     QVERIFY(bystander.open(QIODevice::WriteOnly));
     bystander.close();
