@@ -4,6 +4,8 @@
 // profile promises, each as long as its source, the picture's shape kept) or
 // clearly refused (exit 1, no file left, a message that names the cause).
 
+#include "AVC.h"
+#include "EncoderCommand.h"
 #include "ProfileCatalogue.h"
 #include "TestSupport.h"
 
@@ -37,57 +39,36 @@ struct Media {
 };
 
 // Lengths from ffprobe's packet list: independent of the program's own probe.
+// One ffprobe for the streams and the packets: a run's checks are mostly
+// programs starting, so each one saved counts over hundreds of runs.
 Media examine(const QString &path)
 {
     Media m;
     QByteArray out;
     TestSupport::runProgram(QStringLiteral("ffprobe"),
                             {"-v", "error", "-show_entries",
-                             "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic,default",
+                             "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic,default"
+                             ":packet=stream_index,pts_time,dts_time,duration_time",
                              "-of", "json", "file:" + path},
                             &out);
+    const QJsonObject probed = QJsonDocument::fromJson(out).object();
     QMap<int, Stream *> byIndex;
-    QJsonArray streams = QJsonDocument::fromJson(out).object()["streams"].toArray();
-    // The default-flagged stream of a kind comes before the others of its kind.
-    QJsonArray ordered;
-    for (bool flagged : {true, false})
-        for (const QJsonValue &v : streams)
-            if (bool(v.toObject()["disposition"].toObject()["default"].toInt()) == flagged)
-                ordered.append(v);
-    for (const QJsonValue &v : ordered) {
-        const QJsonObject s = v.toObject();
-        if (s["disposition"].toObject()["attached_pic"].toInt())
+    QJsonArray streams = probed["streams"].toArray();
+    for (const QJsonValue &v : probed["packets"].toArray()) {
+        const QJsonObject packet = v.toObject();
+        const int index = packet["stream_index"].toInt(-1);
+        if (!byIndex.contains(index))
             continue;
-        if (s["codec_type"] == "video" && !byIndex.values().contains(&m.picture)) {
-            byIndex[s["index"].toInt()] = &m.picture;
-            const QStringList sar = s["sample_aspect_ratio"].toString().split(':');
-            double pixel = sar.size() == 2 && sar[1].toDouble() > 0 ? sar[0].toDouble() / sar[1].toDouble() : 1;
-            if (pixel <= 0)
-                pixel = 1;
-            m.picture.pixel = pixel;
-            m.picture.aspect = s["width"].toDouble() * pixel / std::max(1.0, s["height"].toDouble());
-        } else if (s["codec_type"] == "audio" && !byIndex.values().contains(&m.sound)) {
-            byIndex[s["index"].toInt()] = &m.sound;
-        }
-    }
-    TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-show_entries", "packet=stream_index,pts_time,dts_time,duration_time",
-                             "-of", "csv=p=0", "file:" + path},
-                            &out);
-    for (const QByteArray &line : out.split('\n')) {
-        const QList<QByteArray> f = line.split(',');
-        if (f.size() < 4 || !byIndex.contains(f[0].toInt()))
-            continue;
-        Stream *s = byIndex[f[0].toInt()];
+        Stream *s = byIndex[index];
         bool ok = false;
-        double t = f[1].toDouble(&ok);
+        double t = packet["pts_time"].toString().toDouble(&ok);
         if (!ok)
-            t = f[2].toDouble(&ok);
+            t = packet["dts_time"].toString().toDouble(&ok);
         ++s->packets;
         if (!ok)
             continue;
         s->start = std::min(s->start, t);
-        const double duration = std::max(0.0, f[3].toDouble());
+        const double duration = std::max(0.0, packet["duration_time"].toString().toDouble());
         if (t + duration >= s->end) {
             s->end = t + duration;
             s->endHasDuration = duration > 0;
@@ -126,6 +107,23 @@ Area activeArea(const QString &path)
         return {};
     const QList<QByteArray> f = log.mid(at + 5).split('\n').first().trimmed().split(':');
     return f.size() >= 2 ? Area{f[0].toDouble(), f[1].toDouble()} : Area{};
+}
+
+// A source's area is the same for every run of it: found once, by the first
+// run that needs it.
+Area sourceArea(const QString &path)
+{
+    static QMutex lock;
+    static QHash<QString, Area> known;
+    {
+        QMutexLocker locked(&lock);
+        if (const auto found = known.constFind(path); found != known.cend())
+            return *found;
+    }
+    const Area area = activeArea(path);
+    QMutexLocker locked(&lock);
+    known.insert(path, area);
+    return area;
 }
 
 struct Run {
@@ -199,7 +197,7 @@ QString judge(Run &run, const Media &input)
         if (!sameShape(result.picture.aspect, input.picture.aspect)) {
             const Area area = activeArea(output);
             const double shown = area.aspect(result.picture.pixel);
-            const double source = activeArea(run.file).aspect(input.picture.pixel);
+            const double source = sourceArea(run.file).aspect(input.picture.pixel);
             if (!sameShape(shown, source) && !sameShape(shown, input.picture.aspect)
                 && !area.couldShow(source, result.picture.pixel)
                 && !area.couldShow(input.picture.aspect, result.picture.pixel))
@@ -214,6 +212,17 @@ QString judge(Run &run, const Media &input)
         wrong << judgeLength("sound", result.sound, input.sound);
     wrong.removeAll(QString());
     return wrong.isEmpty() ? QString() : QStringLiteral("Done, but ") + wrong.join(QStringLiteral("; "));
+}
+
+// The command a profile hands the encoder, for a stand-in input and output.
+QStringList commandOf(const Profile &profile)
+{
+    AVC job(QStringLiteral("/nonexistent"));
+    ProfileCatalogue::apply(profile, job);
+    JobSettings settings = job.currentSettings();
+    settings.SourceFile = QStringLiteral("/in/input");
+    settings.DestFile = QStringLiteral("/out/output") + QLatin1String(profile.extension);
+    return EncoderCommand::arguments(settings, true);
 }
 
 } // namespace
@@ -256,10 +265,19 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         inputs[files[i]] = examined[size_t(i)];
 
     std::vector<std::unique_ptr<Run>> runs;
+    QHash<QStringList, QString> byCommand;
     for (const QString &name : ProfileCatalogue::listOrder()) {
         const Profile *profile = ProfileCatalogue::find(name);
         if (!profile)
             continue; // "Custom Format" needs values of its own
+        // Profiles that hand the encoder the very same command make the
+        // very same runs: the first of them stands for the others.
+        const QStringList command = commandOf(*profile);
+        if (const auto same = byCommand.constFind(command); same != byCommand.cend()) {
+            qInfo().noquote() << QStringLiteral("%1: the same command as %2").arg(name, *same);
+            continue;
+        }
+        byCommand.insert(command, name);
         const QString extension = QString::fromLatin1(profile->extension);
         for (const QString &f : files) {
             if (!only.match(f).hasMatch() && !only.match(name).hasMatch())
