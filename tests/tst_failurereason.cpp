@@ -56,6 +56,10 @@ void TestFailureReason::fromTranscripts_data()
     QTest::newRow("an Ogg file that ends before any packet")
         << "damaged-ogg-ends-in-header" << OutputKind::Sound
         << "the input is damaged: it ends before its first picture or sound";
+    QTest::newRow("a big-endian RIFX wave FFmpeg does not read")
+        << "rifx-not-implemented" << OutputKind::Sound
+        << "FFmpeg cannot read this variant of the input's format: WAVEFORMATEX support for RIFX files is not "
+           "implemented";
     QTest::newRow("a picture in a codec FFmpeg does not know")
         << "unknown-picture-codec" << OutputKind::Both << "the input's picture cannot be decoded: unknown codec";
 }

@@ -91,7 +91,8 @@ QString tidy(QString line)
 // FFmpeg could not open the input: "file:/x/clip.mp4: Invalid data found
 // when processing input". The demuxer's own lines before it say what it found.
 const QRegularExpression kInputUnopened(QStringLiteral(
-    "^(file:)?/[^\\[]*: (Invalid data found when processing input|End of file|Input/output error)$"));
+    "^(file:)?/[^\\[]*: (Invalid data found when processing input|End of file|Input/output error|"
+    "Not yet implemented in FFmpeg, patches welcome)$"));
 const QRegularExpression kDemuxerSays(QStringLiteral("^\\[([^ \\]]+) @ 0x[0-9a-fA-F]+\\] (.+)$"));
 // Demuxer lines that name no fault of their own.
 const QRegularExpression kDemuxerNoise(
@@ -111,10 +112,17 @@ QString inputUnopened(const QStringList &lines)
                 continue;
             if (kDemuxerNoise.match(said.captured(2)).hasMatch())
                 continue;
+            // A variant FFmpeg knows of but cannot read is not damage; its
+            // first sentence says which (the rest asks for a newer FFmpeg).
+            if (failed.captured(2).startsWith(QLatin1String("Not yet implemented")))
+                return tr("FFmpeg cannot read this variant of the input's format: %1")
+                    .arg(said.captured(2).section(QLatin1String(". "), 0, 0).trimmed());
             return tr("the input is damaged: %1").arg(said.captured(2).trimmed());
         }
         if (failed.captured(2) == QLatin1String("Invalid data found when processing input"))
             return tr("the input's format is not one FFmpeg reads");
+        if (failed.captured(2).startsWith(QLatin1String("Not yet implemented")))
+            return tr("FFmpeg cannot read this variant of the input's format");
         if (failed.captured(2) == QLatin1String("End of file"))
             return tr("the input is damaged: it ends before its first picture or sound");
         return {};

@@ -45,6 +45,12 @@ corpus=(
   "lmms-common|usr/share/lmms/samples/waveforms/lfo_trancegate_whole.flac|flac-96khz-24bit-mono-0.4s.flac"
   "basic256|usr/share/doc/basic256/examples/sound/bounce.mp3|mp3-44khz-stereo-bounce-5.3s.mp3"
   "tkdesk|usr/lib/tkdesk/sounds/start.au|au-mulaw-8012hz-mono-5s.au"
+  # sound: AIFF, 24 bits in three unlabelled channels (five samples), 64-bit
+  # float in WAVE_FORMAT_EXTENSIBLE, and a big-endian RIFX that FFmpeg cannot read
+  "puredata-doc|usr/share/puredata/doc/sound/bell.aiff|aiff-s16be-mono-44khz-3.5s.aiff"
+  "python3-scipy|usr/lib/python3/dist-packages/scipy/io/tests/data/test-8000Hz-le-3ch-5S-24bit.wav|wav-24bit-3ch-8khz-five-samples.wav"
+  "python3-scipy|usr/lib/python3/dist-packages/scipy/io/tests/data/test-48000Hz-2ch-64bit-float-le-wavex.wav|wavex-float64-stereo-48khz-0.01s.wav"
+  "python3-scipy|usr/lib/python3/dist-packages/scipy/io/tests/data/test-44100Hz-2ch-32bit-float-be.wav|rifx-float-be-unreadable.wav"
 )
 
 fail() { echo "$1"; exit 1; }

@@ -23,6 +23,18 @@ const QStringList kPictureOnly{".gif"};
 const QStringList kGenericLines{"Conversion failed!", "Error initializing output stream", "exit code",
                                 "muxing overhead", "Qavg", "does not contain any stream", "Done"};
 
+// Files of the corpus cut short at test time: name and the share kept.
+const std::pair<const char *, double> kDamagedCopies[] = {
+    {"asf-wmv2-wmav2-560x320-4.4s.asf", 0.52},
+    {"surround-5.1-aac-mpeg4-720p-3.6s.mkv", 0.77},
+    {"phone-vfr-h264-1080p-aac-stereo-1.6s.mp4", 0.31},
+    {"ogg-theora-vorbis-mono-560x320-5.5s.ogv", 0.52},
+    {"mp3-44khz-stereo-bounce-5.3s.mp3", 0.52},
+};
+const QStringList kForDamaged{"WAVE Sound (WAV)", "MP3 Sound (MP3)", "Zune WMV", "Zune MPEG-4 Video",
+                              "MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)", "MPEG (Max Compatible)"};
+const QStringList kForUnreadable{"MP3 Sound (MP3)", "MP4 Video (H.264/AAC)"};
+
 struct Stream {
     double start = 1e18, end = -1e18;
     int packets = 0;
@@ -248,6 +260,22 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     QVERIFY(list.open(QIODevice::ReadOnly));
     QStringList files = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(files.size() >= 15);
+    // Damaged copies, byte for byte the start of real files, cut inside a
+    // packet: each must convert what is there or be refused for its damage.
+    QTemporaryDir damagedDir;
+    QSet<QString> damaged;
+    for (const auto &[name, fraction] : kDamagedCopies) {
+        const auto source = std::find_if(files.cbegin(), files.cend(),
+                                         [&](const QString &f) { return f.endsWith(QLatin1String(name)); });
+        QFile whole(source == files.cend() ? QString() : *source);
+        QVERIFY2(whole.open(QIODevice::ReadOnly), name);
+        const QString cut = damagedDir.filePath(QStringLiteral("cut-%1-%2").arg(int(fraction * 100)).arg(name));
+        QFile copy(cut);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(whole.read(qint64(double(whole.size()) * fraction)));
+        files << cut;
+        damaged << cut;
+    }
     // To look into one file or profile: REELWISE_CORPUS_ONLY=regex (file or profile name).
     const QRegularExpression only(qEnvironmentVariable("REELWISE_CORPUS_ONLY"));
 
@@ -283,8 +311,14 @@ void TestE2ECorpus::everyProfileOnEveryFile()
             if (!only.match(f).hasMatch() && !only.match(name).hasMatch())
                 continue;
             const Media &m = inputs[f];
-            // The profile fits a file that has what it carries.
-            const bool fits = kSoundOnly.contains(extension) ? m.hasSound() : m.hasPicture();
+            // The profile fits a file that has what it carries. A file with
+            // neither must be refused, once for sound and once for pictures;
+            // a damaged copy is tried with a profile of each container.
+            const bool unreadable = !m.hasSound() && !m.hasPicture();
+            const bool fits = unreadable ? kForUnreadable.contains(name)
+                : damaged.contains(f)    ? kForDamaged.contains(name)
+                : kSoundOnly.contains(extension) ? m.hasSound()
+                                                 : m.hasPicture();
             if (!fits)
                 continue;
             auto run = std::make_unique<Run>();
