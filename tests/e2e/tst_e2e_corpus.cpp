@@ -58,7 +58,8 @@ Media examine(const QString &path)
     Media m;
     QByteArray out;
     TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-show_entries",
+                            // Quiet: a damaged file's error lines would break the JSON.
+                            {"-v", "quiet", "-show_entries",
                              "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic,default"
                              ":packet=stream_index,pts_time,dts_time,duration_time",
                              "-of", "json", "file:" + path},
@@ -66,6 +67,28 @@ Media examine(const QString &path)
     const QJsonObject probed = QJsonDocument::fromJson(out).object();
     QMap<int, Stream *> byIndex;
     QJsonArray streams = probed["streams"].toArray();
+    // The default-flagged stream of a kind comes before the others of its kind.
+    QJsonArray ordered;
+    for (bool flagged : {true, false})
+        for (const QJsonValue &v : streams)
+            if (bool(v.toObject()["disposition"].toObject()["default"].toInt()) == flagged)
+                ordered.append(v);
+    for (const QJsonValue &v : ordered) {
+        const QJsonObject s = v.toObject();
+        if (s["disposition"].toObject()["attached_pic"].toInt())
+            continue;
+        if (s["codec_type"] == "video" && !byIndex.values().contains(&m.picture)) {
+            byIndex[s["index"].toInt()] = &m.picture;
+            const QStringList sar = s["sample_aspect_ratio"].toString().split(':');
+            double pixel = sar.size() == 2 && sar[1].toDouble() > 0 ? sar[0].toDouble() / sar[1].toDouble() : 1;
+            if (pixel <= 0)
+                pixel = 1;
+            m.picture.pixel = pixel;
+            m.picture.aspect = s["width"].toDouble() * pixel / std::max(1.0, s["height"].toDouble());
+        } else if (s["codec_type"] == "audio" && !byIndex.values().contains(&m.sound)) {
+            byIndex[s["index"].toInt()] = &m.sound;
+        }
+    }
     for (const QJsonValue &v : probed["packets"].toArray()) {
         const QJsonObject packet = v.toObject();
         const int index = packet["stream_index"].toInt(-1);
@@ -289,8 +312,16 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         pool.start([&examined, &files, i] { examined[size_t(i)] = examine(files[i]); });
     pool.waitForDone();
     QHash<QString, Media> inputs;
-    for (qsizetype i = 0; i < files.size(); ++i)
+    qsizetype unreadable = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
         inputs[files[i]] = examined[size_t(i)];
+        unreadable += !examined[size_t(i)].hasPicture() && !examined[size_t(i)].hasSound();
+    }
+    // A few files are meant to be unreadable; most looking so means the
+    // examination itself is broken, and the runs would prove nothing.
+    QVERIFY2(unreadable * 4 < files.size(), qPrintable(QStringLiteral("%1 of %2 files look unreadable")
+                                                            .arg(unreadable)
+                                                            .arg(files.size())));
 
     std::vector<std::unique_ptr<Run>> runs;
     QHash<QStringList, QString> byCommand;

@@ -72,6 +72,9 @@ void TestE2EWindowSignals::stopSignal_data()
         QTest::addRow("%s, one file", name) << number << 1;
         QTest::addRow("%s, a list", name) << number << 3;
     }
+    // No chance to clean up at all: the run's watcher removes what it left.
+    QTest::addRow("SIGKILL, one file") << int(SIGKILL) << 1;
+    QTest::addRow("SIGKILL, a list") << int(SIGKILL) << 3;
 }
 
 void TestE2EWindowSignals::stopSignal()
@@ -110,11 +113,15 @@ void TestE2EWindowSignals::stopSignal()
     started = descendants(int(window.processId()));
     ::kill(pid_t(window.processId()), signalNumber);
     QVERIFY2(window.waitForFinished(15000), "the window program did not end");
-    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(window.exitCode(), 2);
+    if (signalNumber == SIGKILL) {
+        QCOMPARE(window.exitStatus(), QProcess::CrashExit);
+    } else {
+        QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window.exitCode(), 2);
+    }
     for (int pid : started)
         QTRY_VERIFY2_WITH_TIMEOUT(running(pid).isEmpty(), running(pid).constData(), 3000);
-    QCOMPARE(QDir(media).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(media).entryList(QDir::Files | QDir::Hidden), QStringList(), 2000);
 }
 
 QTEST_GUILESS_MAIN(TestE2EWindowSignals)
