@@ -376,10 +376,12 @@ void TestE2EAttacks::killedAtAnyMoment()
                      << "FAKE_PROBE_MODE=" + probeMode << "FAKE_ENCODER_ARGS=" + programs.filePath("args"));
     p.start(folder + "/reelwise", {"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", input});
     QVERIFY(p.waitForStarted());
+    // Under the sanitizers on a loaded machine the moment has been seen to
+    // take some 20 s to come.
     if (probeMode == "ok-then-stop-parent")
-        QTRY_COMPARE_WITH_TIMEOUT(processState(p.processId()), 'T', 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(processState(p.processId()), 'T', 60000);
     else
-        QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), runningAtKill, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), runningAtKill, 60000);
     QTest::qWait(200);
     if (watcherKilledFirst) {
         const QList<qint64> watchers = processesNamed("reelwise-clean");
