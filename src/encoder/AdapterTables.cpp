@@ -124,10 +124,8 @@ std::span<const LayoutRule> layoutRules() { return kLayoutRules; }
 
 std::string_view layoutsFor(std::string_view encoder)
 {
-    for (const LayoutRule &r : kLayoutRules)
-        if (r.encoder == encoder)
-            return r.layouts;
-    return {};
+    const LayoutRule *rule = findRow(kLayoutRules, [&](const LayoutRule &r) { return r.encoder == encoder; });
+    return rule ? rule->layouts : std::string_view();
 }
 
 const SameQualityRule &sameQualityFor(std::string_view encoder)

@@ -106,22 +106,24 @@ QString inputUnopened(const QStringList &lines)
         const auto failed = kInputUnopened.match(lines[i]);
         if (!failed.hasMatch())
             continue;
+        // A variant FFmpeg knows of but cannot read is not damage.
+        const bool unreadVariant = failed.captured(2).startsWith(QLatin1String("Not yet implemented"));
         for (qsizetype j = i - 1; j >= 0; --j) {
             const auto said = kDemuxerSays.match(lines[j]);
             if (!said.hasMatch())
                 continue;
             if (kDemuxerNoise.match(said.captured(2)).hasMatch())
                 continue;
-            // A variant FFmpeg knows of but cannot read is not damage; its
-            // first sentence says which (the rest asks for a newer FFmpeg).
-            if (failed.captured(2).startsWith(QLatin1String("Not yet implemented")))
+            // The demuxer's first sentence says which variant (the rest
+            // asks for a newer FFmpeg).
+            if (unreadVariant)
                 return tr("FFmpeg cannot read this variant of the input's format: %1")
                     .arg(said.captured(2).section(QLatin1String(". "), 0, 0).trimmed());
             return tr("the input is damaged: %1").arg(said.captured(2).trimmed());
         }
         if (failed.captured(2) == QLatin1String("Invalid data found when processing input"))
             return tr("the input's format is not one FFmpeg reads");
-        if (failed.captured(2).startsWith(QLatin1String("Not yet implemented")))
+        if (unreadVariant)
             return tr("FFmpeg cannot read this variant of the input's format");
         if (failed.captured(2) == QLatin1String("End of file"))
             return tr("the input is damaged: it ends before its first picture or sound");

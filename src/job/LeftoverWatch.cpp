@@ -18,10 +18,9 @@ namespace {
 struct Record {
     char op = 0; // 'w': watch a name, 'd': the run has ended
     bool mustBeEmpty = false;
-    unsigned short length = 0;
     dev_t device = 0;
     ino_t inode = 0;
-    char name[NAME_MAX + 1] = {};
+    char name[NAME_MAX + 1] = {}; // ends in NUL: at most NAME_MAX bytes are copied
 };
 
 // A run watches its reservation, a hidden temporary file and the hidden
@@ -118,7 +117,6 @@ void LeftoverWatch::watch(const QByteArray &name, dev_t device, ino_t inode, boo
     Record r;
     r.op = 'w';
     r.mustBeEmpty = mustBeEmpty;
-    r.length = static_cast<unsigned short>(name.size());
     r.device = device;
     r.inode = inode;
     std::memcpy(r.name, name.constData(), size_t(name.size()));

@@ -32,9 +32,6 @@ public:
     // removes nothing.
     void stop();
 
-    bool isRunning() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-
 private:
     pid_t pid_ = -1;
     int socket_ = -1;
