@@ -1,12 +1,16 @@
 // A list of files converted by one reelwise command against plain FFmpeg runs
 // one after another with the adapter's translated arguments, the rounds
-// alternating which goes first. Cases:
+// alternating which goes first. For reference it also times the same plain
+// runs in as many lanes as reelwise converts files at once: what the machine
+// gives two encoders at once with nothing added (on 2 cores the encoders slow
+// each other down, so this is a floor the first ratio cannot pass). Cases:
 //   mp3  ten 30 s WAVE files to "MP3 Sound (MP3)" (one-core encoder: several at once)
 //   mp4  ten 10 s 640x480 clips to "MP4 Video (H.264/AAC)" (every core: one at a time)
 //   zune ten 5 s 640x480 clips to "Zune MPEG-4 AVC"
 // Usage: bench_batch [CASE...] [--rounds N] [--files N]  (default: mp3 mp4, 3 rounds, 10 files)
 
 #include "AVC.h"
+#include "AtOnce.h"
 #include "BenchSupport.h"
 #include "EncoderCommand.h"
 #include "EncoderProbe.h"
@@ -14,6 +18,8 @@
 #include "Translator.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -72,6 +78,33 @@ QStringList makeInputs(const QTemporaryDir &dir, const Case &c, int files)
     return inputs;
 }
 
+// The plain runs in `lanes` lanes, each taking the next file when free.
+double timePlainLanes(const QList<QStringList> &runs, int lanes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<QProcess *> running;
+    for (qsizetype next = 0; next < runs.size() || !running.isEmpty();) {
+        while (running.size() < lanes && next < runs.size()) {
+            auto *p = new QProcess;
+            p->setStandardOutputFile(QProcess::nullDevice());
+            p->setStandardErrorFile(QProcess::nullDevice());
+            p->setStandardInputFile(QProcess::nullDevice());
+            p->start(QStringLiteral("ffmpeg"), runs[next++]);
+            running << p;
+        }
+        running.first()->waitForFinished(5);
+        for (qsizetype i = running.size() - 1; i >= 0; --i) {
+            if (running[i]->state() == QProcess::NotRunning) {
+                if (running[i]->exitCode() != 0)
+                    print(QStringLiteral("warning: ffmpeg exited with %1").arg(running[i]->exitCode()));
+                delete running.takeAt(i);
+            }
+        }
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
 void runCase(const Case &c, int files, int rounds)
 {
     const QString profile = QLatin1String(c.profile);
@@ -79,20 +112,26 @@ void runCase(const Case &c, int files, int rounds)
     const QStringList inputs = makeInputs(dir, c, files);
     const QString extension = QLatin1String(ProfileCatalogue::find(profile)->extension);
     const QString reelwise = QStringLiteral(REELWISE_PROGRAM_DIR "/reelwise");
-    QList<double> batch, plain;
+    ConversionRequest request;
+    request.profileName = profile;
+    const int lanes = AtOnce::automatic(request, AtOnce::machineCores());
+    QList<double> batch, plain, plainAtOnce;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir out;
+        QList<QStringList> plainRuns;
+        for (int i = 0; i < files; ++i)
+            plainRuns << plainArguments(profile, inputs[i],
+                                        out.filePath(QStringLiteral("plain%1%2").arg(i).arg(extension)));
         auto runBatch = [&] {
             batch << timeProgram(reelwise,
                                  QStringList{"--profile", profile, "--output-dir", out.path(), "--"} + inputs);
         };
         auto runPlain = [&] {
             double total = 0;
-            for (int i = 0; i < files; ++i)
-                total += timeProgram(QStringLiteral("ffmpeg"),
-                                     plainArguments(profile, inputs[i],
-                                                    out.filePath(QStringLiteral("plain%1%2").arg(i).arg(extension))));
+            for (const QStringList &run : plainRuns)
+                total += timeProgram(QStringLiteral("ffmpeg"), run);
             plain << total;
+            plainAtOnce << timePlainLanes(plainRuns, lanes);
         };
         if (round % 2) {
             runPlain();
@@ -116,6 +155,11 @@ void runCase(const Case &c, int files, int rounds)
               .arg(files)
               .arg(p, 0, 'f', 3)
               .arg(b / p, 0, 'f', 3));
+    const double l = median(plainAtOnce);
+    print(QStringLiteral("  reference: the plain runs %1 at once median %2 s, ratio %3 to one at a time")
+              .arg(lanes)
+              .arg(l, 0, 'f', 3)
+              .arg(l / p, 0, 'f', 3));
 }
 
 } // namespace

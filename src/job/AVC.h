@@ -65,6 +65,10 @@ public:
     // the next free name when something else took the destination meanwhile.
     const QString &savedOutput() const { return output_.savedPath(); }
     QString encoderPath() const;
+    // The folder the encoder and the probe are taken from.
+    const QString &helperFolder() const { return programFolder_; }
+    // The output checks of later runs go through this server (ProbeServer.h).
+    void setProbeServer(std::shared_ptr<ProbeServer> server) { verifier_.setProbeServer(std::move(server)); }
 
     // For tests and diagnostics: what the settings hold now, and the command
     // line the last start used.

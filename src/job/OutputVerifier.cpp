@@ -1,6 +1,8 @@
 #include "OutputVerifier.h"
 
 #include "ChildLifetime.h"
+#include "ForkRequest.h"
+#include "ProbeServer.h"
 #include "StreamReport.h"
 
 #include <QFileInfo>
@@ -112,18 +114,25 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     // run through this program instead of failing the check) and ending with
     // this program. It reads the input beside the encoder at a lower
     // priority, so the encoder keeps the processor whenever it can use it.
-    if (streamsPipe >= 0) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (streamsPipe >= 0)
         environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streamsPipe));
-        probe_->setProcessEnvironment(environment);
+    // Through a list's server the probe is forked from one that has loaded
+    // FFmpeg already; the client it is asked through stands for it here.
+    const int server = server_ ? server_->socket() : -1;
+    QString program = probeProgram;
+    if (server_) {
+        program = server_->clientProgram();
+        environment.insert(QLatin1String(formats::kProbeServerFdVariable), QString::number(server));
     }
-    probe_->setChildProcessModifier([parent = ::getpid(), inheritedInput, inheritedOutput, streamsPipe] {
-        ChildLifetime::setUp(parent, {inheritedInput, inheritedOutput, streamsPipe});
+    probe_->setProcessEnvironment(environment);
+    probe_->setChildProcessModifier([parent = ::getpid(), inheritedInput, inheritedOutput, streamsPipe, server] {
+        ChildLifetime::setUp(parent, {inheritedInput, inheritedOutput, streamsPipe, server});
         [[maybe_unused]] const int niceness = ::nice(10);
     });
     connect(probe_, &QProcess::finished, this, &OutputVerifier::onProbeFinished);
     connect(probe_, &QProcess::errorOccurred, this, &OutputVerifier::onProbeError);
-    probe_->start(probeProgram, {inputPath_});
+    probe_->start(program, {inputPath_});
 }
 
 void OutputVerifier::start(const QString &outputPath)

@@ -5,6 +5,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
+
+class ProbeServer;
 
 // Checks an encoder's output from the streams before it is called done.
 // The probe program reads the whole input while the encoder works; when the
@@ -26,6 +29,9 @@ public:
     // it as soon as it has read them (see StreamReport.h).
     void prepare(const QString &probeProgram, const QString &inputPath, int inheritedInput = -1,
                  int inheritedOutput = -1, int streamsPipe = -1);
+    // Later probes run through this server (ProbeServer.h); null: each starts
+    // on its own.
+    void setProbeServer(std::shared_ptr<ProbeServer> server) { server_ = std::move(server); }
     // When the encoder has ended well: checks the output it wrote.
     // finished() follows, possibly before this returns.
     void start(const QString &outputPath);
@@ -57,6 +63,7 @@ private:
     static QString cannotCheck(const QString &why);
 
     QProcess *probe_ = nullptr;
+    std::shared_ptr<ProbeServer> server_;
     QString inputPath_;
     QString earlyProblem_; // what went wrong with the probe before the check
     QTimer deadline_;

@@ -10,7 +10,11 @@
 //   reelwise-probe --streams URL    the input's streams, for the adapter
 //                                   (see StreamReport.h); exit code 1 and
 //                                   nothing when FFmpeg cannot open it
+//   reelwise-probe --serve FD       a probe server for a list's checks: one
+//                                   of the above per request on socket FD
+//                                   (see ForkRequest.h)
 
+#include "ForkServer.h"
 #include "FormatTables.h"
 #include "InputStreams.h"
 #include "MediaSurvey.h"
@@ -92,9 +96,7 @@ void sendStreamsToAdapter(const std::string &absolutePath)
     ::close(int(fd));
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int probeMain(int argc, char **argv)
 {
     av_log_set_level(AV_LOG_QUIET);
     if (argc == 3 && std::strcmp(argv[1], "--survey") == 0)
@@ -127,4 +129,19 @@ int main(int argc, char **argv)
         verdict = judgeOutput(input, surveyMedia(outputPath));
     std::printf("%s\n", verdict.c_str());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
+        char *end = nullptr;
+        const long fd = std::strtol(argv[2], &end, 10);
+        struct stat st = {};
+        if (*end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0 || !S_ISSOCK(st.st_mode))
+            return 2;
+        return serveForks(int(fd), probeMain);
+    }
+    return probeMain(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "AVC.h"
 #include "AtOnce.h"
+#include "ProbeServer.h"
 #include "ProfileCatalogue.h"
 
 #include <QFileInfo>
@@ -41,6 +42,7 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
         items_ << item;
     }
     next_ = 0;
+    probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
     fill();
@@ -55,6 +57,7 @@ void ListRunner::fill()
         startItem(next_++);
     if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count())) {
         active_ = false;
+        probeServer_.reset();
         emit finished();
     }
 }
@@ -68,6 +71,11 @@ void ListRunner::startItem(int index)
         return;
     }
     auto *job = new AVC(programFolder_, this);
+    if (!probeServerTried_) {
+        probeServerTried_ = true;
+        probeServer_ = ProbeServer::start(job->helperFolder());
+    }
+    job->setProbeServer(probeServer_);
     auto *starter = new ConversionStarter(*job, job);
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;

@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 class AVC;
+class ProbeServer;
 
 // Converts a list of files with one profile, up to maxAtOnce() of them at the
 // same time, each with a job of its own, and keeps what became of each. Knows
@@ -90,6 +93,9 @@ private:
     ConversionRequest base_;
     QList<Item> items_;
     QHash<int, AVC *> jobs_; // the running files' jobs, by index
+    // The list's checks share one probe server; a single file has no use for one.
+    std::shared_ptr<ProbeServer> probeServer_;
+    bool probeServerTried_ = false;
     int next_ = 0;           // the next file to start
     int maxAtOnce_ = 0;
     int atOnce_ = 1;

@@ -13,6 +13,7 @@ private slots:
     void initTestCase();
     void severalFilesOneLineEach();
     void severalAtOnceAsOneAtATime();
+    void aListLoadsTheProbeOnce();
     void customFormatEveryOption();
     void customFormatStoredValues();
     void refusedBeforeAnything_data();
@@ -140,6 +141,52 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
     // They did run side by side: the fourth began before the first was through.
     QVERIFY2(three.shown.indexOf("Converting 4 of 5") < three.shown.indexOf("Done: "), qPrintable(three.shown));
     QVERIFY2(one.shown.indexOf("Converting 4 of 5") > one.shown.indexOf("Done: "), qPrintable(one.shown));
+}
+
+void TestE2EBatch::aListLoadsTheProbeOnce()
+{
+    // The program in a folder of its own, its probe a script that notes each
+    // start and then runs the real one.
+    QTemporaryDir folder;
+    const QString real = TestSupport::programFolder();
+    for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe-client"})
+        QVERIFY(QFile::copy(real + "/" + name, folder.filePath(name)));
+    const QString log = folder.filePath("starts.log");
+    QFile probe(folder.filePath("reelwise-probe"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexec '%2/reelwise-probe' \"$@\"\n")
+                    .arg(log, real)
+                    .toUtf8());
+    probe.close();
+    QVERIFY(probe.setPermissions(probe.permissions() | QFileDevice::ExeOwner));
+    auto starts = [&](const QStringList &inputs) {
+        QFile::remove(log);
+        QTemporaryDir out;
+        QByteArray output;
+        const int code = TestSupport::runProgram(
+            folder.filePath("reelwise"),
+            QStringList{"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--"} + inputs, &output);
+        const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        QFile f(log);
+        const QStringList lines = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                                             : QStringList();
+        return std::make_tuple(code, files.size(), lines, QString::fromUtf8(output));
+    };
+    QTemporaryDir work;
+    QStringList inputs;
+    for (int i = 0; i < 3; ++i) {
+        inputs << work.filePath(QStringLiteral("clip%1.avi").arg(i));
+        QVERIFY(QFile::copy(clip_, inputs.last()));
+    }
+    // A list: one probe, serving; every file checked through it.
+    const auto [code, outputs, lines, shown] = starts(inputs);
+    QVERIFY2(code == 0 && outputs == 3, qPrintable(shown));
+    QCOMPARE(lines, QStringList{"--serve"});
+    // One file: the probe itself, as before.
+    const auto [code1, outputs1, lines1, shown1] = starts(inputs.mid(0, 1));
+    QVERIFY2(code1 == 0 && outputs1 == 1, qPrintable(shown1));
+    QCOMPARE(lines1.size(), 1);
+    QVERIFY(lines1[0].startsWith(u'/'));
 }
 
 void TestE2EBatch::customFormatEveryOption()

@@ -42,7 +42,7 @@ dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || fail "no ma
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 [ "$(ls "$root/usr/bin")" = reelwise ] || fail "usr/bin holds more than reelwise: $(ls "$root/usr/bin")"
-for helper in avformat.dll reelwise-probe; do
+for helper in avformat.dll reelwise-probe reelwise-probe-client; do
     [ -x "$root/usr/lib/reelwise/$helper" ] || fail "usr/lib/reelwise/$helper is missing"
 done
 for doc in copyright changelog.gz; do
@@ -65,7 +65,7 @@ run() {
 }
 run sh -c '[ "$(id -u)" -ne 0 ]' || fail "the checks would run as root"
 
-for helper in avformat.dll reelwise-probe; do
+for helper in avformat.dll reelwise-probe reelwise-probe-client; do
     if run sh -c "command -v $helper"; then fail "$helper is on the PATH"; fi
 done
 
@@ -74,17 +74,21 @@ grep -q "^reelwise $version$" <<<"$out" || fail "reelwise --version said: $out"
 grep -q "^FFmpeg: ffmpeg version" <<<"$out" || fail "reelwise --version found no FFmpeg: $out"
 echo "package check: $(head -1 <<<"$out") runs from the package"
 
-# A real conversion through the installed adapter and probe, into the
-# default output folder: the user's videos folder, never beside the program.
+# A real conversion of a list through the installed adapter, probe server and
+# probe client, into the default output folder: the user's videos folder,
+# never beside the program.
 ffmpeg -v error -nostdin -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi \
     -i sine=frequency=440:duration=2 -c:v mpeg4 -c:a mp2 -shortest "$scratch/in/clip.avi"
+cp "$scratch/in/clip.avi" "$scratch/in/clip2.avi"
 chmod -R a+rX "$scratch/in"
-out=$(run reelwise --profile "MP4 Video (H.264/AAC)" "$scratch/in/clip.avi" 2>&1) ||
+out=$(run reelwise --profile "MP4 Video (H.264/AAC)" "$scratch/in/clip.avi" "$scratch/in/clip2.avi" 2>&1) ||
     fail "the conversion failed: $out"
-output="$home/Videos/Reelwise/clip.mp4"
-[ -s "$output" ] || fail "no $output: $out"
-streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$output" | sort | tr '\n' ' ')
-[ "$streams" = "audio video " ] || fail "the output holds: $streams"
+for name in clip clip2; do
+    output="$home/Videos/Reelwise/$name.mp4"
+    [ -s "$output" ] || fail "no $output: $out"
+    streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$output" | sort | tr '\n' ' ')
+    [ "$streams" = "audio video " ] || fail "the output holds: $streams"
+done
 [ -z "$(find "$root" -newer "$deb" -not -type d)" ] || fail "something was written into the installed files"
 echo "package check: converted as $(run id -un) into ~/Videos/Reelwise"
 

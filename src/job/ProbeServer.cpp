@@ -1,0 +1,73 @@
+#include "ProbeServer.h"
+
+#include "ChildLifetime.h"
+#include "ForkRequest.h"
+#include "OutputVerifier.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// How long the server may take to see its last checks end once told to stop.
+constexpr int kWindUpMs = 2000;
+
+} // namespace
+
+std::shared_ptr<ProbeServer> ProbeServer::start(const QString &helperFolder)
+{
+    const QString probe = helperFolder + u'/' + QLatin1String(OutputVerifier::kProbeFileName);
+    const QString client = helperFolder + u'/' + QLatin1String(formats::kProbeClientFileName);
+    if (!QFileInfo(probe).isExecutable() || !QFileInfo(client).isExecutable())
+        return nullptr;
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return nullptr;
+    // Everything exec needs is made before the fork: a child of a program
+    // with threads may only make async-signal-safe calls.
+    const std::string path = probe.toStdString();
+    const std::string fd = std::to_string(ends[0]);
+    char *const argv[] = {const_cast<char *>(path.c_str()), const_cast<char *>("--serve"),
+                          const_cast<char *>(fd.c_str()), nullptr};
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ChildLifetime::setUp(parent, {ends[0]});
+        // Like the probe it stands for: the encoders come first.
+        [[maybe_unused]] const int niceness = ::nice(10);
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        for (const int stdFd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(null, stdFd);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    if (pid < 0) {
+        ::close(ends[1]);
+        return nullptr;
+    }
+    return std::shared_ptr<ProbeServer>(new ProbeServer(pid, ends[1], client));
+}
+
+ProbeServer::~ProbeServer()
+{
+    ::close(socket_);
+    for (int waited = 0;; waited += 10) {
+        const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
+        if (r == pid_ || (r < 0 && errno != EINTR))
+            return;
+        if (waited >= kWindUpMs) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            return;
+        }
+        ::usleep(10 * 1000);
+    }
+}

@@ -1,0 +1,205 @@
+#include "ForkServer.h"
+
+#include "ForkRequest.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Received {
+    std::vector<char> bytes;
+    std::vector<int> fds;
+    bool ended = false; // every client and the owner have closed their ends
+};
+
+void closeAll(const std::vector<int> &fds)
+{
+    for (const int fd : fds)
+        ::close(fd);
+}
+
+Received receive(int socket)
+{
+    Received r;
+    r.bytes.resize(formats::kForkMostBytes);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * (formats::kForkMostFiles + formats::kForkLeadingFds))];
+    iovec io{r.bytes.data(), r.bytes.size()};
+    msghdr msg = {};
+    msg.msg_iov = &io;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n;
+    do
+        n = ::recvmsg(socket, &msg, MSG_CMSG_CLOEXEC);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        r.ended = n == 0;
+        r.bytes.clear();
+        return r;
+    }
+    for (cmsghdr *c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        const int *fds = reinterpret_cast<const int *>(CMSG_DATA(c));
+        r.fds.insert(r.fds.end(), fds, fds + count);
+    }
+    r.bytes.resize(size_t(n));
+    // A cut packet or cut descriptors are no request.
+    if (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC))
+        r.bytes.clear();
+    return r;
+}
+
+void answer(int client, formats::ForkStatus status)
+{
+    ssize_t n;
+    do
+        n = ::send(client, &status, sizeof status, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+}
+
+// Puts each passed file at its number, whatever numbers they hold now.
+void placeFiles(const std::vector<int> &fds, const std::vector<int> &targets)
+{
+    int above = 0;
+    for (const int fd : fds)
+        above = std::max(above, fd + 1);
+    for (const int target : targets)
+        above = std::max(above, target + 1);
+    std::vector<int> moved;
+    for (const int fd : fds) {
+        moved.push_back(::fcntl(fd, F_DUPFD_CLOEXEC, above));
+        ::close(fd);
+    }
+    for (size_t i = 0; i < moved.size(); ++i) {
+        ::dup2(moved[i], targets[i]);
+        ::close(moved[i]);
+    }
+}
+
+[[noreturn]] void runChild(pid_t server, const formats::ForkRequest &request, const std::vector<int> &fds,
+                           const sigset_t &serverMask, int (*entry)(int, char **))
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != server)
+        ::_exit(127);
+    ::signal(SIGCHLD, SIG_DFL);
+    ::sigprocmask(SIG_SETMASK, &serverMask, nullptr);
+    const int client = fds[0];
+    if (::fchdir(fds[1]) != 0)
+        ::_exit(127);
+    ::close(fds[1]);
+    placeFiles({fds.begin() + formats::kForkLeadingFds, fds.end()}, request.targets);
+
+    // The client is what the job started and stops: once it has gone, nobody
+    // wants this answer. It never writes, so the socket's only signal is its
+    // end, and SIGIO's default action ends this probe then.
+    ::signal(SIGIO, SIG_DFL);
+    ::fcntl(client, F_SETOWN, ::getpid());
+    ::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_ASYNC);
+    char probe;
+    if (::recv(client, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+        ::_exit(1); // gone before the line above
+    std::vector<std::string> strings = request.arguments;
+    std::vector<char *> argv, envp;
+    for (std::string &s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = request.environment;
+    for (std::string &s : environment)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    environ = envp.data();
+    const int code = entry(int(argv.size() - 1), argv.data());
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+} // namespace
+
+int serveForks(int requests, int (*entry)(int, char **))
+{
+    sigset_t serverMask, childSignal;
+    sigemptyset(&childSignal);
+    sigaddset(&childSignal, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &childSignal, &serverMask);
+    const int childEnded = ::signalfd(-1, &childSignal, SFD_CLOEXEC);
+    if (childEnded < 0)
+        return 1;
+    std::map<pid_t, int> clients; // each running child's answer socket
+    bool taking = true;
+    const pid_t self = ::getpid();
+    while (taking || !clients.empty()) {
+        pollfd watched[2] = {{childEnded, POLLIN, 0}, {requests, POLLIN, 0}};
+        if (::poll(watched, taking ? 2 : 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return 1;
+        }
+        if (watched[0].revents) {
+            signalfd_siginfo info;
+            [[maybe_unused]] const ssize_t n = ::read(childEnded, &info, sizeof info);
+            int status = 0;
+            for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) {
+                const auto it = clients.find(pid);
+                if (it == clients.end())
+                    continue;
+                formats::ForkStatus s;
+                s.kind = WIFSIGNALED(status) ? formats::ForkStatus::Signalled : formats::ForkStatus::Exited;
+                s.value = WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status);
+                answer(it->second, s);
+                ::close(it->second);
+                clients.erase(it);
+            }
+        }
+        if (!taking || !(watched[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        Received r = receive(requests);
+        if (r.ended) {
+            taking = false;
+            continue;
+        }
+        const auto request = formats::readForkRequest(r.bytes.data(), r.bytes.size());
+        if (!request || r.fds.size() != request->targets.size() + formats::kForkLeadingFds) {
+            if (!r.fds.empty())
+                answer(r.fds[0], {});
+            closeAll(r.fds);
+            continue;
+        }
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(requests);
+            ::close(childEnded);
+            for (const auto &[other, socket] : clients)
+                ::close(socket);
+            runChild(self, *request, r.fds, serverMask, entry);
+        }
+        if (pid < 0) {
+            answer(r.fds[0], {});
+            closeAll(r.fds);
+            continue;
+        }
+        // The server keeps only the answer socket.
+        clients.emplace(pid, r.fds[0]);
+        closeAll({r.fds.begin() + 1, r.fds.end()});
+    }
+    ::close(childEnded);
+    return 0;
+}
