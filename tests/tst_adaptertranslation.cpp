@@ -60,6 +60,19 @@ QString fit(int w, int h)
         .arg(h);
 }
 
+// The fps filter at the input's own rate, capped at `cap` frames a second
+// (uncapped: at most 25 when FFmpeg cannot tell the input's rate), first in
+// the chain so that a held last frame keeps its time.
+QString ownRate(int cap)
+{
+    return cap ? QStringLiteral("fps='if(gt(source_fps,0),min(source_fps,%1),%1)',").arg(cap)
+               : QStringLiteral("fps='if(gt(source_fps,0),source_fps,25)',");
+}
+QString squareAt(int cap)
+{
+    return "-vf " + ownRate(cap) + kSquare.mid(4) + " ";
+}
+
 const QString kPalette = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1";
 const QString kVideo = "-map 0:V:0 -map 0:a:0? ";
 
@@ -101,7 +114,7 @@ void TestAdapterTranslation::options_data()
     // The fps filter first keeps a held last frame's time.
     QTest::newRow("-r NTSC") << "-r 29.97" << "-vf fps=30000/1001," + kSquare.mid(4) + " -r 30000/1001";
     QTest::newRow("-r plain") << "-r 25" << "-vf fps=25," + kSquare.mid(4) + " -r 25";
-    QTest::newRow("-s") << "-s 320x240" << "-vf " + fit(320, 240);
+    QTest::newRow("-s") << "-s 320x240" << "-vf " + ownRate(0) + fit(320, 240);
     QTest::newRow("-vtag") << "-vtag XVID" << "-tag:v XVID";
     QTest::newRow("-aspect") << "-aspect 4:3" << "-aspect 4:3";
     QTest::newRow("-bt kbit") << "-bt 60" << "-bt 60k";
@@ -111,7 +124,7 @@ void TestAdapterTranslation::options_data()
     QTest::newRow("-qscale") << "-qscale 25" << "-q:v 25";
     QTest::newRow("-maxrate kbit") << "-maxrate 1500" << "-maxrate 1500k";
     QTest::newRow("-deinterlace") << "-deinterlace"
-                                  << "-vf yadif=deint=interlaced,scale=w='max(2,trunc(iw*sar/2)*2)':"
+                                  << "-vf " + ownRate(0) + "yadif=deint=interlaced,scale=w='max(2,trunc(iw*sar/2)*2)':"
                                      "h='max(2,trunc(ih/2)*2)',setsar=1";
     QTest::newRow("-sameq") << "-sameq" << "-q:v 2";
     QTest::newRow("-sameq wins over -b") << "-b 360 -sameq" << "-q:v 2";
@@ -134,7 +147,7 @@ void TestAdapterTranslation::options()
     const auto t = run("-i i.avi " + old + " o.mkv");
     QCOMPARE(t.status, adapter::Translation::Ok);
     QString body = afterInput(t);
-    body.remove(" " + kSquare);
+    body.remove(" " + squareAt(0).chopped(1));
     QCOMPARE(body, kVideo + expected + (expected.isEmpty() ? "" : " ") + "-f matroska file:/w/o.mkv");
 }
 
@@ -143,7 +156,6 @@ void TestAdapterTranslation::profilesAndContainers_data()
     QTest::addColumn<QString>("old");
     QTest::addColumn<bool>("allEncoders");
     QTest::addColumn<QString>("expected"); // after the input
-    const QString square = kSquare + " ";
     QTest::newRow("Zune MPEG-4 AVC: fitted, constant rate, no B-frames in AVI")
         << "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
            "-ab 64 -ar 48000 -ac 2 -acodec aac o.avi"
@@ -162,41 +174,41 @@ void TestAdapterTranslation::profilesAndContainers_data()
                + kPalette + " -loop 0 -f gif file:/w/o.gif";
     QTest::newRow("FLV takes flv1 for h263")
         << "-i i.avi -y -vcodec h263 o.flv" << true
-        << kVideo + "-c:v flv " + square + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
+        << kVideo + "-c:v flv " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
         << "-i i.avi -y -acodec aac o.mpg" << true
-        << kVideo + square + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
+        << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
     QTest::newRow("3GP with AMR-NB")
         << "-i i.avi -y -vcodec h263 -ab 48 -ar 8000 -ac 1 -acodec amr_nb o.3gp" << true
-        << kVideo + "-c:v h263 " + square
+        << kVideo + "-c:v h263 " + squareAt(30)
                + "-fpsmax 30 -fps_mode cfr -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP without an AMR-NB encoder")
         << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false
-        << kVideo + square + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -c:a aac -f 3gp file:/w/o.3gp";
+        << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -c:a aac -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP default sound is AMR-NB")
         << "-i i.avi -y o.3gp" << true
-        << kVideo + square
+        << kVideo + squareAt(30)
                + "-fpsmax 30 -fps_mode cfr -c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k -f 3gp file:/w/o.3gp";
     QTest::newRow("XviD without libxvid")
         << "-i i.avi -y -vcodec xvid o.avi" << false
-        << kVideo + "-c:v mpeg4 -tag:v XVID " + square + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
+        << kVideo + "-c:v mpeg4 -tag:v XVID " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("XviD with libxvid")
         << "-i i.avi -y -vcodec xvid o.avi" << true
-        << kVideo + "-c:v libxvid " + square + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
+        << kVideo + "-c:v libxvid " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("MOV defaults to H.264")
         << "-i i.avi -y -sameq o.mov" << true
-        << kVideo + square + "-fpsmax 60 -crf 18 -pix_fmt yuv420p -f mov file:/w/o.mov";
+        << kVideo + squareAt(60) + "-fpsmax 60 -crf 18 -pix_fmt yuv420p -f mov file:/w/o.mov";
     QTest::newRow("H.264 ignores qscale at a bit rate")
         << "-i i.avi -y -b 400 -s 368x208 -qscale 25 -vcodec h264 o.avi" << true
-        << kVideo + "-c:v libx264 -vf " + fit(368, 208)
+        << kVideo + "-c:v libx264 -vf " + ownRate(60) + fit(368, 208)
                + " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("RealVideo 2: multiples of 4, a rate that keeps packets small")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << true
-        << kVideo + "-c:v rv20 -vf scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
+        << kVideo + "-c:v rv20 -vf " + ownRate(30) + "scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
                     "-fpsmax 30 -fps_mode cfr -b:v 3M -maxrate 6M -bufsize 480k -f rm file:/w/o.rm";
     QTest::newRow("RealMedia keeps a lower maximum rate")
         << "-i i.avi -y -b 300 -maxrate 600 -vcodec rv10 o.rm" << true
-        << kVideo + "-c:v rv10 -vf scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
+        << kVideo + "-c:v rv10 -vf " + ownRate(30) + "scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
                     "-fpsmax 30 -fps_mode cfr -b:v 300k -maxrate 600k -bufsize 480k -f rm file:/w/o.rm";
     QTest::newRow("WAVE is the sound alone")
         << "-i i.avi -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le o.wav" << true
@@ -206,10 +218,10 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << "-map 0:a:0 -c:a libmp3lame -f mp3 file:/w/o.MP3";
     QTest::newRow("experimental encoder")
         << "-i i.avi -y -acodec sonic o.mkv" << true
-        << kVideo + square + "-c:a sonic -strict -2 -f matroska file:/w/o.mkv";
+        << kVideo + squareAt(0) + "-c:a sonic -strict -2 -f matroska file:/w/o.mkv";
     QTest::newRow("lossless JPEG needs -strict -1")
         << "-i i.avi -y -vcodec ljpeg o.mkv" << true
-        << kVideo + "-c:v ljpeg " + square + "-strict -1 -f matroska file:/w/o.mkv";
+        << kVideo + "-c:v ljpeg " + squareAt(0) + "-strict -1 -f matroska file:/w/o.mkv";
     QTest::newRow("RealAudio 1 at its only rate")
         << "-i i.avi -y -ar 44100 -ac 2 -acodec real_144 o.ra" << true
         << "-map 0:a:0 -ar 8000 -ac 1 -c:a real_144 -f rm file:/w/o.ra";
@@ -428,13 +440,13 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -r 11 -s 176x144 -vcodec h263 o.3gp" << "P@1 S"
         << QStringList{"-vf fps=11,scale=", " -r 11 -fps_mode cfr"} << QStringList{"-fpsmax"};
     QTest::newRow("the input's own rate, under the container's ceiling")
-        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv" << "P@1 S" << QStringList{"-vf scale=", " -fpsmax 60 -fps_mode cfr"}
-        << QStringList{"fps="};
+        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv" << "P@1 S" << QStringList{"-vf " + ownRate(60) + "scale=", " -fpsmax 60 -fps_mode cfr"}
+        << QStringList{"fps=1"};
     QTest::newRow("RealVideo never under 10 frames a second")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 "}
         << QStringList{};
     QTest::newRow("RealVideo at or over 10 frames a second keeps its rate")
-        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-fpsmax 30"} << QStringList{"fps="};
+        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-vf " + ownRate(30), "-fpsmax 30"} << QStringList{"fps=10"};
     QTest::newRow("three unlabelled channels get a layout")
         << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0,aformat=channel_layouts=" + kOpusLayouts + " -c:a libopus"}
         << QStringList{};

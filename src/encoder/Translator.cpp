@@ -285,6 +285,16 @@ std::string rateFloorFor(const ContainerRule &container, double inputRate)
     return std::string(container.minFrameRate);
 }
 
+// The fps filter's rate for "the input's own": FFmpeg's guess of it, at most
+// `ceiling` when there is one, and the ceiling (else 25) when FFmpeg has no
+// guess. Quoted: the commas belong to the expression, not to the chain.
+std::string inputRateCappedAt(std::string_view ceiling)
+{
+    const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
+    const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
+    return "'if(gt(source_fps,0)," + known + "," + top + ")'";
+}
+
 // The channel layout of the usual order for a number of channels.
 std::string plainLayout(int channels)
 {
@@ -459,12 +469,15 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             setOption(out, "-loop", p.loop.value_or("0"));
         } else {
             // FFmpeg 5.1 drops the last frame's duration behind any filter, so
-            // a held last frame (a slide show, a 1 fps clip) would be cut
-            // short; the fps filter first keeps it.
+            // a held last frame (a slide show, a 1 fps clip, an Apple Video
+            // clip's last second) would be cut short; the fps filter first
+            // keeps it. Without a rate of the profile's, the input's own,
+            // capped where the container has a ceiling (FFmpeg knows it when
+            // the filter starts, so the command does not wait for the input's
+            // streams).
             const std::string rate = p.frameRate ? *p.frameRate
                                                  : rateFloorFor(container, picture ? picture->frameRate : 0);
-            if (!rate.empty())
-                filters.insert(filters.begin(), "fps=" + rate);
+            filters.insert(filters.begin(), "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate) : rate));
             setOption(out, "-vf", join(filters, ","));
             if (!rate.empty())
                 setOption(out, "-r", rate);

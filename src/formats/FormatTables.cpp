@@ -51,6 +51,15 @@ constexpr std::array kRefusedOutputRules{
 // mlv reads NAME.m00 ... NAME.m99 beside the input and vobsub NAME.sub beside
 // NAME.idx: both open files named after the input. mov's external references
 // stay off, as FFmpeg leaves them by default.
+//
+// The whitelist was read against FFmpeg 5.1.9's demuxer sources for every call
+// that opens something (io_open, avio_open, avformat_open_input, fopen). Of
+// the demuxers it allows, only these make one, and none opens a file beside
+// the input: avi opens an SRT or ASS subtitle held inside the file, from
+// memory; image2pipe opens files only in image2's own file-per-frame mode;
+// mov opens its external references only with enable_drefs or
+// use_absolute_path, both off; wtv's "files" are sectors of the input itself;
+// libopenmpt and libgme take the whole input from memory.
 constexpr std::array<std::string_view, 26> kRefusedInputFormats{
     "concat", "dash", "hls", "image2", "imf", "webm_dash_manifest", "mlv", "vobsub", "lavfi", "rtp", "rtsp", "sdp",
     "sap", "alsa", "fbdev", "iec61883", "jack", "kmsgrab", "libcdio", "libdc1394", "openal", "oss",

@@ -55,6 +55,8 @@ struct Tracker {
     int64_t previousOrder = AV_NOPTS_VALUE;
     int64_t previousEnd = AV_NOPTS_VALUE; // of the previous packet with a duration
     bool lastHasDuration = true; // whether the latest end came with a duration
+    int64_t durations = 0;       // the packets' durations added up
+    bool everyDuration = true;   // whether every packet had one
 };
 
 // Shorter gaps are the jitter of ordinary files, not a missing stretch.
@@ -156,6 +158,8 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
         StreamSurvey &s = survey.streams[size_t(p.stream_index)];
         const AVRational base = c->streams[p.stream_index]->time_base;
         ++s.packets;
+        t.durations += std::max<int64_t>(p.duration, 0);
+        t.everyDuration = t.everyDuration && p.duration > 0;
         const int64_t presented = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
         if (presented != AV_NOPTS_VALUE) {
             t.first = std::min(t.first, presented);
@@ -199,9 +203,15 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     for (unsigned i = 0; i < c->nb_streams; ++i) {
         const Tracker &t = trackers[i];
         StreamSurvey &s = survey.streams[i];
-        if (t.first > t.last)
-            continue; // no timestamps at all
         const double base = av_q2d(c->streams[i]->time_base);
+        if (t.first > t.last) {
+            // No timestamps at all (an MPEG program stream can leave them
+            // out): FFmpeg times such packets by their durations, one after
+            // another, and so does the check, when each has one.
+            if (s.packets > 0 && t.everyDuration)
+                s.end = double(t.durations) * base;
+            continue;
+        }
         s.start = double(t.first) * base;
         s.end = double(t.last) * base;
         // Containers that keep no packet durations (ASF) still show the last

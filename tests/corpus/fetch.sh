@@ -34,6 +34,18 @@ corpus=(
   "xine-ui|usr/share/xine/skins/xine-ui_logo.mpg|xine-logo-mpeg2-ps-nosound.mpg"
   "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/webm.webm|webm-vp8-vorbis-mono-560x320-5.6s.webm"
   "golang-github-gabriel-vasile-mimetype-dev|usr/share/gocode/src/github.com/gabriel-vasile/mimetype/testdata/avifsequence.avif|avif-sequence-av1-499x479-5fps-nosound-2.1s.avif"
+  # a DVD's 16:9 MPEG-2 with its navigation packets (a blank menu
+  # background), a raw MPEG-1 picture stream, and an MPEG-1 program stream
+  # that carries no timestamps at all
+  "devede|usr/share/devedeng/base_pal_wide.mpg|dvd-mpeg2-pal-16x9-navpackets-mp2-0.8s.mpg"
+  "wx3.2-examples|usr/share/doc/wx3.2-examples/examples/samples/splash/press.mpg|raw-mpeg1-video-80x60-20s.mpg"
+  "python-pygame-doc|usr/share/doc/python-pygame-doc/examples/data/blue.mpg|mpeg1-ps-no-timestamps-0.8s.mpg"
+  # Apple Video with QDesign sound, its last frame held for most of a second;
+  # Indeo 3 in AVI
+  "coccinella|usr/share/coccinella/lib/FakeSample.mov|apple-video-rpza-qdesign-12fps-held-last-frame-5s.mov"
+  "gem-doc|usr/share/gem/examples/data/homer.avi|avi-indeo3-160x120-nosound-3.4s.avi"
+  # VP9 with an alpha channel in WebM
+  "libgtkmm-4.0-doc|usr/share/doc/libgtkmm-4.0-dev/examples/gtk-demo/gtk-logo.webm|webm-vp9-alpha-128x128-nosound-4.7s.webm"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
@@ -45,6 +57,8 @@ corpus=(
   "lmms-common|usr/share/lmms/samples/waveforms/lfo_trancegate_whole.flac|flac-96khz-24bit-mono-0.4s.flac"
   "basic256|usr/share/doc/basic256/examples/sound/bounce.mp3|mp3-44khz-stereo-bounce-5.3s.mp3"
   "tkdesk|usr/lib/tkdesk/sounds/start.au|au-mulaw-8012hz-mono-5s.au"
+  "heroes-sound-tracks|usr/share/games/heroes/mod/intro.xm|tracker-module-xm-22s.xm"
+  "ddnet-data|usr/share/games/ddnet/data/audio/music_menu.wv|wavpack-stereo-44khz-25s.wv"
   # sound: AIFF, 24 bits in three unlabelled channels (five samples), 64-bit
   # float in WAVE_FORMAT_EXTENSIBLE, and a big-endian RIFX that FFmpeg cannot read
   "puredata-doc|usr/share/puredata/doc/sound/bell.aiff|aiff-s16be-mono-44khz-3.5s.aiff"

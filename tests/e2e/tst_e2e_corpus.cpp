@@ -39,6 +39,8 @@ struct Stream {
     double start = 1e18, end = -1e18;
     int packets = 0;
     bool endHasDuration = true; // ASF keeps no packet durations
+    double durations = 0;       // the packets' durations added up
+    bool everyDuration = true;
     double aspect = 0; // display aspect ratio, pictures only
     double pixel = 1;  // pixel aspect ratio, pictures only
     double length() const { return packets ? end - start : 0; }
@@ -100,19 +102,28 @@ Media examine(const QString &path)
         if (!ok)
             t = packet["dts_time"].toString().toDouble(&ok);
         ++s->packets;
+        const double duration = std::max(0.0, packet["duration_time"].toString().toDouble());
+        s->durations += duration;
+        s->everyDuration = s->everyDuration && duration > 0;
         if (!ok)
             continue;
         s->start = std::min(s->start, t);
-        const double duration = std::max(0.0, packet["duration_time"].toString().toDouble());
         if (t + duration >= s->end) {
             s->end = t + duration;
             s->endHasDuration = duration > 0;
         }
     }
-    // Without durations the last frame lasts as long as the others.
-    for (Stream *s : {&m.picture, &m.sound})
+    for (Stream *s : {&m.picture, &m.sound}) {
+        // Packets without any times (some MPEG program streams) play one
+        // after another, each for its duration, as FFmpeg times them.
+        if (s->packets > 0 && s->start > s->end && s->everyDuration) {
+            s->start = 0;
+            s->end = s->durations;
+        }
+        // Without durations the last frame lasts as long as the others.
         if (!s->endHasDuration && s->packets > 1)
             s->end += (s->end - s->start) / (s->packets - 1);
+    }
     return m;
 }
 
@@ -232,8 +243,11 @@ QString judge(Run &run, const Media &input)
         if (!sameShape(result.picture.aspect, input.picture.aspect)) {
             const Area area = activeArea(output);
             const double shown = area.aspect(result.picture.pixel);
-            const double source = sourceArea(run.file).aspect(input.picture.pixel);
-            if (!sameShape(shown, source) && !sameShape(shown, input.picture.aspect)
+            const Area sourcePicture = sourceArea(run.file);
+            const double source = sourcePicture.aspect(input.picture.pixel);
+            // A wholly black picture (a DVD menu's blank background) shows
+            // no shape to compare inside the bars.
+            if (source > 0 && !sameShape(shown, source) && !sameShape(shown, input.picture.aspect)
                 && !area.couldShow(source, result.picture.pixel)
                 && !area.couldShow(input.picture.aspect, result.picture.pixel))
                 wrong << QStringLiteral("aspect %1 (picture %2) instead of %3 (picture %4)")

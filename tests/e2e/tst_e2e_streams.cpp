@@ -60,6 +60,7 @@ private slots:
     void layoutsEveryEncoderTakes();
     void unusableInputsNameTheCause_data();
     void unusableInputsNameTheCause();
+    void aProgramStreamWithoutTimestamps();
 
 private:
     int convert(const QString &profile, const QString &input, QString *output, QString *text);
@@ -330,6 +331,50 @@ void TestE2EStreams::unusableInputsNameTheCause()
     QCOMPARE(convert(profile, path, &output, &text), 1);
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(output.isEmpty(), qPrintable(text));
+}
+
+void TestE2EStreams::aProgramStreamWithoutTimestamps()
+{
+    // An MPEG-1 program stream whose packets carry no times at all, as some
+    // real ones do: FFmpeg times them by their durations, and the check must
+    // measure the input the same way, not call it 0 s long.
+    const QString made = dir_.filePath("timed.mpg"), path = dir_.filePath("timeless.mpg");
+    QCOMPARE(makeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-c:v", "mpeg1video", "-f",
+                       "mpeg", made}),
+             0);
+    QFile in(made);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    // Each picture packet's time stamps become stuffing bytes of the same length.
+    int cleared = 0;
+    for (qsizetype at = 0; (at = bytes.indexOf(QByteArray("\x00\x00\x01\xe0", 4), at)) >= 0; at += 4) {
+        qsizetype i = at + 6;
+        while (i < bytes.size() && quint8(bytes[i]) == 0xff)
+            ++i;
+        if (i + 2 < bytes.size() && (quint8(bytes[i]) & 0xc0) == 0x40)
+            i += 2; // buffer size
+        const int fields = (quint8(bytes[i]) & 0xf0) == 0x20 ? 5 : (quint8(bytes[i]) & 0xf0) == 0x30 ? 10 : 0;
+        if (fields == 0 || i + fields > bytes.size())
+            continue;
+        bytes.replace(i, fields, QByteArray(fields - 1, char(0xff)) + char(0x0f));
+        ++cleared;
+    }
+    QVERIFY(cleared > 0);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    QByteArray times;
+    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "packet=pts", "-of", "csv=p=0", path}, &times);
+    QVERIFY2(times.contains("N/A") && !times.contains('0') && !times.contains('1'), times.constData()); // every one N/A
+
+    QString output, text;
+    QCOMPARE(convert("MP4 Video (H.264/AAC)", path, &output, &text), 0);
+    QVERIFY2(text.contains("Done: "), qPrintable(text));
+    QByteArray length;
+    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", output},
+                            &length);
+    QVERIFY2(qAbs(length.trimmed().toDouble() - 2.0) < 0.2, length.constData());
 }
 
 QTEST_GUILESS_MAIN(TestE2EStreams)
