@@ -161,6 +161,6 @@ int main(int argc, char **argv)
         endAs(status);
     std::fprintf(stderr, "reelwise-probe-client: %s\n",
                  n == ssize_t(sizeof status) ? "the probe server could not start the probe"
-                                              : "the probe server ended before the probe");
+                                             : "the probe server ended before the probe");
     return 70;
 }
