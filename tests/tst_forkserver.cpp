@@ -77,18 +77,28 @@ struct Server {
     }
     // A client run through this server, its files those of this test but
     // for `kept`, which it inherits as they are.
+    // With `crowded`, the client also holds every number up to 48, so that
+    // its files' numbers are certain to be ones the server's child holds too.
     void startClient(QProcess &client, const QStringList &args, const QString &folder = QDir::currentPath(),
-                     int kept = -1)
+                     int kept = -1, bool crowded = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(formats::kProbeServerFdVariable), QString::number(socket));
         environment.insert(QStringLiteral("FIXTURE_VALUE"), QStringLiteral("with spaces and = signs"));
         client.setProcessEnvironment(environment);
         client.setWorkingDirectory(folder);
-        client.setChildProcessModifier([fd = socket, kept] {
+        client.setChildProcessModifier([fd = socket, kept, crowded] {
             ::fcntl(fd, F_SETFD, 0);
             if (kept >= 0)
                 ::fcntl(kept, F_SETFD, 0);
+            // Every number but the two it needs, this process's own included
+            // (those close at exec and would leave the low numbers free).
+            if (crowded) {
+                const int null = ::open("/dev/null", O_RDONLY);
+                for (int n = 3; n <= 48; ++n)
+                    if (n != fd && n != kept && n != null)
+                        ::dup2(null, n);
+            }
         });
         client.start(clientProgram(), args);
         QVERIFY(client.waitForStarted());
@@ -214,12 +224,19 @@ private slots:
         QCOMPARE(client.exitCode(), 0);
     }
 
+    void clientGoneEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("crowded");
+        QTest::newRow("a few files") << false;
+        QTest::newRow("files at the numbers the server uses") << true;
+    }
     void clientGoneEndsTheRun()
     {
+        QFETCH(bool, crowded);
         Server server;
         QProcess client;
         // A run that would never end on its own.
-        server.startClient(client, {"sleep"});
+        server.startClient(client, {"sleep"}, QDir::currentPath(), -1, crowded);
         QVERIFY(waitFor([&] { return childrenOf(server.process.processId()).size() == 1; }));
         client.kill();
         QVERIFY(client.waitForFinished(3000));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
@@ -74,23 +75,36 @@ void answer(int client, formats::ForkStatus status)
     while (n < 0 && errno == EINTR);
 }
 
-// Puts each passed file at its number, whatever numbers they hold now.
-void placeFiles(const std::vector<int> &fds, const std::vector<int> &targets)
+// The lowest number above every descriptor and target given.
+int above(const std::vector<int> &fds, const std::vector<int> &targets)
 {
-    int above = 0;
+    int next = 0;
     for (const int fd : fds)
-        above = std::max(above, fd + 1);
+        next = std::max(next, fd + 1);
     for (const int target : targets)
-        above = std::max(above, target + 1);
+        next = std::max(next, target + 1);
+    return next;
+}
+
+// Puts each passed file at its number, whatever numbers they hold now, and
+// returns where the answer socket went: above them all, out of their way.
+int placeFiles(int client, const std::vector<int> &fds, const std::vector<int> &targets)
+{
+    std::vector<int> all = fds;
+    all.push_back(client);
+    const int base = above(all, targets);
+    const int movedClient = ::fcntl(client, F_DUPFD_CLOEXEC, base);
+    ::close(client);
     std::vector<int> moved;
     for (const int fd : fds) {
-        moved.push_back(::fcntl(fd, F_DUPFD_CLOEXEC, above));
+        moved.push_back(::fcntl(fd, F_DUPFD_CLOEXEC, base));
         ::close(fd);
     }
     for (size_t i = 0; i < moved.size(); ++i) {
         ::dup2(moved[i], targets[i]);
         ::close(moved[i]);
     }
+    return movedClient;
 }
 
 [[noreturn]] void runChild(pid_t server, const formats::ForkRequest &request, const std::vector<int> &fds,
@@ -101,11 +115,10 @@ void placeFiles(const std::vector<int> &fds, const std::vector<int> &targets)
         ::_exit(127);
     ::signal(SIGCHLD, SIG_DFL);
     ::sigprocmask(SIG_SETMASK, &serverMask, nullptr);
-    const int client = fds[0];
     if (::fchdir(fds[1]) != 0)
         ::_exit(127);
     ::close(fds[1]);
-    placeFiles({fds.begin() + formats::kForkLeadingFds, fds.end()}, request.targets);
+    const int client = placeFiles(fds[0], {fds.begin() + formats::kForkLeadingFds, fds.end()}, request.targets);
 
     // The client is what the job started and stops: once it has gone, nobody
     // wants this answer. It never writes, so the socket's only signal is its

@@ -141,12 +141,16 @@ struct Area {
     }
 };
 
-Area activeArea(const QString &path)
+// Given a rate, only the frames a picture kept at that rate shows count: an
+// animation that fills its frame only now and then fills the frames an
+// animated GIF keeps less often.
+Area activeArea(const QString &path, const QString &rate = {})
 {
     QByteArray log;
+    const QString detect = QStringLiteral("cropdetect=limit=24:round=2:reset=0");
     TestSupport::runProgram(QStringLiteral("ffmpeg"),
                             {"-nostdin", "-hide_banner", "-i", "file:" + path, "-map", "0:V:0", "-vf",
-                             "cropdetect=limit=24:round=2:reset=0", "-f", "null", "-"},
+                             rate.isEmpty() ? detect : "fps=" + rate + ":eof_action=pass," + detect, "-f", "null", "-"},
                             &log);
     const qsizetype at = log.lastIndexOf("crop=");
     if (at < 0)
@@ -155,20 +159,21 @@ Area activeArea(const QString &path)
     return f.size() >= 2 ? Area{f[0].toDouble(), f[1].toDouble()} : Area{};
 }
 
-// A source's area is the same for every run of it: found once, by the first
-// run that needs it.
-Area sourceArea(const QString &path)
+// A source's area is the same for every run of it at a rate: found once, by
+// the first run that needs it.
+Area sourceArea(const QString &path, const QString &rate)
 {
     static QMutex lock;
     static QHash<QString, Area> known;
+    const QString key = rate + u'|' + path;
     {
         QMutexLocker locked(&lock);
-        if (const auto found = known.constFind(path); found != known.cend())
+        if (const auto found = known.constFind(key); found != known.cend())
             return *found;
     }
-    const Area area = activeArea(path);
+    const Area area = activeArea(path, rate);
     QMutexLocker locked(&lock);
-    known.insert(path, area);
+    known.insert(key, area);
     return area;
 }
 
@@ -243,7 +248,8 @@ QString judge(Run &run, const Media &input)
         if (!sameShape(result.picture.aspect, input.picture.aspect)) {
             const Area area = activeArea(output);
             const double shown = area.aspect(result.picture.pixel);
-            const Area sourcePicture = sourceArea(run.file);
+            // The animated GIFs keep two frames a second.
+            const Area sourcePicture = sourceArea(run.file, run.extension == ".gif" ? "2" : QString());
             const double source = sourcePicture.aspect(input.picture.pixel);
             // A wholly black picture (a DVD menu's blank background) shows
             // no shape to compare inside the bars.
