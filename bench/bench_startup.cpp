@@ -70,7 +70,7 @@ int main(int argc, char **argv)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Another build's program folder may be named, to compare with.
     const QString from = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(REELWISE_PROGRAM_DIR);
-    for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe"})
+    for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe", "reelwise-window.so"})
         QFile::copy(from + QLatin1Char('/') + QLatin1String(name), programs + QLatin1Char('/') + QLatin1String(name));
 
     QProcess server;

@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     QDir().mkpath(scratch.filePath(QStringLiteral("runtime")));
     QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe"})
+    for (const char *name : {"reelwise", "avformat.dll", "reelwise-probe", "reelwise-window.so"})
         QFile::copy(from + QLatin1Char('/') + QLatin1String(name), programs + QLatin1Char('/') + QLatin1String(name));
 
     QProcess server;

@@ -1,14 +1,37 @@
-#include "AVC.h"
 #include "ArgumentBytes.h"
 #include "CommandLine.h"
 #include "Console.h"
 #include "DisplayCheck.h"
+#include "HelperFolder.h"
 #include "LaunchArguments.h"
-#include "WindowStart.h"
+#include "WindowModule.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <memory>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace {
+
+// Loads the window's module from the program's private folder (or from beside
+// the program) and runs the window.
+int runWindow(char **argv, const QStringList &files)
+{
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    const QString module =
+        HelperFolder::forProgramFolder(programFolder) + u'/' + QLatin1String(WindowModule::kFileName);
+    void *handle = ::dlopen(module.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    const auto entry =
+        handle ? reinterpret_cast<WindowModule::Entry>(::dlsym(handle, WindowModule::kEntry)) : nullptr;
+    if (!entry) {
+        Console::err(QCoreApplication::translate("main", "reelwise: the window cannot open: %1\n")
+                         .arg(QString::fromLocal8Bit(::dlerror())));
+        return CommandLine::Failure;
+    }
+    return entry(argv, &files);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -33,19 +56,10 @@ int main(int argc, char **argv)
         return CommandLine::NoDisplay;
     }
 
-    // The window gets no arguments of its own: a file name is never read as
-    // one of Qt's options.
-    static int windowArgc = 1;
-    std::unique_ptr<QCoreApplication> app(window ? new QApplication(windowArgc, argv)
-                                                 : new QCoreApplication(argc, argv));
+    if (window)
+        return runWindow(argv, files);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Reelwise"));
     QCoreApplication::setApplicationName(QStringLiteral("Reelwise"));
-    if (!window)
-        return CommandLine::run(QCoreApplication::arguments());
-
-    const std::unique_ptr<Form1> form = WindowStart::open(files);
-    form->stopOnSignals();
-    const int status = QCoreApplication::exec();
-    AVC::waitForReleasedRuns();
-    return form->stopSignal() ? int(CommandLine::Interrupted) : status;
+    return CommandLine::run(QCoreApplication::arguments());
 }

@@ -296,8 +296,9 @@ void TestE2ECliHelp::installedUnderAnyPrefix()
     QTemporaryDir prefix, work;
     QCOMPARE(TestSupport::runProgram("cmake", {"--install", REELWISE_BUILD_DIR, "--prefix", prefix.path()}), 0);
     QCOMPARE(QDir(prefix.filePath("bin")).entryList(QDir::Files), QStringList{"reelwise"});
-    for (const char *helper : {"avformat.dll", "reelwise-probe"})
+    for (const char *helper : {"avformat.dll", "reelwise-probe", "reelwise-probe-client"})
         QVERIFY2(QFileInfo(prefix.filePath("lib/reelwise/") + helper).isExecutable(), helper);
+    QVERIFY(QFileInfo(prefix.filePath("lib/reelwise/reelwise-window.so")).isFile());
     const QString input = work.filePath("clip.avi");
     QVERIFY(TestSupport::makeClip(input, {"-c:v", "mpeg4", "-c:a", "mp2"}));
     QByteArray out;
@@ -313,6 +314,22 @@ void TestE2ECliHelp::installedUnderAnyPrefix()
              0);
     QVERIFY2(QFileInfo(home + "/Videos/Reelwise/clip.wav").size() > 0, out.constData());
     QVERIFY(!QFileInfo::exists(prefix.filePath("bin/Media")));
+
+    // The window, from its module in the private folder: it opens and stays
+    // open until it is told to stop.
+    QProcess window;
+    window.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    window.setProcessEnvironment(env);
+    window.start(prefix.filePath("bin/reelwise"), {});
+    QVERIFY(window.waitForStarted());
+    QVERIFY2(!window.waitForFinished(2000), window.readAll().constData());
+    window.terminate();
+    QVERIFY(window.waitForFinished(5000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
 }
 
 void TestE2ECliHelp::manualAndCompletionCoverEveryOption()

@@ -45,6 +45,7 @@ dpkg-deb -x "$deb" "$root"
 for helper in avformat.dll reelwise-probe reelwise-probe-client; do
     [ -x "$root/usr/lib/reelwise/$helper" ] || fail "usr/lib/reelwise/$helper is missing"
 done
+[ -f "$root/usr/lib/reelwise/reelwise-window.so" ] || fail "usr/lib/reelwise/reelwise-window.so is missing"
 for doc in copyright changelog.gz; do
     [ -f "$root/usr/share/doc/reelwise/$doc" ] || fail "usr/share/doc/reelwise/$doc is missing"
 done

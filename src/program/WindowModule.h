@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The window lives in a module of its own, loaded only when the window opens:
+// the command line then never loads Qt's widgets, pictures and fonts, which
+// took most of its start-up time.
+namespace WindowModule {
+
+inline constexpr auto kFileName = "reelwise-window.so";
+inline constexpr auto kEntry = "reelwise_window_main";
+
+// Runs the window until it closes, with the files named loaded; argv must
+// outlive it. Returns the program's exit status.
+using Entry = int (*)(char **argv, const QStringList *files);
+
+} // namespace WindowModule
