@@ -20,7 +20,8 @@ trap cleanup EXIT
 # A private program folder, settings and runtime folder.
 mkdir -p "$scratch/programs" "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-cp "$program" "$(dirname "$program")/avformat.dll" "$(dirname "$program")/reelwise-probe" "$scratch/programs/"
+cp "$program" "$(dirname "$program")/avformat.dll" "$(dirname "$program")/reelwise-probe" \
+  "$(dirname "$program")/reelwise-window.so" "$scratch/programs/"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/runtime"
 unset QT_QPA_PLATFORM
 
