@@ -1,3 +1,4 @@
+#include "OpenDescriptor.h"
 #include "Supervisor.h"
 
 #include "EncoderProbe.h"
@@ -56,16 +57,11 @@ struct Probe {
 Probe inheritedReport()
 {
     Probe probe;
-    const char *value = std::getenv(formats::kStreamsFdVariable);
-    if (!value || !*value)
+    const int fd = formats::openDescriptor(std::getenv(formats::kStreamsFdVariable), S_IFIFO);
+    if (fd < 0)
         return probe;
-    char *end = nullptr;
-    const long fd = std::strtol(value, &end, 10);
-    struct stat st = {};
-    if (*end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0 || !S_ISFIFO(st.st_mode))
-        return probe;
-    ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
-    probe.out = int(fd);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    probe.out = fd;
     return probe;
 }
 

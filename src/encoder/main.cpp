@@ -2,6 +2,7 @@
 // FFmpeg 5.1 and runs FFmpeg, whose output reaches the caller's pipe
 // directly; ending this process ends the encoder (see Supervisor.h).
 
+#include "OpenDescriptor.h"
 #include "EncoderProbe.h"
 #include "Supervisor.h"
 #include "Translator.h"
@@ -36,11 +37,8 @@ std::string inheritedFile(const char *variable, std::string &error)
     const char *value = std::getenv(variable);
     if (!value)
         return {};
-    char *end = nullptr;
-    const long fd = std::strtol(value, &end, 10);
-    struct stat st = {};
-    if (*value == '\0' || *end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0
-        || !S_ISREG(st.st_mode)) {
+    const int fd = formats::openDescriptor(value, S_IFREG);
+    if (fd < 0) {
         error = std::string(variable) + " does not name an open plain file";
         return {};
     }

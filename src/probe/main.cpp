@@ -14,6 +14,7 @@
 //                                   of the above per request on socket FD
 //                                   (see ForkRequest.h)
 
+#include "OpenDescriptor.h"
 #include "ForkServer.h"
 #include "FormatTables.h"
 #include "InputStreams.h"
@@ -82,18 +83,13 @@ bool writeStreams(const std::string &url, int fd)
 // never waits on it for longer than this.
 void sendStreamsToAdapter(const std::string &absolutePath)
 {
-    const char *value = std::getenv(formats::kStreamsFdVariable);
-    if (!value || !*value)
-        return;
-    char *end = nullptr;
-    const long fd = std::strtol(value, &end, 10);
-    struct stat st = {};
-    if (*end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0 || !S_ISFIFO(st.st_mode))
+    const int fd = formats::openDescriptor(std::getenv(formats::kStreamsFdVariable), S_IFIFO);
+    if (fd < 0)
         return;
     // An adapter that has ended (or does not read it) is no reason to stop.
     std::signal(SIGPIPE, SIG_IGN);
-    writeStreams("file:" + absolutePath, int(fd));
-    ::close(int(fd));
+    writeStreams("file:" + absolutePath, fd);
+    ::close(fd);
 }
 
 int probeMain(int argc, char **argv)
@@ -136,12 +132,8 @@ int probeMain(int argc, char **argv)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
-        char *end = nullptr;
-        const long fd = std::strtol(argv[2], &end, 10);
-        struct stat st = {};
-        if (*end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0 || !S_ISSOCK(st.st_mode))
-            return 2;
-        return serveForks(int(fd), probeMain);
+        const int fd = formats::openDescriptor(argv[2], S_IFSOCK);
+        return fd < 0 ? 2 : serveForks(fd, probeMain);
     }
     return probeMain(argc, argv);
 }

@@ -4,6 +4,7 @@
 // forked probe ended. Without a server, or when the server will not take the
 // request, it becomes the probe itself, so the check runs either way.
 
+#include "OpenDescriptor.h"
 #include "ForkRequest.h"
 
 #include <cerrno>
@@ -36,19 +37,6 @@ namespace {
     ::execv(probe.c_str(), argv);
     std::fprintf(stderr, "reelwise-probe-client: cannot start %s: %s\n", probe.c_str(), std::strerror(errno));
     ::_exit(127);
-}
-
-int serverSocket()
-{
-    const char *value = std::getenv(formats::kProbeServerFdVariable);
-    if (!value || !*value)
-        return -1;
-    char *end = nullptr;
-    const long fd = std::strtol(value, &end, 10);
-    struct stat st = {};
-    if (*end != '\0' || fd < 0 || fd > INT_MAX || ::fstat(int(fd), &st) != 0 || !S_ISSOCK(st.st_mode))
-        return -1;
-    return int(fd);
 }
 
 // Every open file of this process but the ones named.
@@ -114,7 +102,7 @@ bool sendRequest(int server, const std::string &bytes, const std::vector<int> &f
 
 int main(int argc, char **argv)
 {
-    const int server = serverSocket();
+    const int server = formats::openDescriptor(std::getenv(formats::kProbeServerFdVariable), S_IFSOCK);
     int answer[2];
     if (server < 0 || argc < 1 || ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, answer) != 0)
         becomeTheProbe(argv);
