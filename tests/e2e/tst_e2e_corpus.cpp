@@ -6,6 +6,7 @@
 
 #include "AVC.h"
 #include "EncoderCommand.h"
+#include "MediaScan.h"
 #include "ProfileCatalogue.h"
 #include "TestSupport.h"
 
@@ -35,98 +36,6 @@ const QStringList kForDamaged{"WAVE Sound (WAV)", "MP3 Sound (MP3)", "Zune WMV",
                               "MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)", "MPEG (Max Compatible)"};
 const QStringList kForUnreadable{"MP3 Sound (MP3)", "MP4 Video (H.264/AAC)"};
 
-struct Stream {
-    double start = 1e18, end = -1e18;
-    int packets = 0;
-    bool endHasDuration = true; // ASF keeps no packet durations
-    double durations = 0;       // the packets' durations added up
-    bool everyDuration = true;
-    double aspect = 0; // display aspect ratio, pictures only
-    double pixel = 1;  // pixel aspect ratio, pictures only
-    double length() const { return packets ? end - start : 0; }
-};
-
-struct Media {
-    Stream picture, sound; // the default-flagged of each kind, else the first; never cover art
-    bool hasPicture() const { return picture.packets > 1; }
-    bool hasSound() const { return sound.packets > 0; }
-};
-
-// Lengths from ffprobe's packet list: independent of the program's own probe.
-// One ffprobe for the streams and the packets: a run's checks are mostly
-// programs starting, so each one saved counts over hundreds of runs.
-Media examine(const QString &path)
-{
-    Media m;
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            // Quiet: a damaged file's error lines would break the JSON.
-                            {"-v", "quiet", "-show_entries",
-                             "stream=index,codec_type,width,height,sample_aspect_ratio:stream_disposition=attached_pic,default"
-                             ":packet=stream_index,pts_time,dts_time,duration_time",
-                             "-of", "json", "file:" + path},
-                            &out);
-    const QJsonObject probed = QJsonDocument::fromJson(out).object();
-    QMap<int, Stream *> byIndex;
-    QJsonArray streams = probed["streams"].toArray();
-    // The default-flagged stream of a kind comes before the others of its kind.
-    QJsonArray ordered;
-    for (bool flagged : {true, false})
-        for (const QJsonValue &v : streams)
-            if (bool(v.toObject()["disposition"].toObject()["default"].toInt()) == flagged)
-                ordered.append(v);
-    for (const QJsonValue &v : ordered) {
-        const QJsonObject s = v.toObject();
-        if (s["disposition"].toObject()["attached_pic"].toInt())
-            continue;
-        if (s["codec_type"] == "video" && !byIndex.values().contains(&m.picture)) {
-            byIndex[s["index"].toInt()] = &m.picture;
-            const QStringList sar = s["sample_aspect_ratio"].toString().split(':');
-            double pixel = sar.size() == 2 && sar[1].toDouble() > 0 ? sar[0].toDouble() / sar[1].toDouble() : 1;
-            if (pixel <= 0)
-                pixel = 1;
-            m.picture.pixel = pixel;
-            m.picture.aspect = s["width"].toDouble() * pixel / std::max(1.0, s["height"].toDouble());
-        } else if (s["codec_type"] == "audio" && !byIndex.values().contains(&m.sound)) {
-            byIndex[s["index"].toInt()] = &m.sound;
-        }
-    }
-    for (const QJsonValue &v : probed["packets"].toArray()) {
-        const QJsonObject packet = v.toObject();
-        const int index = packet["stream_index"].toInt(-1);
-        if (!byIndex.contains(index))
-            continue;
-        Stream *s = byIndex[index];
-        bool ok = false;
-        double t = packet["pts_time"].toString().toDouble(&ok);
-        if (!ok)
-            t = packet["dts_time"].toString().toDouble(&ok);
-        ++s->packets;
-        const double duration = std::max(0.0, packet["duration_time"].toString().toDouble());
-        s->durations += duration;
-        s->everyDuration = s->everyDuration && duration > 0;
-        if (!ok)
-            continue;
-        s->start = std::min(s->start, t);
-        if (t + duration >= s->end) {
-            s->end = t + duration;
-            s->endHasDuration = duration > 0;
-        }
-    }
-    for (Stream *s : {&m.picture, &m.sound}) {
-        // Packets without any times (some MPEG program streams) play one
-        // after another, each for its duration, as FFmpeg times them.
-        if (s->packets > 0 && s->start > s->end && s->everyDuration) {
-            s->start = 0;
-            s->end = s->durations;
-        }
-        // Without durations the last frame lasts as long as the others.
-        if (!s->endHasDuration && s->packets > 1)
-            s->end += (s->end - s->start) / (s->packets - 1);
-    }
-    return m;
-}
-
 // The shape of the picture inside any black bars: a picture fitted into a
 // fixed frame keeps its shape inside the bars, not the frame's.
 struct Area {
@@ -141,22 +50,58 @@ struct Area {
     }
 };
 
-// Given a rate, only the frames a picture kept at that rate shows count: an
-// animation that fills its frame only now and then fills the frames an
-// animated GIF keeps less often.
-Area activeArea(const QString &path, const QString &rate = {})
+const QString kCropDetect = QStringLiteral("cropdetect=limit=24:round=2:reset=0");
+
+// The last area cropdetect reported in an ffmpeg log.
+Area reportedArea(const QByteArray &log)
 {
-    QByteArray log;
-    const QString detect = QStringLiteral("cropdetect=limit=24:round=2:reset=0");
-    TestSupport::runProgram(QStringLiteral("ffmpeg"),
-                            {"-nostdin", "-hide_banner", "-i", "file:" + path, "-map", "0:V:0", "-vf",
-                             rate.isEmpty() ? detect : "fps=" + rate + ":eof_action=pass," + detect, "-f", "null", "-"},
-                            &log);
     const qsizetype at = log.lastIndexOf("crop=");
     if (at < 0)
         return {};
     const QList<QByteArray> f = log.mid(at + 5).split('\n').first().trimmed().split(':');
     return f.size() >= 2 ? Area{f[0].toDouble(), f[1].toDouble()} : Area{};
+}
+
+// Given a rate, only the frames a picture kept at that rate shows count: an
+// animation that fills its frame only now and then fills the frames an
+// animated GIF keeps less often.
+Area activeArea(const QString &path, const QString &rate)
+{
+    QByteArray log;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                            {"-nostdin", "-hide_banner", "-i", "file:" + path, "-map", "0:V:0", "-vf",
+                             rate.isEmpty() ? kCropDetect : "fps=" + rate + ":eof_action=pass," + kCropDetect, "-f",
+                             "null", "-"},
+                            &log);
+    return reportedArea(log);
+}
+
+// What a full decode of an output says: FFmpeg's first line of error level
+// (as "ffmpeg -v error -i FILE -f null -" prints them), and, for a picture,
+// the area inside any black bars, found in the same decode.
+struct Decoded {
+    QString error;
+    Area area;
+};
+
+Decoded decodeOutput(const QString &path, bool picture)
+{
+    QByteArray log;
+    QStringList arguments{"-nostdin", "-hide_banner", "-nostats", "-loglevel", "level+info", "-i", "file:" + path};
+    if (picture)
+        arguments << "-vf" << kCropDetect;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), arguments << "-f" << "null" << "-", &log);
+    Decoded decoded{{}, picture ? reportedArea(log) : Area{}};
+    for (const QByteArray &line : log.split('\n')) {
+        for (const char *level : {"[error] ", "[fatal] ", "[panic] "}) {
+            const qsizetype at = line.indexOf(level);
+            if (at >= 0) {
+                decoded.error = QString::fromUtf8(line.left(at) + line.mid(at + qsizetype(strlen(level)))).trimmed();
+                return decoded;
+            }
+        }
+    }
+    return decoded;
 }
 
 // A source's area is the same for every run of it at a rate: found once, by
@@ -229,12 +174,10 @@ QString judge(Run &run, const Media &input)
     if (left.size() != 1)
         return QStringLiteral("Done, with %1 files in the output folder").arg(left.size());
     const QString output = run.out.filePath(left.first());
-    QByteArray errors;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"},
-                            &errors);
-    if (!errors.trimmed().isEmpty())
-        return QStringLiteral("Done, but decoding says: %1").arg(QString::fromUtf8(errors).section(u'\n', 0, 0));
-    const Media result = examine(output);
+    const Media result = scanMedia(output);
+    const Decoded decoded = decodeOutput(output, result.picture.packets > 0);
+    if (!decoded.error.isEmpty())
+        return QStringLiteral("Done, but decoding says: %1").arg(decoded.error);
     QStringList wrong;
     const bool wantsPicture = !kSoundOnly.contains(run.extension) && input.hasPicture();
     const bool wantsSound = !kPictureOnly.contains(run.extension) && input.hasSound();
@@ -246,7 +189,7 @@ QString judge(Run &run, const Media &input)
         wrong << judgeLength("picture", result.picture, input.picture);
         auto sameShape = [](double a, double b) { return a > 0 && b > 0 && std::abs(a / b - 1) <= 0.03; };
         if (!sameShape(result.picture.aspect, input.picture.aspect)) {
-            const Area area = activeArea(output);
+            const Area area = decoded.area;
             const double shown = area.aspect(result.picture.pixel);
             // The animated GIFs keep two frames a second.
             const Area sourcePicture = sourceArea(run.file, run.extension == ".gif" ? "2" : QString());
@@ -329,7 +272,7 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
     std::vector<Media> examined(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i)
-        pool.start([&examined, &files, i] { examined[size_t(i)] = examine(files[i]); });
+        pool.start([&examined, &files, i] { examined[size_t(i)] = scanMedia(files[i]); });
     pool.waitForDone();
     QHash<QString, Media> inputs;
     qsizetype unreadable = 0;
@@ -387,13 +330,16 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     for (const auto &run : runs) {
         Run *r = run.get();
         pool.start([&, r] {
+            QElapsedTimer own;
+            own.start();
             convert(*r, program);
             r->problem = judge(*r, inputs.value(r->file));
-            // A line a run, so a long test shows where it is.
-            qInfo().noquote() << QStringLiteral("%1/%2 %3 s | %4 | %5 | %6")
+            // A line a run, so a long test shows where it is and what costs.
+            qInfo().noquote() << QStringLiteral("%1/%2 %3 s (%4 s) | %5 | %6 | %7")
                                      .arg(++done)
                                      .arg(runs.size())
                                      .arg(clock.elapsed() / 1000)
+                                     .arg(double(own.elapsed()) / 1000, 0, 'f', 2)
                                      .arg(r->profile, QFileInfo(r->file).fileName(),
                                           r->problem.isEmpty() ? QStringLiteral("ok") : r->problem);
         });
