@@ -1,4 +1,5 @@
 #include "InputStreams.h"
+#include "StreamKindOf.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -6,18 +7,6 @@ extern "C" {
 }
 
 namespace {
-
-formats::StreamKind kindOf(const AVStream *stream)
-{
-    switch (stream->codecpar->codec_type) {
-    case AVMEDIA_TYPE_VIDEO:
-        return formats::StreamKind::Picture;
-    case AVMEDIA_TYPE_AUDIO:
-        return formats::StreamKind::Sound;
-    default:
-        return formats::StreamKind::Other;
-    }
-}
 
 double rateOf(const AVStream *stream)
 {
@@ -71,7 +60,7 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream *stream = context->streams[i];
         formats::StreamFacts facts;
-        facts.kind = kindOf(stream);
+        facts.kind = streamKindOf(stream);
         facts.defaultFlag = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
         if (facts.kind == formats::StreamKind::Picture && !facts.coverArt)

@@ -1,4 +1,5 @@
 #include "MediaSurvey.h"
+#include "StreamKindOf.h"
 
 #include "FormatTables.h"
 #include "StreamChoice.h"
@@ -34,18 +35,6 @@ std::string errorText(int status)
     char message[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(status, message, sizeof message);
     return message;
-}
-
-StreamKind kindOf(const AVStream *stream)
-{
-    switch (stream->codecpar->codec_type) {
-    case AVMEDIA_TYPE_VIDEO:
-        return StreamKind::Picture;
-    case AVMEDIA_TYPE_AUDIO:
-        return StreamKind::Sound;
-    default:
-        return StreamKind::Other;
-    }
 }
 
 // Per stream, what the packets read so far add up to.
@@ -125,16 +114,13 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     std::vector<Tracker> trackers(c->nb_streams);
     survey.streams.resize(c->nb_streams);
     for (unsigned i = 0; i < c->nb_streams; ++i) {
-        survey.streams[i].kind = kindOf(c->streams[i]);
+        survey.streams[i].kind = streamKindOf(c->streams[i]);
         survey.streams[i].attachedPicture = (c->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
     }
     // The streams the encoder maps: the adapter makes the same choice.
     std::vector<formats::StreamFacts> facts(c->nb_streams);
     for (unsigned i = 0; i < c->nb_streams; ++i) {
-        const StreamKind kind = survey.streams[i].kind;
-        facts[i].kind = kind == StreamKind::Picture ? formats::StreamKind::Picture
-            : kind == StreamKind::Sound             ? formats::StreamKind::Sound
-                                                    : formats::StreamKind::Other;
+        facts[i].kind = survey.streams[i].kind;
         facts[i].defaultFlag = (c->streams[i]->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts[i].coverArt = survey.streams[i].attachedPicture;
     }

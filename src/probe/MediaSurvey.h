@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StreamChoice.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 // timestamps cover, and whether those timestamps kept increasing. Lengths
 // come from packets only, never from a header's or a tag's claim; a
 // header's claim is kept apart as the declared length.
-enum class StreamKind { Picture, Sound, Other };
+using formats::StreamKind;
 
 struct StreamSurvey {
     StreamKind kind = StreamKind::Other;
