@@ -76,31 +76,51 @@ for entry in "${corpus[@]}"; do
   [[ " ${packages[*]} " == *" $package "* ]] || packages+=("$package")
 done
 
-for package in "${packages[@]}"; do
-  ls "$cache/debs/${package}"_*.deb >/dev/null 2>&1 && continue
+# One apt-get for every missing package: apt starts once and fetches them
+# side by side.
+download() {
   # apt drops its privileges to download into a folder it cannot write:
   # fetch into a private scratch folder it can, then move.
+  local scratch status=0
   scratch=$(mktemp -d)
   chmod 777 "$scratch"
-  if ! (cd "$scratch" && apt-get download -q "$package" >/dev/null 2>&1); then
-    # The package lists may be missing on a fresh machine.
-    if [ "$(id -u)" -eq 0 ]; then apt-get update -q >/dev/null 2>&1 || true; fi
-    (cd "$scratch" && apt-get download -q "$package" >/dev/null 2>&1) || {
-      rm -rf "$scratch"
-      fail "cannot download the Debian package $package"
-    }
-  fi
-  mv "$scratch"/*.deb "$cache/debs/"
+  (cd "$scratch" && apt-get download -q "$@" >/dev/null 2>&1) || status=1
+  [ "$status" -eq 0 ] && mv "$scratch"/*.deb "$cache/debs/"
   rm -rf "$scratch"
+  return "$status"
+}
+missing=()
+for package in "${packages[@]}"; do
+  ls "$cache/debs/${package}"_*.deb >/dev/null 2>&1 || missing+=("$package")
+done
+if ((${#missing[@]})) && ! download "${missing[@]}"; then
+  # The package lists may be missing on a fresh machine.
+  if [ "$(id -u)" -eq 0 ]; then apt-get update -q >/dev/null 2>&1 || true; fi
+  if ! download "${missing[@]}"; then
+    # One at a time, to name the package that cannot be had.
+    for package in "${missing[@]}"; do
+      download "$package" || fail "cannot download the Debian package $package"
+    done
+  fi
+fi
+
+# Each package is unpacked once, for all the files taken from it.
+for package in "${packages[@]}"; do
+  wanted=()
+  for entry in "${corpus[@]}"; do
+    IFS='|' read -r from inside name <<<"$entry"
+    [ "$from" = "$package" ] && [ ! -s "$cache/files/$name" ] && wanted+=("./$inside")
+  done
+  ((${#wanted[@]})) || continue
+  deb=$(ls "$cache/debs/${package}"_*.deb | head -n 1)
+  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$cache/root" "${wanted[@]}" 2>/dev/null || true
 done
 
 : >"$cache/files.txt.new"
 for entry in "${corpus[@]}"; do
   IFS='|' read -r package inside name <<<"$entry"
   if [ ! -s "$cache/files/$name" ]; then
-    deb=$(ls "$cache/debs/${package}"_*.deb | head -n 1)
-    dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$cache/root" "./$inside" 2>/dev/null ||
-      fail "$package no longer holds $inside"
+    [ -f "$cache/root/$inside" ] || fail "$package no longer holds $inside"
     cp "$cache/root/$inside" "$cache/files/$name"
   fi
   echo "$cache/files/$name" >>"$cache/files.txt.new"
