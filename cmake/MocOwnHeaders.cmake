@@ -12,10 +12,7 @@ function(reelwise_targets_under dir out)
 endfunction()
 
 function(reelwise_moc_own_headers)
-  get_target_property(REELWISE_REAL_MOC Qt6::moc IMPORTED_LOCATION)
-  if(NOT REELWISE_REAL_MOC)
-    get_target_property(REELWISE_REAL_MOC Qt6::moc LOCATION)
-  endif()
+  get_target_property(REELWISE_REAL_MOC Qt6::moc LOCATION)
   list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES ":" REELWISE_SYSTEM_INCLUDES)
   set(wrapper ${CMAKE_BINARY_DIR}/moc-own-headers)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-own-headers.in ${wrapper} @ONLY

@@ -1,7 +1,7 @@
-#include "OpenDescriptor.h"
 #include "Supervisor.h"
 
 #include "EncoderProbe.h"
+#include "OpenDescriptor.h"
 
 #include <cerrno>
 #include <csignal>

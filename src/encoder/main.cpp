@@ -2,8 +2,8 @@
 // FFmpeg 5.1 and runs FFmpeg, whose output reaches the caller's pipe
 // directly; ending this process ends the encoder (see Supervisor.h).
 
-#include "OpenDescriptor.h"
 #include "EncoderProbe.h"
+#include "OpenDescriptor.h"
 #include "Supervisor.h"
 #include "Translator.h"
 

@@ -1,4 +1,5 @@
 #include "InputStreams.h"
+
 #include "StreamKindOf.h"
 
 extern "C" {

@@ -1,8 +1,8 @@
 #include "MediaSurvey.h"
-#include "StreamKindOf.h"
 
 #include "FormatTables.h"
 #include "StreamChoice.h"
+#include "StreamKindOf.h"
 
 #include "ContainerFit.h"
 #include "DeclaredLength.h"

@@ -14,11 +14,11 @@
 //                                   of the above per request on socket FD
 //                                   (see ForkRequest.h)
 
-#include "OpenDescriptor.h"
 #include "ForkServer.h"
 #include "FormatTables.h"
 #include "InputStreams.h"
 #include "MediaSurvey.h"
+#include "OpenDescriptor.h"
 #include "StreamReport.h"
 #include "Verdict.h"
 

@@ -8,7 +8,6 @@ extern "C" {
 #include <QByteArray>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -21,31 +20,29 @@ struct PacketFreer {
     void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 
-// The default-flagged stream of a kind stands for it, else the first; cover
-// art never does.
-void chooseStreams(const AVFormatContext *input, Media &media, std::map<int, Stream *> &byIndex)
+// The streams that stand for the picture and the sound: the default-flagged
+// of each kind, else the first; cover art never does. -1 where there is none.
+struct Chosen {
+    int picture = -1, sound = -1;
+};
+
+Chosen chooseStreams(const AVFormatContext *input)
 {
+    Chosen chosen;
     for (bool flagged : {true, false}) {
         for (unsigned i = 0; i < input->nb_streams; ++i) {
             const AVStream *stream = input->streams[i];
             if (bool(stream->disposition & AV_DISPOSITION_DEFAULT) != flagged
                 || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
                 continue;
-            const auto taken = [&](const Stream *s) {
-                return std::any_of(byIndex.cbegin(), byIndex.cend(), [s](const auto &e) { return e.second == s; });
-            };
-            const AVCodecParameters *codec = stream->codecpar;
-            if (codec->codec_type == AVMEDIA_TYPE_VIDEO && !taken(&media.picture)) {
-                byIndex[int(i)] = &media.picture;
-                const AVRational sar = av_guess_sample_aspect_ratio(const_cast<AVFormatContext *>(input),
-                                                                    const_cast<AVStream *>(stream), nullptr);
-                media.picture.pixel = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1;
-                media.picture.aspect = codec->width * media.picture.pixel / std::max(1, codec->height);
-            } else if (codec->codec_type == AVMEDIA_TYPE_AUDIO && !taken(&media.sound)) {
-                byIndex[int(i)] = &media.sound;
-            }
+            const AVMediaType type = stream->codecpar->codec_type;
+            if (type == AVMEDIA_TYPE_VIDEO && chosen.picture < 0)
+                chosen.picture = int(i);
+            else if (type == AVMEDIA_TYPE_AUDIO && chosen.sound < 0)
+                chosen.sound = int(i);
         }
     }
+    return chosen;
 }
 
 void count(Stream &s, const AVPacket &packet, AVRational base)
@@ -96,15 +93,21 @@ Media scanMedia(const QString &path)
         return media;
     const std::unique_ptr<AVFormatContext, InputCloser> input(opened);
     avformat_find_stream_info(input.get(), nullptr);
-    std::map<int, Stream *> byIndex;
-    chooseStreams(input.get(), media, byIndex);
+    const Chosen chosen = chooseStreams(input.get());
+    if (chosen.picture >= 0) {
+        AVStream *stream = input->streams[chosen.picture];
+        const AVRational sar = av_guess_sample_aspect_ratio(input.get(), stream, nullptr);
+        media.picture.pixel = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1;
+        media.picture.aspect = stream->codecpar->width * media.picture.pixel / std::max(1, stream->codecpar->height);
+    }
     const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     // Every packet up to the end or the first that cannot be read, as
     // ffprobe lists them.
     while (av_read_frame(input.get(), packet.get()) >= 0) {
         const int index = packet->stream_index;
-        if (const auto s = byIndex.find(index); s != byIndex.end())
-            count(*s->second, *packet, input->streams[index]->time_base);
+        Stream *counted = index == chosen.picture ? &media.picture : index == chosen.sound ? &media.sound : nullptr;
+        if (counted)
+            count(*counted, *packet, input->streams[index]->time_base);
         av_packet_unref(packet.get());
     }
     settle(media.picture);

@@ -4,8 +4,8 @@
 // forked probe ended. Without a server, or when the server will not take the
 // request, it becomes the probe itself, so the check runs either way.
 
-#include "OpenDescriptor.h"
 #include "ForkRequest.h"
+#include "OpenDescriptor.h"
 
 #include <cerrno>
 #include <climits>
