@@ -101,9 +101,11 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setAutoFillBackground(false);
     setAcceptDrops(true);
     // Only the window's corner of background.jpg is ever seen: that corner,
-    // cut once (ffmpeg -i background.jpg -vf crop=513:297:0:0 -pix_fmt rgb24
-    // background-corner.png), is all the window loads, so no JPEG decoder is
-    // loaded at all.
+    // cut once, is all the window loads, so no JPEG decoder is loaded at all.
+    // It has 39 colours, so it is kept as a palette picture, byte for byte
+    // the same colours in a quarter of the memory (ffmpeg -i background.jpg
+    // -vf "crop=513:297:0:0,split[a][b];[a]palettegen=reserve_transparent=0:
+    // stats_mode=full[p];[b][p]paletteuse=dither=none" background-corner.png).
     background_ = png(QStringLiteral(":/reelwise/background-corner.png"));
     buildControls();
 

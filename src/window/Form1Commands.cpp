@@ -268,6 +268,8 @@ void Form1::setOutcomeLine(const QString &text, const QString &toolTip, bool wit
     outcome_->setText(text);
     outcome_->setToolTip(toolTip.isEmpty() ? text : toolTip);
     outcome_->setVisible(!text.isEmpty());
+    if (withDetails && detailsLink_->text().isEmpty())
+        detailsLink_->setText(QStringLiteral("<a href=\"details\">%1</a>").arg(tr("Details")));
     detailsLink_->setVisible(withDetails);
 }
 

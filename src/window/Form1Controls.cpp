@@ -290,8 +290,8 @@ void Form1::buildFeedbackLine()
     detailsLink_->setObjectName(QStringLiteral("DetailsLink"));
     detailsLink_->setGeometry(QRect(line.right() - linkWidth + 1, line.top(), linkWidth, line.height()));
     detailsLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Its rich text (a whole text document) is made when first shown.
     detailsLink_->setTextFormat(Qt::RichText);
-    detailsLink_->setText(QStringLiteral("<a href=\"details\">%1</a>").arg(tr("Details")));
     detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     detailsLink_->setFocusPolicy(Qt::TabFocus);
     detailsLink_->hide();
