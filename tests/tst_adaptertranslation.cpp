@@ -68,6 +68,11 @@ QString ownRate(int cap)
     return cap ? QStringLiteral("fps='if(gt(source_fps,0),min(source_fps,%1),%1)',").arg(cap)
                : QStringLiteral("fps='if(gt(source_fps,0),source_fps,25)',");
 }
+// The input's own rate in whole frames a second, as RealMedia's header holds it.
+QString ownWholeRate(int cap)
+{
+    return QStringLiteral("fps='if(gt(source_fps,0),max(1,round(min(source_fps,%1))),%1)',").arg(cap);
+}
 QString squareAt(int cap)
 {
     return "-vf " + ownRate(cap) + kSquare.mid(4) + " ";
@@ -204,11 +209,11 @@ void TestAdapterTranslation::profilesAndContainers_data()
                + " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("RealVideo 2: multiples of 4, a rate that keeps packets small")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << true
-        << kVideo + "-c:v rv20 -vf " + ownRate(30) + "scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
+        << kVideo + "-c:v rv20 -vf " + ownWholeRate(30) + "scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
                     "-fpsmax 30 -fps_mode cfr -b:v 3M -maxrate 6M -bufsize 480k -f rm file:/w/o.rm";
     QTest::newRow("RealMedia keeps a lower maximum rate")
         << "-i i.avi -y -b 300 -maxrate 600 -vcodec rv10 o.rm" << true
-        << kVideo + "-c:v rv10 -vf " + ownRate(30) + "scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
+        << kVideo + "-c:v rv10 -vf " + ownWholeRate(30) + "scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
                     "-fpsmax 30 -fps_mode cfr -b:v 300k -maxrate 600k -bufsize 480k -f rm file:/w/o.rm";
     QTest::newRow("WAVE is the sound alone")
         << "-i i.avi -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le o.wav" << true
@@ -446,7 +451,18 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 "}
         << QStringList{};
     QTest::newRow("RealVideo at or over 10 frames a second keeps its rate")
-        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-vf " + ownRate(30), "-fpsmax 30"} << QStringList{"fps=10"};
+        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-vf " + ownWholeRate(30), "-fpsmax 30"} << QStringList{"fps=10"};
+    // RealMedia's header holds whole frames a second: 29.97 would be declared
+    // as 29, and a full decode then stumbles once a second.
+    QTest::newRow("RealMedia at a fractional rate takes the nearest whole one")
+        << "-i i.avi -y -r 29.97 -sameq -vcodec rv20 o.rm" << "P@30 S" << QStringList{"-vf fps=30,", " -r 30 "}
+        << QStringList{"1001"};
+    QTest::newRow("RealMedia rounds a rate half a frame up")
+        << "-i i.avi -y -r 12.5 -sameq -vcodec rv20 o.rm" << "P@30 S" << QStringList{"-vf fps=13,", " -r 13 "}
+        << QStringList{"12.5"};
+    QTest::newRow("other containers keep a fractional rate")
+        << "-i i.avi -y -r 29.97 -sameq -vcodec wmv2 o.wmv" << "P@30 S" << QStringList{"-vf fps=30000/1001,", " -r 30000/1001 "}
+        << QStringList{};
     QTest::newRow("three unlabelled channels get a layout")
         << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0,aformat=channel_layouts=" + kOpusLayouts + " -c:a libopus"}
         << QStringList{};

@@ -354,6 +354,8 @@ void TestTables::containers()
     QCOMPARE(text(rule->videoLimits), limits);
     // Only AVI fills gaps in the sound with empty chunks.
     QCOMPARE(rule->continuousSound, extension == QLatin1String("avi"));
+    // Only RealMedia's header holds the rate in whole frames a second.
+    QCOMPARE(rule->wholeFrameRate, extension == QLatin1String("rm"));
 }
 
 void TestTables::sameQuality_data()

@@ -69,7 +69,7 @@ constexpr std::array kContainerRules{
     // Under about 6 frames a second one frame's share of the bit rate
     // overflows RealVideo's rate buffer ("VBV buffer too small").
     ContainerRule{.extension = "rm", .constantFrameRate = true, .maxFrameRate = "30", .minFrameRate = "10",
-                  .noBFrames = true, .videoLimits = kRealMediaLimits},
+                  .wholeFrameRate = true, .noBFrames = true, .videoLimits = kRealMediaLimits},
     ContainerRule{.extension = "swf", .constantFrameRate = true, .maxFrameRate = "30"},
     ContainerRule{.extension = "dv", .constantFrameRate = true},
     ContainerRule{.extension = "mov", .defaultVideo = "libx264", .maxFrameRate = "60"},

@@ -74,6 +74,10 @@ struct ContainerRule {
     bool constantFrameRate = false;
     std::string_view maxFrameRate{};     // a ceiling where the profile keeps the input's rate
     std::string_view minFrameRate{};     // a floor where the profile keeps the input's rate
+    // The header holds whole frames a second (RealMedia writes the rate as
+    // an integer): a fractional rate would be declared as its whole part,
+    // and a player or a full decode then stumbles once a second.
+    bool wholeFrameRate = false;
     bool noBFrames = false;            // the container cannot carry reordered frames
     std::string_view videoLimits{};      // options it needs whatever the quality, "-opt value ..."
     // Gaps in the sound's timestamps become empty chunks that decoders

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -286,13 +287,31 @@ std::string rateFloorFor(const ContainerRule &container, double inputRate)
 }
 
 // The fps filter's rate for "the input's own": FFmpeg's guess of it, at most
-// `ceiling` when there is one, and the ceiling (else 25) when FFmpeg has no
-// guess. Quoted: the commas belong to the expression, not to the chain.
-std::string inputRateCappedAt(std::string_view ceiling)
+// `ceiling` when there is one, rounded to whole frames a second when asked,
+// and the ceiling (else 25) when FFmpeg has no guess. Quoted: the commas
+// belong to the expression, not to the chain.
+std::string inputRateCappedAt(std::string_view ceiling, bool whole)
 {
     const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
-    const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
+    std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
+    if (whole)
+        known = "max(1,round(" + known + "))";
     return "'if(gt(source_fps,0)," + known + "," + top + ")'";
+}
+
+// A rate ("25", "29.97", "30000/1001") as the nearest whole number of
+// frames a second; a rate under half a frame stays as it is, for FFmpeg to
+// refuse as before.
+std::string wholeRate(const std::string &rate)
+{
+    const auto slash = rate.find('/');
+    double value = std::strtod(rate.substr(0, slash).c_str(), nullptr);
+    if (slash != std::string::npos) {
+        const double den = std::strtod(rate.substr(slash + 1).c_str(), nullptr);
+        value = den > 0 ? value / den : 0;
+    }
+    const long long whole = std::llround(value);
+    return whole >= 1 ? std::to_string(whole) : rate;
 }
 
 // The channel layout of the usual order for a number of channels.
@@ -475,9 +494,12 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             // capped where the container has a ceiling (FFmpeg knows it when
             // the filter starts, so the command does not wait for the input's
             // streams).
-            const std::string rate = p.frameRate ? *p.frameRate
-                                                 : rateFloorFor(container, picture ? picture->frameRate : 0);
-            filters.insert(filters.begin(), "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate) : rate));
+            std::string rate = p.frameRate ? *p.frameRate : rateFloorFor(container, picture ? picture->frameRate : 0);
+            if (container.wholeFrameRate && !rate.empty())
+                rate = wholeRate(rate);
+            filters.insert(filters.begin(),
+                           "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate)
+                                                  : rate));
             setOption(out, "-vf", join(filters, ","));
             if (!rate.empty())
                 setOption(out, "-r", rate);

@@ -45,10 +45,13 @@ private slots:
     void everyProfileIsCovered();
     void convert_data();
     void convert();
+    void rateOfAnNtscClip_data();
+    void rateOfAnNtscClip();
 
 private:
-    QTemporaryDir dir_;
-    QString videoClip_, soundClip_;
+    QString converted(const QString &profile, const QString &input, QString *error);
+    QTemporaryDir dir_, out_;
+    QString videoClip_, soundClip_, ntscClip_;
 };
 
 constexpr double kClipSeconds = 2.0;
@@ -116,6 +119,25 @@ void TestE2EProfiles::initTestCase()
     QVERIFY(TestSupport::makeClip(videoClip_, {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "pcm_s16le", "-ac", "2"},
                                   kClipSeconds));
     QVERIFY(TestSupport::makeClip(soundClip_, {"-ac", "2"}, kClipSeconds, false, true));
+    ntscClip_ = dir_.filePath("ntsc.avi");
+    QVERIFY(TestSupport::makeClip(ntscClip_, {"-r", "30000/1001", "-c:v", "mpeg4", "-q:v", "3", "-c:a", "mp2"},
+                                  kClipSeconds + 1));
+}
+
+// The output's path once the job has converted the input with the profile;
+// empty otherwise, with what went wrong in `error`.
+QString TestE2EProfiles::converted(const QString &profile, const QString &input, QString *error)
+{
+    AVC job(TestSupport::programFolder());
+    ConversionStarter starter(job);
+    QSignalSpy complete(&job, &AVC::Complete);
+    connect(&job, &AVC::ErrorEvent, this, [&](const QString &m) { *error = m; });
+    const auto outcome = starter.StartConversion({profile, input, out_.path(), {}});
+    if (outcome.kind != StartOutcome::Started)
+        *error = QStringLiteral("not started");
+    else if (!QTest::qWaitFor([&] { return complete.count() == 1 || !error->isEmpty(); }, 120000))
+        *error = QStringLiteral("still running after two minutes");
+    return error->isEmpty() ? outcome.outputPath : QString();
 }
 
 void TestE2EProfiles::everyProfileIsCovered()
@@ -149,25 +171,17 @@ void TestE2EProfiles::convert()
     QFETCH(QString, video);
     QFETCH(QString, audio);
 
-    QTemporaryDir out;
-    AVC job(TestSupport::programFolder());
-    ConversionStarter starter(job);
-    QSignalSpy complete(&job, &AVC::Complete);
     QString error;
-    connect(&job, &AVC::ErrorEvent, this, [&](const QString &m) { error = m; });
-    const auto outcome =
-        starter.StartConversion({profile, soundInput ? soundClip_ : videoClip_, out.path(), {}});
-    QCOMPARE(outcome.kind, StartOutcome::Started);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1 || !error.isEmpty(), 120000);
+    const QString output = converted(profile, soundInput ? soundClip_ : videoClip_, &error);
     QCOMPARE(error, QString());
 
     // The whole file decodes without a single error.
     QByteArray errors;
     TestSupport::runProgram(QStringLiteral("ffmpeg"),
-                            {"-v", "error", "-nostdin", "-i", "file:" + outcome.outputPath, "-f", "null", "-"}, &errors);
+                            {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"}, &errors);
     QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
 
-    const Probe p = probe(outcome.outputPath);
+    const Probe p = probe(output);
     QCOMPARE(p.format, format);
     QVERIFY2(qAbs(p.duration - kClipSeconds) <= qMax(0.5, kClipSeconds * 0.02), qPrintable(QString::number(p.duration)));
     if (video.isEmpty()) {
@@ -190,10 +204,36 @@ void TestE2EProfiles::convert()
     }
     if (format == "gif") {
         // Loops for ever: the NETSCAPE2.0 block with a repeat count of 0.
-        QFile f(outcome.outputPath);
+        QFile f(output);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains(QByteArray("NETSCAPE2.0\x03\x01\x00\x00", 16)));
     }
+}
+
+// Profiles that keep the input's rate, on an NTSC-rate clip: a container
+// that stores a fractional rate keeps it; RealMedia, whose header holds whole
+// frames a second, gets the nearest whole rate, so that what the header
+// declares and the pictures' times agree and a full decode finds no fault.
+void TestE2EProfiles::rateOfAnNtscClip_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("RealMedia") << "RM (RealONE/RealPlayer)" << "30/1";
+    QTest::newRow("Windows Media") << "WMV(WindowsMedia-Best Quality)" << "30000/1001";
+}
+
+void TestE2EProfiles::rateOfAnNtscClip()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, rate);
+    QString error;
+    const QString output = converted(profile, ntscClip_, &error);
+    QCOMPARE(error, QString());
+    QByteArray errors;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"},
+                            &errors);
+    QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+    QCOMPARE(probe(output).video["r_frame_rate"].toString(), rate);
 }
 
 QTEST_GUILESS_MAIN(TestE2EProfiles)
