@@ -44,6 +44,13 @@ corpus=(
   # Indeo 3 in AVI
   "coccinella|usr/share/coccinella/lib/FakeSample.mov|apple-video-rpza-qdesign-12fps-held-last-frame-5s.mov"
   "gem-doc|usr/share/gem/examples/data/homer.avi|avi-indeo3-160x120-nosound-3.4s.avi"
+  # a broadcast transport stream whose clock starts at 4200 s; H.264 in
+  # 4:4:4, once at 720p and once 84x33 (odd in both ways) at one frame a
+  # second; a phone's QuickTime file whose first track is the sound
+  "kodi-pvr-mythtv|usr/share/kodi/addons/pvr.mythtv/resources/channel_unavailable.ts|mpegts-mpeg2-960x540-nosound-starts-4200s-4s.ts"
+  "python3-imageio|usr/lib/python3/dist-packages/imageio/resources/images/cockatoo.mp4|h264-high444-720p-20fps-mp3-mono-16khz-14s.mp4"
+  "python3-sage|usr/lib/python3/dist-packages/sage/ext_data/doctest/rich_output/example.mkv|h264-high444-84x33-1fps-two-frames-2s.mkv"
+  "node-opencv|usr/share/doc/node-opencv/examples/files/motion.mov|phone-mov-sound-track-first-aac-mono-h264-568x320-8s.mov"
   # VP9 with an alpha channel in WebM
   "libgtkmm-4.0-doc|usr/share/doc/libgtkmm-4.0-dev/examples/gtk-demo/gtk-logo.webm|webm-vp9-alpha-128x128-nosound-4.7s.webm"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
