@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <cstdio>
 
@@ -97,6 +98,9 @@ int main(int argc, char **argv)
     const QString second = inputs + QStringLiteral("/second.avi");
     if (!TestSupport::makeClip(second, {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}, 8.0))
         return 1;
+    // One file at a time, so that the picture shows the second one running
+    // whatever the machine's cores.
+    window.findChild<QSpinBox *>(QStringLiteral("AtOnce"))->setValue(1);
     cmdopen::setNextAnswer(QStringList{clip, second, notMedia, clip});
     window.Browse();
     window.Convert();
@@ -104,6 +108,10 @@ int main(int argc, char **argv)
     clock.start();
     while (status(window) != QStringLiteral("2 of 4: second.avi") && clock.elapsed() < 60000)
         QTest::qWait(20);
+    if (status(window) != QStringLiteral("2 of 4: second.avi")) {
+        std::fprintf(stderr, "expected 2 of 4: second.avi, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
     QTest::qWait(600);
     if (!shoot(window, out.filePath(QStringLiteral("window-list-running.png"))))
         return 1;
