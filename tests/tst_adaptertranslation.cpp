@@ -460,6 +460,13 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("RealMedia rounds a rate half a frame up")
         << "-i i.avi -y -r 12.5 -sameq -vcodec rv20 o.rm" << "P@30 S" << QStringList{"-vf fps=13,", " -r 13 "}
         << QStringList{"12.5"};
+    // VP9 would keep a 4:4:4 or 10-bit source as it is, in profiles few
+    // players decode; the alpha plane stays where there is one.
+    QTest::newRow("WebM pictures in 4:2:0")
+        << "-i i.avi -y -sameq o.webm" << "P@25 S" << QStringList{",setsar=1,format=yuv420p|yuva420p -"}
+        << QStringList{"-pix_fmt"};
+    QTest::newRow("other encoders take the picture's own format")
+        << "-i i.avi -y -sameq -vcodec mpeg4 o.avi" << "P@25 S" << QStringList{",setsar=1 "} << QStringList{"format="};
     QTest::newRow("other containers keep a fractional rate")
         << "-i i.avi -y -r 29.97 -sameq -vcodec wmv2 o.wmv" << "P@30 S" << QStringList{"-vf fps=30000/1001,", " -r 30000/1001 "}
         << QStringList{};

@@ -59,6 +59,8 @@ private slots:
     void sameQuality();
     void layouts_data();
     void layouts();
+    void pictureFormats_data();
+    void pictureFormats();
 };
 
 void TestTables::muxers_data()
@@ -404,6 +406,27 @@ void TestTables::layouts()
     if (!layouts.isEmpty())
         return;
     QCOMPARE(adapter::layoutRules().size(), size_t(3));
+}
+
+void TestTables::pictureFormats_data()
+{
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<QString>("formats");
+    QTest::newRow("libvpx-vp9") << "libvpx-vp9"
+                                << "yuv420p|yuva420p";
+    for (const char *other : {"libx264", "mpeg4", "libxvid", "wmv2", "rv20", "flv", "gif", "libtheora", "vp9", ""})
+        QTest::newRow(*other ? other : "none") << other << "";
+}
+
+void TestTables::pictureFormats()
+{
+    QFETCH(QString, encoder);
+    QFETCH(QString, formats);
+    QCOMPARE(text(adapter::pictureFormatsFor(plain(encoder))), formats);
+    // No row beyond those listed above.
+    if (!formats.isEmpty())
+        return;
+    QCOMPARE(adapter::pictureFormatRules().size(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestTables)

@@ -106,6 +106,10 @@ constexpr std::array kLayoutRules{
     LayoutRule{"wmav2", "mono|stereo"},
 };
 
+constexpr std::array kPictureFormatRules{
+    PictureFormatRule{"libvpx-vp9", "yuv420p|yuva420p"},
+};
+
 std::span<const OptionRule> optionRules() { return kOptionRules; }
 
 const OptionRule *findOptionRule(std::string_view oldOption)
@@ -118,6 +122,15 @@ std::span<const FrameRateRule> frameRateRules() { return kFrameRateRules; }
 const ContainerRule *findContainerRule(std::string_view extension)
 {
     return findRow(kContainerRules, [&](const ContainerRule &r) { return r.extension == extension; });
+}
+
+std::span<const PictureFormatRule> pictureFormatRules() { return kPictureFormatRules; }
+
+std::string_view pictureFormatsFor(std::string_view encoder)
+{
+    const PictureFormatRule *rule =
+        findRow(kPictureFormatRules, [&](const PictureFormatRule &r) { return r.encoder == encoder; });
+    return rule ? rule->formats : std::string_view{};
 }
 
 std::span<const LayoutRule> layoutRules() { return kLayoutRules; }

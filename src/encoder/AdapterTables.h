@@ -93,6 +93,20 @@ struct SameQualityRule {
 };
 const SameQualityRule &sameQualityFor(std::string_view encoder);
 
+// The picture formats an encoder is given, where what it would otherwise
+// take from the input makes files few players decode: VP9 keeps a 4:4:4,
+// 4:2:2 or 10-bit source as it is (profiles 1 to 3, which browsers and
+// hardware decoders mostly refuse), so it gets 4:2:0, with the alpha plane
+// where the source has one (FFmpeg picks the first of the list that loses
+// nothing it can keep).
+struct PictureFormatRule {
+    std::string_view encoder;
+    std::string_view formats; // "a|b|...", as the format filter reads them
+};
+std::span<const PictureFormatRule> pictureFormatRules();
+// The formats this encoder is given, or an empty text when it takes any.
+std::string_view pictureFormatsFor(std::string_view encoder);
+
 // Encoders that refuse the channel layouts they do not know, where FFmpeg
 // does not convert for them: the sound is converted to the nearest layout
 // they take.

@@ -480,6 +480,9 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         else
             filters.push_back(squarePixels(gif ? 1 : std::max(2, video.rule ? video.rule->dimensionMultiple : 0)));
 
+        if (const std::string_view formats = pictureFormatsFor(videoEncoder); !formats.empty())
+            filters.push_back("format=" + std::string(formats));
+
         if (gif) {
             // A palette made for each frame: faithful colours, memory bounded
             // whatever the clip's length.

@@ -47,6 +47,8 @@ private slots:
     void convert();
     void rateOfAnNtscClip_data();
     void rateOfAnNtscClip();
+    void webmPicturesEveryPlayerDecodes_data();
+    void webmPicturesEveryPlayerDecodes();
 
 private:
     QString converted(const QString &profile, const QString &input, QString *error);
@@ -234,6 +236,51 @@ void TestE2EProfiles::rateOfAnNtscClip()
                             &errors);
     QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
     QCOMPARE(probe(output).video["r_frame_rate"].toString(), rate);
+}
+
+// VP9 keeps what it is given: a 4:4:4 or 10-bit source would make a profile
+// 1 to 3 file that browsers and hardware decoders mostly refuse. The WebM
+// profile gives 4:2:0 (profile 0), and keeps a real alpha plane.
+void TestE2EProfiles::webmPicturesEveryPlayerDecodes_data()
+{
+    QTest::addColumn<QString>("source"); // the lavfi picture
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("alpha");
+    QTest::newRow("4:4:4 H.264") << "testsrc2=size=160x120:rate=25:d=2"
+                                 << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv444p"} << false;
+    QTest::newRow("10-bit H.264") << "testsrc2=size=160x120:rate=25:d=2"
+                                  << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p10le"} << false;
+    QTest::newRow("pictures with a see-through half")
+        << "testsrc=size=160x120:rate=25:d=2,format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,80),0,255)'"
+        << QStringList{"-c:v", "png"} << true;
+}
+
+void TestE2EProfiles::webmPicturesEveryPlayerDecodes()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, options);
+    QFETCH(bool, alpha);
+    const QString input = dir_.filePath(QStringLiteral("webm-source-%1.mov").arg(QTest::currentDataTag()));
+    QCOMPARE(TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                     QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source} + options << input),
+             0);
+    QString error;
+    const QString output = converted(QStringLiteral("WebM Video (VP9/Opus)"), input, &error);
+    QCOMPARE(error, QString());
+    const Probe p = probe(output);
+    QCOMPARE(p.video["profile"].toString(), QStringLiteral("Profile 0"));
+    QCOMPARE(p.video["pix_fmt"].toString(), QStringLiteral("yuv420p"));
+    // The alpha plane, decoded as libvpx decodes it, is there only where the
+    // source had one: half of the first picture see-through.
+    QByteArray pixels;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-c:v", "libvpx-vp9", "-i", "file:" + output,
+                                                       "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgba", "-"},
+                            &pixels);
+    QCOMPARE(pixels.size(), 160 * 120 * 4);
+    int clear = 0;
+    for (qsizetype i = 3; i < pixels.size(); i += 4)
+        clear += uchar(pixels[i]) < 128;
+    QCOMPARE(clear > 160 * 120 / 3, alpha);
 }
 
 QTEST_GUILESS_MAIN(TestE2EProfiles)
