@@ -63,10 +63,14 @@ QString fit(int w, int h)
 // The fps filter at the input's own rate, capped at `cap` frames a second
 // (uncapped: at most 25 when FFmpeg cannot tell the input's rate), first in
 // the chain so that a held last frame keeps its time.
+// The input's own rate under a ceiling (0: none), a rate within a hundredth
+// of a whole number taken as that number.
 QString ownRate(int cap)
 {
-    return cap ? QStringLiteral("fps='if(gt(source_fps,0),min(source_fps,%1),%1)',").arg(cap)
-               : QStringLiteral("fps='if(gt(source_fps,0),source_fps,25)',");
+    const QString x = cap ? QStringLiteral("min(source_fps,%1)").arg(cap) : QStringLiteral("source_fps");
+    return QStringLiteral("fps='if(gt(source_fps,0),if(lt(abs(%1-round(%1)),0.01),round(%1),%1),%2)',")
+        .arg(x)
+        .arg(cap ? cap : 25);
 }
 // The input's own rate in whole frames a second, as RealMedia's header holds it.
 QString ownWholeRate(int cap)

@@ -287,16 +287,19 @@ std::string rateFloorFor(const ContainerRule &container, double inputRate)
 }
 
 // The fps filter's rate for "the input's own": FFmpeg's guess of it, at most
-// `ceiling` when there is one, rounded to whole frames a second when asked,
-// and the ceiling (else 25) when FFmpeg has no guess. Quoted: the commas
-// belong to the expression, not to the chain.
+// `ceiling` when there is one, and the ceiling (else 25) when FFmpeg has no
+// guess. A rate within a hundredth of a whole number is that number: a
+// camera's 500000/33333 is 15, which the codecs and containers can declare,
+// where the odd rate itself is declared rounded and a full decode then finds
+// two frames at one time. Rounded to whole frames a second outright when
+// asked. Quoted: the commas belong to the expression, not to the chain.
 std::string inputRateCappedAt(std::string_view ceiling, bool whole)
 {
     const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
-    std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
-    if (whole)
-        known = "max(1,round(" + known + "))";
-    return "'if(gt(source_fps,0)," + known + "," + top + ")'";
+    const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
+    const std::string rate = whole ? "max(1,round(" + known + "))"
+                                   : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
+    return "'if(gt(source_fps,0)," + rate + "," + top + ")'";
 }
 
 // A rate ("25", "29.97", "30000/1001") as the nearest whole number of

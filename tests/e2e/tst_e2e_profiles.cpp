@@ -45,15 +45,15 @@ private slots:
     void everyProfileIsCovered();
     void convert_data();
     void convert();
-    void rateOfAnNtscClip_data();
-    void rateOfAnNtscClip();
+    void rateOfTheInput_data();
+    void rateOfTheInput();
     void webmPicturesEveryPlayerDecodes_data();
     void webmPicturesEveryPlayerDecodes();
 
 private:
     QString converted(const QString &profile, const QString &input, QString *error);
     QTemporaryDir dir_, out_;
-    QString videoClip_, soundClip_, ntscClip_;
+    QString videoClip_, soundClip_;
 };
 
 constexpr double kClipSeconds = 2.0;
@@ -121,9 +121,6 @@ void TestE2EProfiles::initTestCase()
     QVERIFY(TestSupport::makeClip(videoClip_, {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "pcm_s16le", "-ac", "2"},
                                   kClipSeconds));
     QVERIFY(TestSupport::makeClip(soundClip_, {"-ac", "2"}, kClipSeconds, false, true));
-    ntscClip_ = dir_.filePath("ntsc.avi");
-    QVERIFY(TestSupport::makeClip(ntscClip_, {"-r", "30000/1001", "-c:v", "mpeg4", "-q:v", "3", "-c:a", "mp2"},
-                                  kClipSeconds + 1));
 }
 
 // The output's path once the job has converted the input with the profile;
@@ -212,24 +209,38 @@ void TestE2EProfiles::convert()
     }
 }
 
-// Profiles that keep the input's rate, on an NTSC-rate clip: a container
-// that stores a fractional rate keeps it; RealMedia, whose header holds whole
-// frames a second, gets the nearest whole rate, so that what the header
-// declares and the pictures' times agree and a full decode finds no fault.
-void TestE2EProfiles::rateOfAnNtscClip_data()
+// Profiles that keep the input's rate. A container that stores a fractional
+// rate keeps NTSC's; RealMedia, whose header holds whole frames a second,
+// gets the nearest whole rate; a camera's rate a hair off a whole number is
+// that number. Each time what the file declares and its pictures' times
+// agree, so a full decode finds no two frames at one time.
+void TestE2EProfiles::rateOfTheInput_data()
 {
+    QTest::addColumn<QString>("inputRate");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("rate");
-    QTest::newRow("RealMedia") << "RM (RealONE/RealPlayer)" << "30/1";
-    QTest::newRow("Windows Media") << "WMV(WindowsMedia-Best Quality)" << "30000/1001";
+    QTest::newRow("NTSC to RealMedia") << "30000/1001" << "RM (RealONE/RealPlayer)" << "30/1";
+    QTest::newRow("NTSC to Windows Media") << "30000/1001" << "WMV(WindowsMedia-Best Quality)" << "30000/1001";
+    QTest::newRow("a camera's 15.0002 to MPEG") << "500000/33333" << "iPOD Video2 (640x480) MPEG4" << "15/1";
 }
 
-void TestE2EProfiles::rateOfAnNtscClip()
+void TestE2EProfiles::rateOfTheInput()
 {
+    QFETCH(QString, inputRate);
     QFETCH(QString, profile);
     QFETCH(QString, rate);
+    const QString input = dir_.filePath(QStringLiteral("rate-%1.avi").arg(QString(inputRate).replace('/', '-')));
+    if (!QFile::exists(input))
+        // A small Motion JPEG picture, as such cameras write it: scaled up,
+        // its frames straddle the program stream's packs, and the decoder
+        // then times some of them by the declared rate.
+        QCOMPARE(TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                         {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                          "testsrc2=size=160x120:rate=25:d=5", "-f", "lavfi", "-i", "sine=d=5", "-r",
+                                          inputRate, "-c:v", "mjpeg", "-c:a", "mp2", "file:" + input}),
+                 0);
     QString error;
-    const QString output = converted(profile, ntscClip_, &error);
+    const QString output = converted(profile, input, &error);
     QCOMPARE(error, QString());
     QByteArray errors;
     TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"},
