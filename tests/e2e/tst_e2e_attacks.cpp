@@ -94,6 +94,7 @@ class TestE2EAttacks : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void customExtensions_data();
     void customExtensions();
     void inputsThatOpenOtherFiles_data();
@@ -126,6 +127,16 @@ void TestE2EAttacks::initTestCase()
     QVERIFY(dir_.isValid());
     clip_ = dir_.filePath("clip.avi");
     QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
+}
+
+// CI runs the kills at each moment and the rest as two tests side by side
+// (REELWISE_ATTACKS_PART "kills" or "rest"); unset, everything runs.
+void TestE2EAttacks::init()
+{
+    const QByteArray part = qgetenv("REELWISE_ATTACKS_PART");
+    const bool kills = qstrcmp(QTest::currentTestFunction(), "killedAtAnyMoment") == 0;
+    if ((part == "kills" && !kills) || (part == "rest" && kills))
+        QSKIP("run by the other half of this test");
 }
 
 void TestE2EAttacks::customExtensions_data()
