@@ -53,6 +53,13 @@ corpus=(
   "node-opencv|usr/share/doc/node-opencv/examples/files/motion.mov|phone-mov-sound-track-first-aac-mono-h264-568x320-8s.mov"
   # VP9 with an alpha channel in WebM
   "libgtkmm-4.0-doc|usr/share/doc/libgtkmm-4.0-dev/examples/gtk-demo/gtk-logo.webm|webm-vp9-alpha-128x128-nosound-4.7s.webm"
+  # a lossless FFV1 in 32-bit RGB, PNG pictures with an alpha channel in a
+  # 4x4 QuickTime file, 5.1 HE-AAC beside an 8 fps slide show, and an H.264
+  # stream whose decoder reports damaged slices
+  "mrpt-common|usr/share/mrpt/datasets/dummy_video.avi|avi-ffv1-bgr0-320x240-5fps-nosound-2s.avi"
+  "libjs-dojo-dojox|usr/share/javascript/dojox/embed/resources/version.mov|mov-png-rgba-4x4-15fps-two-frames.mov"
+  "janus-demos|usr/share/janus/demos/surround/ChID-BLITS-EBU.mp4|surround-5.1-he-aac-h264-800x600-8fps-47s.mp4"
+  "pampi|usr/share/pampi/presentations/data/pampi-help/tour.mp4|h264-damaged-slices-960x540-24fps-nosound-11s.mp4"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
