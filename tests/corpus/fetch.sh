@@ -118,7 +118,8 @@ if ((${#missing[@]})) && ! download "${missing[@]}"; then
   fi
 fi
 
-# Each package is unpacked once, for all the files taken from it.
+# Each package is unpacked once, for all the files taken from it, the
+# packages side by side (decompressing them is most of the time).
 for package in "${packages[@]}"; do
   wanted=()
   for entry in "${corpus[@]}"; do
@@ -127,8 +128,9 @@ for package in "${packages[@]}"; do
   done
   ((${#wanted[@]})) || continue
   deb=$(ls "$cache/debs/${package}"_*.deb | head -n 1)
-  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$cache/root" "${wanted[@]}" 2>/dev/null || true
+  { dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$cache/root" "${wanted[@]}" 2>/dev/null || true; } &
 done
+wait
 
 : >"$cache/files.txt.new"
 for entry in "${corpus[@]}"; do

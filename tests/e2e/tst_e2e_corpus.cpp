@@ -12,6 +12,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -322,6 +323,19 @@ void TestE2ECorpus::everyProfileOnEveryFile()
             runs.push_back(std::move(run));
         }
     }
+
+    // The costly runs first (pictures of large files, VP9 and H.264 above
+    // all), so that the many short ones fill the cores at the end instead of
+    // one long run keeping the test waiting alone. Only the order changes.
+    const auto cost = [](const Run &r) {
+        const double weight = kSoundOnly.contains(r.extension) ? 0.2
+            : r.extension == QLatin1String(".webm")           ? 4
+            : r.extension == QLatin1String(".mp4") || r.extension == QLatin1String(".mov") ? 2
+                                                                                          : 1;
+        return weight * double(QFileInfo(r.file).size());
+    };
+    std::stable_sort(runs.begin(), runs.end(),
+                     [&](const std::unique_ptr<Run> &a, const std::unique_ptr<Run> &b) { return cost(*a) > cost(*b); });
 
     const QString program = TestSupport::programFolder() + QStringLiteral("/reelwise");
     std::atomic<size_t> done = 0;
