@@ -35,6 +35,15 @@ Probe probe(const QString &path)
     return p;
 }
 
+// What FFmpeg's full decode of a file reports as errors; empty when none.
+QByteArray decodeErrors(const QString &path)
+{
+    QByteArray errors;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + path, "-f", "null", "-"},
+                            &errors);
+    return errors.trimmed();
+}
+
 } // namespace
 
 class TestE2EProfiles : public QObject
@@ -175,10 +184,8 @@ void TestE2EProfiles::convert()
     QCOMPARE(error, QString());
 
     // The whole file decodes without a single error.
-    QByteArray errors;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"),
-                            {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"}, &errors);
-    QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+    const QByteArray errors = decodeErrors(output);
+    QVERIFY2(errors.isEmpty(), errors.constData());
 
     const Probe p = probe(output);
     QCOMPARE(p.format, format);
@@ -242,10 +249,8 @@ void TestE2EProfiles::rateOfTheInput()
     QString error;
     const QString output = converted(profile, input, &error);
     QCOMPARE(error, QString());
-    QByteArray errors;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + output, "-f", "null", "-"},
-                            &errors);
-    QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+    const QByteArray errors = decodeErrors(output);
+    QVERIFY2(errors.isEmpty(), errors.constData());
     QCOMPARE(probe(output).video["r_frame_rate"].toString(), rate);
 }
 
