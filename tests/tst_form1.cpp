@@ -9,6 +9,7 @@
 #include "Form1Fixture.h"
 #include "ProfileCatalogue.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,7 @@ private slots:
     void channelOptions();
     void oddStoredValues();
     void listsInOrder();
+    void editableListsScrollTheirPopups();
     void convertWithoutInputBrowsesOnly();
     void browsePickLoadsInput();
     void cancelledBrowseKeepsLastPick();
@@ -185,6 +188,31 @@ void TestForm1::listsInOrder()
     QVERIFY(!c2->itemData(c2->findText(QStringLiteral("mpeg4")), Qt::ToolTipRole).isValid());
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->itemText(62), QStringLiteral("mpeg4"));
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo4")->itemText(45), QStringLiteral("flac"));
+}
+
+namespace {
+// A style whose lists open as pop-up menus, as some desktops' styles do.
+struct PopupListStyle : QProxyStyle {
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        return hint == SH_ComboBox_Popup ? 1 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+} // namespace
+
+void TestForm1::editableListsScrollTheirPopups()
+{
+    auto f = fx_.makeForm();
+    auto *c2 = Form1Fixture::find<QComboBox>(*f, "Combo2");
+    QVERIFY(c2->isEditable());
+    PopupListStyle style;
+    c2->setStyle(&style);
+    // A long list that can be typed in scrolls its pop-up with a bar, in any style.
+    c2->showPopup();
+    QCOMPARE(c2->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    c2->hidePopup();
+    c2->setStyle(nullptr);
 }
 
 void TestForm1::convertWithoutInputBrowsesOnly()

@@ -1,9 +1,17 @@
 #include "WindowStart.h"
 
+#include "Form1Geometry.h"
+
+#include <QApplication>
+
 namespace WindowStart {
 
 std::unique_ptr<Form1> open(const QStringList &files, const QString &programFolder)
 {
+    // The program's own dialogs speak in the window's font. Every text box
+    // also lays out its first, empty text in the program's font before it
+    // takes its own: any other font would load a face the window never shows.
+    QApplication::setFont(Form1Geometry::arial());
     auto window = std::make_unique<Form1>(programFolder);
     if (!files.isEmpty())
         window->loadInputs(files);

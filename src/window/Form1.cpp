@@ -344,6 +344,10 @@ void Form1::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!background_.isNull())
-        p.drawImage(0, 0, background_);
+    // In bands of fewer than 96 rows: Qt draws a taller picture with its pool
+    // of paint threads, one per core, which then stay for half a minute and
+    // cost more to start than this picture costs to draw.
+    constexpr int kBand = 64;
+    for (int y = 0; y < background_.height(); y += kBand)
+        p.drawImage(QPoint(0, y), background_, QRect(0, y, background_.width(), kBand));
 }

@@ -252,7 +252,8 @@ void Form1::setRunning(bool on)
     for (QWidget *w :
          {static_cast<QWidget *>(Command8), static_cast<QWidget *>(Combo1), static_cast<QWidget *>(Command5),
           static_cast<QWidget *>(removeButton_), static_cast<QWidget *>(clearButton_), static_cast<QWidget *>(atOnce_)})
-        w->setEnabled(!on);
+        if (w) // the list's buttons exist once a list was loaded
+            w->setEnabled(!on);
     // The owner-drawn buttons paint their own greyed look.
     Command1->setEnabled(!on);
     Command2->setEnabled(!on);

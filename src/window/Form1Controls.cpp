@@ -5,6 +5,7 @@
 #include "Button.h"
 #include "ControlTexts.h"
 #include "DetailsDialog.h"
+#include "EditableCombo.h"
 #include "ElidedLabel.h"
 #include "Form1Geometry.h"
 #include "GroupFrame.h"
@@ -15,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -52,6 +54,17 @@ void fitCaption(QWidget *box)
     if (need.height() > r.height())
         r.adjust(0, -(need.height() - r.height()) / 2, 0, (need.height() - r.height() + 1) / 2);
     box->setGeometry(r);
+}
+
+// The text boxes are designed in "MS Sans Serif". Where it is not installed,
+// they take the window's own face, as near to it as the font matching's pick
+// and no further font to load.
+QFont textBoxFont()
+{
+    const QString designed = QStringLiteral("MS Sans Serif");
+    QFont f = QFontDatabase::hasFamily(designed) ? QFont(designed) : arial();
+    f.setPointSizeF(8.25);
+    return f;
 }
 
 } // namespace
@@ -103,9 +116,7 @@ void Form1::buildControls()
         e->setAlignment(Qt::AlignCenter);
         e->setReadOnly(locked);
         e->setAcceptDrops(false);
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setPointSizeF(8.25);
-        e->setFont(f);
+        e->setFont(textBoxFont());
         return e;
     };
     Text1 = lineEdit("Text1", twipsRect(360, 720, 3255, 285), true);
@@ -140,10 +151,9 @@ void Form1::buildControls()
     connect(Label9, &ElidedLabel::clicked, this, &Form1::ShowDetails);
 
     auto combo = [](QWidget *parent, const char *name, QRect r, bool editable) {
-        auto *c = new QComboBox(parent);
+        QComboBox *c = editable ? new EditableCombo(parent) : new QComboBox(parent);
         c->setObjectName(QLatin1String(name));
         c->setGeometry(r);
-        c->setEditable(editable);
         if (editable) {
             c->setInsertPolicy(QComboBox::NoInsert); // the lists never change
             c->lineEdit()->setAcceptDrops(false);

@@ -37,6 +37,14 @@ constexpr int kListPanelHeight = 132;
 void Form1::buildListPanel()
 {
     fileList_ = new FileListModel(this);
+}
+
+// The panel's widgets are made when a list is first loaded: most runs are of
+// one file and never show them.
+void Form1::ensureListPanel()
+{
+    if (listPanel_)
+        return;
     listPanel_ = new QWidget(this);
     listPanel_->setObjectName(QStringLiteral("ListPanel"));
     listPanel_->setGeometry(0, px(kClientHeightTwips), px(kClientWidthTwips), kListPanelHeight);
@@ -76,10 +84,17 @@ void Form1::buildListPanel()
     clearButton_ = button("ClearFiles", tr("Clea&r"), tr("Empty the list"), 48);
     connect(removeButton_, &QPushButton::clicked, this, &Form1::RemoveSelected);
     connect(clearButton_, &QPushButton::clicked, this, &Form1::ClearList);
+    // The list comes last in the tab order.
+    QWidget::setTabOrder(Option2, listView_);
+    QWidget::setTabOrder(listView_, removeButton_);
+    QWidget::setTabOrder(removeButton_, clearButton_);
 }
 
 void Form1::showListPanel(bool shown)
 {
+    if (!shown && !listPanel_)
+        return;
+    ensureListPanel();
     if (listPanel_->isVisible() == shown && !isHidden())
         return;
     listPanel_->setVisible(shown);
@@ -111,6 +126,8 @@ void Form1::loadInputs(const QStringList &paths)
 void Form1::RemoveSelected()
 {
     if (running_)
+        return;
+    if (!listView_)
         return;
     QList<int> rows;
     for (const QModelIndex &index : listView_->selectionModel()->selectedRows())
@@ -180,11 +197,11 @@ void Form1::connectList()
 void Form1::setTabOrder()
 {
     // Top left to bottom right: the input, the output, the Convert group,
-    // the video and audio settings, then the list.
+    // the video and audio settings, then the list (when it is made).
     const QList<QWidget *> chain{Text1,    Command8,  Text2,  static_cast<QWidget *>(atOnce_), Combo1,      Command4, Command5, Command6,
                                  Command3, Command7,  detailsLink_,  Combo2,      Combo3,   Combo7,   Combo8,
                                  Combo9,   Check1,    Check2,        Combo4,      Combo5,   Combo6,   Option1,
-                                 Option2,  listView_, removeButton_, clearButton_};
+                                 Option2};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

@@ -22,7 +22,7 @@ QRegion ButtonRenderer::setClientSize(int w, int h)
 {
     layout_.setClientSize(props_.ButtonType, w, h);
     allocateImage();
-    LayoutCaption();
+    captionStale_ = true;
     return BuildRegion();
 }
 
@@ -33,7 +33,22 @@ void ButtonRenderer::ComputeColors()
 
 void ButtonRenderer::LayoutCaption()
 {
+    captionStale_ = true;
+    layOutStaleCaption();
+}
+
+void ButtonRenderer::layOutStaleCaption() const
+{
+    if (!captionStale_)
+        return;
+    captionStale_ = false;
     layout_.LayoutCaption(props_, props_.Font);
+}
+
+const ButtonLayout &ButtonRenderer::layout() const
+{
+    layOutStaleCaption();
+    return layout_;
 }
 
 void ButtonRenderer::MeasurePicture()
@@ -50,6 +65,7 @@ bool ButtonRenderer::PaintButton(int state, bool force)
         return false;
     drawnState_ = state;
     drawnCaption_ = props_.Caption;
+    layOutStaleCaption();
 
     // Under the pointer, scheme 2 draws everything from BackOver.
     const bool swapped = mouseIsOver_ && props_.ColorScheme == 2;

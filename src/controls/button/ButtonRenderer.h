@@ -39,7 +39,9 @@ public:
     int drawnState() const { return drawnState_; }
 
     // The resize geometry: client size, inner rectangle, caption layout.
-    // Returns the window shape for the new size.
+    // Returns the window shape for the new size. The caption is measured
+    // when first drawn or asked for: a button that is never shown loads no
+    // font for it.
     QRegion setClientSize(int w, int h);
     // Draws the look of `state` unless it is already drawn (or forced);
     // true when the image changed.
@@ -50,11 +52,12 @@ public:
     QRegion BuildRegion() const { return layout_.BuildRegion(props_.ButtonType); }
 
     const ColorSet &colors() const { return colors_; }
-    const ButtonLayout &layout() const { return layout_; }
+    const ButtonLayout &layout() const;
     const QImage &image() const { return image_; }
 
 private:
     void allocateImage();
+    void layOutStaleCaption() const;
 
     const ButtonProperties &props_;
     ColorSources sources_;
@@ -70,7 +73,8 @@ private:
     QString drawnCaption_;
     int lastCaptionMode_ = 0;
 
-    ButtonLayout layout_;
+    mutable ButtonLayout layout_;
+    mutable bool captionStale_ = false;
     ColorSet colors_;
     QImage image_;
 };
