@@ -1,31 +1,18 @@
-// The dialog control's font, colour, page setup and printer dialogs.
+// The dialog control's font and colour dialogs.
 
 #include "cmdopen.h"
 
+#include "DialogAnswers.h"
 #include "FontChooserDialog.h"
 
 #include <QColorDialog>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <cmath>
 
 std::deque<std::optional<FontChoice>> cmdopen::fontAnswers_;
 std::deque<std::optional<QColor>> cmdopen::colorAnswers_;
-std::deque<bool> cmdopen::pageSetupAnswers_;
-std::deque<std::optional<PrinterChoice>> cmdopen::printerAnswers_;
 QList<QColor> cmdopen::lastCustomColors_;
 
 namespace {
-
-template <typename T>
-bool takeAnswer(std::deque<T> &answers, T &out)
-{
-    if (answers.empty())
-        return false;
-    out = answers.front();
-    answers.pop_front();
-    return true;
-}
 
 quint32 colorValue(const QColor &c)
 {
@@ -42,16 +29,6 @@ void cmdopen::setNextFontAnswer(std::optional<FontChoice> choice)
 void cmdopen::setNextColorAnswer(std::optional<QColor> colour)
 {
     colorAnswers_.push_back(colour);
-}
-
-void cmdopen::setNextPageSetupAnswer(bool accepted)
-{
-    pageSetupAnswers_.push_back(accepted);
-}
-
-void cmdopen::setNextPrinterAnswer(std::optional<PrinterChoice> choice)
-{
-    printerAnswers_.push_back(std::move(choice));
 }
 
 QFont cmdopen::startingFont()
@@ -103,48 +80,4 @@ std::optional<quint32> cmdopen::ShowColor()
         return std::nullopt;
     }
     return colorValue(*chosen);
-}
-
-void cmdopen::ShowPageSetup()
-{
-    bool accepted = false;
-    if (!takeAnswer(pageSetupAnswers_, accepted)) {
-        // The dialog writes its choices into the printer it is given: give
-        // it a copy, so that they are not kept.
-        const std::unique_ptr<QPrinter> scratch = copyOfPrinter(printerHost().current());
-        QPageSetupDialog dialog(scratch.get(), window());
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (!accepted)
-        cancelPath();
-}
-
-void cmdopen::ShowPrinter()
-{
-    PrinterHost &host = printerHost();
-    std::optional<PrinterChoice> choice;
-    if (!takeAnswer(printerAnswers_, choice)) {
-        QPrintDialog dialog(&host.current(), window());
-        if (dialog.exec() == QDialog::Accepted) {
-            const QPrinter &p = host.current();
-            PrinterChoice c;
-            c.deviceName = p.printerName();
-            c.settings.copies = p.copyCount();
-            c.settings.duplex = p.duplex();
-            c.settings.orientation = p.pageLayout().orientation();
-            c.settings.paperSize = p.pageLayout().pageSize().id();
-            c.settings.printQuality = p.resolution();
-            c.settings.colorMode = p.colorMode();
-            c.settings.paperSource = p.paperSource();
-            choice = c;
-        }
-    }
-    if (!choice) {
-        cancelPath();
-        return;
-    }
-    const QString chosen = choice->deviceName.toUpper();
-    if (host.deviceName() != chosen)
-        host.makeCurrent(chosen);
-    applyPrinterSettings(host, choice->settings);
 }
