@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -82,6 +84,10 @@ void TestForm1::firstRunDefaults()
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text2")->text(), fx_.folder_ + "/Media/");
     QVERIFY(QFileInfo(fx_.folder_ + "/Media").isDir());
     QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text1")->isReadOnly());
+    // Without the designed "MS Sans Serif", the text boxes are in the window's face.
+    if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+        for (const char *box : {"Text1", "Text2"})
+            QCOMPARE(QFontInfo(Form1Fixture::find<QLineEdit>(*f, box)->font()).family(), QFontInfo(f->font()).family());
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QString());
 }
@@ -206,6 +212,8 @@ void TestForm1::editableListsScrollTheirPopups()
     auto f = fx_.makeForm();
     auto *c2 = Form1Fixture::find<QComboBox>(*f, "Combo2");
     QVERIFY(c2->isEditable());
+    // Its pop-up is made when first opened.
+    QVERIFY(!c2->findChild<QAbstractItemView *>());
     PopupListStyle style;
     c2->setStyle(&style);
     // A long list that can be typed in scrolls its pop-up with a bar, in any style.

@@ -134,6 +134,8 @@ void TestForm1List::listStatesThroughRun()
 {
     auto f = fx_.makeForm();
     const int singleHeight = f->height();
+    // The list's panel is made only when a list is first loaded.
+    QVERIFY(!f->findChild<QListView *>(QStringLiteral("FileList")));
     QStringList inputs;
     for (const char *name : {"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"})
         inputs << fx_.input(name);

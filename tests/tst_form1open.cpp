@@ -6,6 +6,8 @@
 #include "LaunchArguments.h"
 #include "WindowStart.h"
 
+#include <QApplication>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +83,9 @@ void TestForm1Open::oneFileOpensAsPicked()
 {
     const QString input = fx_.input("clip.wav");
     const std::unique_ptr<Form1> f = WindowStart::open({input}, fx_.folder_);
+    // The program's own dialogs speak in the window's font.
+    QCOMPARE(QApplication::font().family(), f->font().family());
+    QCOMPARE(QApplication::font().pointSizeF(), f->font().pointSizeF());
     QCOMPARE(f->inputFiles(), QStringList{input});
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), input);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded clip.wav"));

@@ -115,7 +115,6 @@ private:
     void applyOnTopMarker();
     void onCheck3Changed();
     void buildListPanel();
-    void ensureListPanel();
     void setTabOrder();
     void showListPanel(bool shown);
     void onListActivated(const QModelIndex &index);

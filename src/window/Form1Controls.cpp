@@ -7,6 +7,7 @@
 #include "DetailsDialog.h"
 #include "EditableCombo.h"
 #include "ElidedLabel.h"
+#include "FileListModel.h"
 #include "Form1Geometry.h"
 #include "GroupFrame.h"
 #include "PropertyBag.h"
@@ -228,7 +229,7 @@ void Form1::buildControls()
 
     buildOwnerDrawnButtons();
     buildFeedbackLine();
-    buildListPanel();
+    fileList_ = new FileListModel(this); // its panel is made when a list is loaded
     Command3->installEventFilter(this);
 
     CD1_ = new cmdopen(this);

@@ -34,17 +34,10 @@ constexpr int kListPanelHeight = 132;
 
 } // namespace
 
+// The panel is made when a list is first loaded: most runs are of one file
+// and never show it.
 void Form1::buildListPanel()
 {
-    fileList_ = new FileListModel(this);
-}
-
-// The panel's widgets are made when a list is first loaded: most runs are of
-// one file and never show them.
-void Form1::ensureListPanel()
-{
-    if (listPanel_)
-        return;
     listPanel_ = new QWidget(this);
     listPanel_->setObjectName(QStringLiteral("ListPanel"));
     listPanel_->setGeometry(0, px(kClientHeightTwips), px(kClientWidthTwips), kListPanelHeight);
@@ -92,9 +85,11 @@ void Form1::ensureListPanel()
 
 void Form1::showListPanel(bool shown)
 {
-    if (!shown && !listPanel_)
-        return;
-    ensureListPanel();
+    if (!listPanel_) {
+        if (!shown)
+            return;
+        buildListPanel();
+    }
     if (listPanel_->isVisible() == shown && !isHidden())
         return;
     listPanel_->setVisible(shown);
@@ -125,9 +120,7 @@ void Form1::loadInputs(const QStringList &paths)
 
 void Form1::RemoveSelected()
 {
-    if (running_)
-        return;
-    if (!listView_)
+    if (running_ || !listView_)
         return;
     QList<int> rows;
     for (const QModelIndex &index : listView_->selectionModel()->selectedRows())
