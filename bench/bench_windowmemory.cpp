@@ -3,7 +3,8 @@
 // resident size (VmHWM) read; an empty Qt window of the same size is measured
 // the same way, the rounds alternating which goes first. Then the program
 // once more with a list of 500 files (opened as a file manager opens them),
-// to show what a long list adds.
+// to show what a long list adds, and Qt's own controls of the window alone,
+// to show what of it is Qt's.
 // Usage: bench_windowmemory [PROGRAM_FOLDER] [rounds=5]  (default: this build's)
 
 #include "BenchSupport.h"
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
 
     const QString reelwise = programs + QStringLiteral("/reelwise");
     const QString bare = buildBench + QStringLiteral("/bench_barewindow");
+    const QString floor = buildBench + QStringLiteral("/bench_formwidgets");
     peakAtRest(watcher, reelwise, env); // warms the file cache and writes the settings file once
     constexpr int kListLength = 500;
     QStringList files;
@@ -129,7 +131,7 @@ int main(int argc, char **argv)
             clip.write("RIFF");
         files << name;
     }
-    QList<double> ours, yardstick, listed;
+    QList<double> ours, yardstick, listed, qtControls;
     for (int i = 0; i < rounds; ++i) {
         if (i % 2) {
             yardstick << peakAtRest(watcher, bare, env);
@@ -139,12 +141,13 @@ int main(int argc, char **argv)
             yardstick << peakAtRest(watcher, bare, env);
         }
         listed << peakAtRest(watcher, reelwise, env, files);
+        qtControls << peakAtRest(watcher, floor, env);
     }
     watcher.kill();
     watcher.waitForFinished();
     server.terminate();
     server.waitForFinished();
-    if (ours.contains(-1) || yardstick.contains(-1) || listed.contains(-1)) {
+    if (ours.contains(-1) || yardstick.contains(-1) || listed.contains(-1) || qtControls.contains(-1)) {
         BenchSupport::print(QStringLiteral("a window was never mapped"));
         return 1;
     }
@@ -160,5 +163,9 @@ int main(int argc, char **argv)
                             .arg(kListLength)
                             .arg(l, 0, 'f', 1)
                             .arg(l - a, 0, 'f', 1));
+    const double q = BenchSupport::median(qtControls);
+    BenchSupport::print(QStringLiteral("  Qt's own controls of the window, nothing of ours: %1 MB, ratio %2")
+                            .arg(q, 0, 'f', 1)
+                            .arg(q / b, 0, 'f', 2));
     return 0;
 }
