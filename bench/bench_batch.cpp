@@ -9,18 +9,18 @@
 //   zune ten 5 s 640x480 clips to "Zune MPEG-4 AVC"
 // Usage: bench_batch [CASE...] [--rounds N] [--files N]  (default: mp3 mp4, 3 rounds, 10 files)
 
-#include "AVC.h"
-#include "AtOnce.h"
 #include "BenchSupport.h"
-#include "EncoderCommand.h"
-#include "EncoderProbe.h"
-#include "ProfileCatalogue.h"
-#include "Translator.h"
+#include "conversion/AtOnce.h"
+#include "encoder/EncoderProbe.h"
+#include "encoder/Translator.h"
+#include "job/AVC.h"
+#include "job/EncoderCommand.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 

@@ -3,7 +3,7 @@
 // Usage: bench_buttonpaint [repaints=2000]
 
 #include "BenchSupport.h"
-#include "ButtonRenderer.h"
+#include "controls/button/ButtonRenderer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     print(QStringLiteral("  repeated request for the same look: %1 ns each, %2 repaints")
               .arg(clock.nsecsElapsed() / double(n * 100), 0, 'f', 1)
               .arg(repaints));
-    print(QStringLiteral("  slowest style: %1 us (%2 of a millisecond)").arg(worst, 0, 'f', 1).arg(worst / 1000, 0, 'f', 3));
+    print(QStringLiteral("  slowest style: %1 us (%2 of a millisecond)")
+              .arg(worst, 0, 'f', 1)
+              .arg(worst / 1000, 0, 'f', 3));
     return 0;
 }

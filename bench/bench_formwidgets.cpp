@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     window.setFixedSize(513, 297);
     QFont bold = font;
     bold.setBold(true);
-    const QRect frames[] = {{8, 8, 281, 73}, {8, 88, 281, 81}, {8, 176, 281, 113}, {296, 8, 209, 161}, {296, 168, 209, 121}};
+    const QRect frames[] = {
+        {8, 8, 281, 73}, {8, 88, 281, 81}, {8, 176, 281, 113}, {296, 8, 209, 161}, {296, 168, 209, 121}};
     for (const QRect &r : frames) {
         auto *frame = new QFrame(&window);
         frame->setFrameShape(QFrame::Box);

@@ -2,8 +2,8 @@
 // all) against the same encoder writing to /dev/null, alternating.
 // Usage: bench_joboutput [pairs=7]
 
-#include "AVC.h"
 #include "BenchSupport.h"
+#include "job/AVC.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,6 +40,8 @@ int main(int argc, char **argv)
     const double j = median(viaJob), n = median(toNull);
     print(QStringLiteral("job output: 20 MB from the encoder, %1 pairs").arg(pairs));
     print(QStringLiteral("  through the job median %1 s, to /dev/null median %2 s, ratio %3")
-              .arg(j, 0, 'f', 4).arg(n, 0, 'f', 4).arg(j / n, 0, 'f', 3));
+              .arg(j, 0, 'f', 4)
+              .arg(n, 0, 'f', 4)
+              .arg(j / n, 0, 'f', 3));
     return 0;
 }

@@ -6,12 +6,12 @@
 // With a profile and an input file, that file is converted instead of a
 // generated clip (for example a large file, to see what reading it twice costs).
 
-#include "AVC.h"
 #include "BenchSupport.h"
-#include "EncoderCommand.h"
-#include "ProfileCatalogue.h"
-#include "Translator.h"
-#include "EncoderProbe.h"
+#include "encoder/EncoderProbe.h"
+#include "encoder/Translator.h"
+#include "job/AVC.h"
+#include "job/EncoderCommand.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,17 +28,18 @@ int main(int argc, char **argv)
     const QString clip = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.filePath(QStringLiteral("clip.avi"));
     if (argc <= 4)
         timeProgram(QStringLiteral("ffmpeg"),
-                {"-v", "error", "-y", "-f", "lavfi", "-i",
-                 QStringLiteral("testsrc2=size=640x480:rate=25:d=%1").arg(seconds), "-f", "lavfi", "-i",
-                 QStringLiteral("sine=frequency=440:sample_rate=44100:d=%1").arg(seconds), "-c:v", "mpeg4", "-q:v",
-                 "3", "-c:a", "mp2", clip});
+                    {"-v", "error", "-y", "-f", "lavfi", "-i",
+                     QStringLiteral("testsrc2=size=640x480:rate=25:d=%1").arg(seconds), "-f", "lavfi", "-i",
+                     QStringLiteral("sine=frequency=440:sample_rate=44100:d=%1").arg(seconds), "-c:v", "mpeg4", "-q:v",
+                     "3", "-c:a", "mp2", clip});
 
     // The very arguments the adapter would hand FFmpeg for this profile.
     AVC job(QStringLiteral("/nonexistent"));
     ProfileCatalogue::apply(*ProfileCatalogue::find(profile), job);
     JobSettings settings = job.currentSettings();
     settings.SourceFile = clip;
-    settings.DestFile = dir.filePath(QStringLiteral("plain") + QLatin1String(ProfileCatalogue::find(profile)->extension));
+    settings.DestFile =
+        dir.filePath(QStringLiteral("plain") + QLatin1String(ProfileCatalogue::find(profile)->extension));
     std::vector<std::string> old;
     for (const QString &a : EncoderCommand::arguments(settings, true))
         old.push_back(a.toStdString());
@@ -65,9 +66,12 @@ int main(int argc, char **argv)
         }
     }
     const double r = median(viaReelwise), f = median(plain);
-    print(argc > 4 ? QStringLiteral("overhead: %1, \"%2\", %3 pairs").arg(clip, profile).arg(pairs)
-                   : QStringLiteral("overhead: %1 s clip 640x480, \"%2\", %3 pairs").arg(seconds).arg(profile).arg(pairs));
+    print(argc > 4
+              ? QStringLiteral("overhead: %1, \"%2\", %3 pairs").arg(clip, profile).arg(pairs)
+              : QStringLiteral("overhead: %1 s clip 640x480, \"%2\", %3 pairs").arg(seconds).arg(profile).arg(pairs));
     print(QStringLiteral("  reelwise median %1 s, plain ffmpeg median %2 s, ratio %3")
-              .arg(r, 0, 'f', 3).arg(f, 0, 'f', 3).arg(r / f, 0, 'f', 3));
+              .arg(r, 0, 'f', 3)
+              .arg(f, 0, 'f', 3)
+              .arg(r / f, 0, 'f', 3));
     return 0;
 }

@@ -76,18 +76,18 @@ int main(int argc, char **argv)
     QProcess server;
     server.setStandardOutputFile(QProcess::nullDevice());
     server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("Xvfb"), {QLatin1String(kDisplay), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QLatin1String(kDisplay), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server.waitForStarted()) {
         BenchSupport::print(QStringLiteral("Xvfb did not start"));
         return 1;
     }
     QThread::msleep(700);
     QProcess watcher;
-    watcher.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"),
-                                             QLatin1String(kDisplay), QStringLiteral("-root"),
-                                             QStringLiteral("-event"), QStringLiteral("substructure")});
+    watcher.start(QStringLiteral("stdbuf"),
+                  {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"), QLatin1String(kDisplay),
+                   QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
     if (!watcher.waitForStarted()) {
         BenchSupport::print(QStringLiteral("xev did not start"));
         return 1;

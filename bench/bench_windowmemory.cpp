@@ -125,7 +125,8 @@ int main(int argc, char **argv)
     QStringList files;
     QDir().mkpath(scratch.filePath(QStringLiteral("clips")));
     for (int i = 0; i < kListLength; ++i) {
-        const QString name = scratch.filePath(QStringLiteral("clips/holiday clip %1.avi").arg(i, 3, 10, QLatin1Char('0')));
+        const QString name =
+            scratch.filePath(QStringLiteral("clips/holiday clip %1.avi").arg(i, 3, 10, QLatin1Char('0')));
         QFile clip(name);
         if (clip.open(QIODevice::WriteOnly))
             clip.write("RIFF");

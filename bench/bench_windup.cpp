@@ -3,8 +3,8 @@
 // a short log and for one that writes no log at all.
 // Usage: bench_windup [runs=21]
 
-#include "AVC.h"
 #include "BenchSupport.h"
+#include "job/AVC.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,9 +23,9 @@ double windUpMs(const QString &folder, const QString &stamp, const QString &sour
     QEventLoop loop;
     qint64 completedAt = 0;
     QObject::connect(&job, &AVC::Complete, &loop, [&] {
-        completedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
+        completedAt =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         loop.quit();
     });
     QObject::connect(&job, &AVC::ErrorEvent, &loop, &QEventLoop::quit);
@@ -61,8 +61,10 @@ int main(int argc, char **argv)
         for (int i = 0; i < runs; ++i)
             ms << windUpMs(folder, stamp, source, dir.filePath(QStringLiteral("out.avi")));
         std::sort(ms.begin(), ms.end());
-        print(QStringLiteral("  %1: median %2 ms, max %3 ms").arg(QLatin1String(mode), -6)
-                  .arg(median(ms), 0, 'f', 2).arg(ms.last(), 0, 'f', 2));
+        print(QStringLiteral("  %1: median %2 ms, max %3 ms")
+                  .arg(QLatin1String(mode), -6)
+                  .arg(median(ms), 0, 'f', 2)
+                  .arg(ms.last(), 0, 'f', 2));
     }
     return 0;
 }

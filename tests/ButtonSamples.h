@@ -6,8 +6,8 @@
 // without anti-aliasing, so that every pixel of a glyph has the exact colour
 // it was drawn in.
 
-#include "ButtonColors.h"
-#include "ButtonRenderer.h"
+#include "controls/button/ButtonColors.h"
+#include "controls/button/ButtonRenderer.h"
 
 #include <QFontMetrics>
 #include <QPainter>

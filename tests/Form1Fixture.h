@@ -3,9 +3,9 @@
 // What the window tests share: a private settings file, a private program
 // folder whose encoder is the fake one, and the window's controls by name.
 
-#include "Form1.h"
 #include "TestSupport.h"
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
+#include "window/Form1.h"
 
 #include <QFile>
 #include <QMap>

@@ -34,8 +34,7 @@ QString makeFakeProgramFolder(const QTemporaryDir &dir)
     return dir.path();
 }
 
-int runProgram(const QString &program, const QStringList &args, QByteArray *output,
-               const QStringList &extraEnvironment)
+int runProgram(const QString &program, const QStringList &args, QByteArray *output, const QStringList &extraEnvironment)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -50,12 +49,10 @@ int runProgram(const QString &program, const QStringList &args, QByteArray *outp
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-bool makeClip(const QString &path, const QStringList &outputOptions, double seconds, bool withVideo,
-              bool withAudio)
+bool makeClip(const QString &path, const QStringList &outputOptions, double seconds, bool withVideo, bool withAudio)
 {
     const QString d = QString::number(seconds);
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"),
-                     QStringLiteral("-y")};
+    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-y")};
     if (withVideo)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("testsrc=size=320x240:rate=25:d=") + d;

@@ -22,7 +22,7 @@ int runProgram(const QString &program, const QStringList &args, QByteArray *outp
                const QStringList &extraEnvironment = {});
 
 // Makes a short clip with FFmpeg's own sources; true on success.
-bool makeClip(const QString &path, const QStringList &ffmpegOutputOptions, double seconds = 2.0,
-              bool withVideo = true, bool withAudio = true);
+bool makeClip(const QString &path, const QStringList &ffmpegOutputOptions, double seconds = 2.0, bool withVideo = true,
+              bool withAudio = true);
 
 } // namespace TestSupport

@@ -1,9 +1,9 @@
 // The adapter's translation of the old option set, row by row of its tables.
 
-#include "AdapterTables.h"
-#include "FormatTables.h"
-#include "StreamReport.h"
-#include "Translator.h"
+#include "encoder/AdapterTables.h"
+#include "encoder/Translator.h"
+#include "formats/FormatTables.h"
+#include "ipc/StreamReport.h"
 
 #include <QtTest>
 
@@ -27,7 +27,8 @@ QString joined(const std::vector<std::string> &args)
 
 adapter::Translation run(const QString &old, bool allEncoders = true)
 {
-    return adapter::translate(toStd(old), [allEncoders](std::string_view) { return allEncoders; }, "/w");
+    return adapter::translate(
+        toStd(old), [allEncoders](std::string_view) { return allEncoders; }, "/w");
 }
 
 // What every translation starts with: plain files only, media demuxers only.
@@ -115,37 +116,63 @@ private slots:
 // One row at least for each row of the option table.
 void TestAdapterTranslation::options_data()
 {
-    QTest::addColumn<QString>("old");       // between the input and the output path
-    QTest::addColumn<QString>("expected");  // between the input and the output path
-    QTest::newRow("-y") << "-y" << "";
-    QTest::newRow("-b kbit") << "-b 1500" << "-b:v 1500k";
-    QTest::newRow("-b not a number") << "-b -f" << "-b:v -f";
+    QTest::addColumn<QString>("old");      // between the input and the output path
+    QTest::addColumn<QString>("expected"); // between the input and the output path
+    QTest::newRow("-y") << "-y"
+                        << "";
+    QTest::newRow("-b kbit") << "-b 1500"
+                             << "-b:v 1500k";
+    QTest::newRow("-b not a number") << "-b -f"
+                                     << "-b:v -f";
     // The fps filter first keeps a held last frame's time.
-    QTest::newRow("-r NTSC") << "-r 29.97" << "-vf fps=30000/1001," + kSquare.mid(4) + " -r 30000/1001";
-    QTest::newRow("-r plain") << "-r 25" << "-vf fps=25," + kSquare.mid(4) + " -r 25";
-    QTest::newRow("-s") << "-s 320x240" << "-vf " + ownRate(0) + fit(320, 240);
-    QTest::newRow("-vtag") << "-vtag XVID" << "-tag:v XVID";
-    QTest::newRow("-aspect") << "-aspect 4:3" << "-aspect 4:3";
-    QTest::newRow("-bt kbit") << "-bt 60" << "-bt 60k";
-    QTest::newRow("-target") << "-target pal-vcd" << "-target pal-vcd";
-    QTest::newRow("-bufsize kilobytes") << "-bufsize 128" << "-bufsize 1024k";
-    QTest::newRow("-g") << "-g 250" << "-g 250";
-    QTest::newRow("-qscale") << "-qscale 25" << "-q:v 25";
-    QTest::newRow("-maxrate kbit") << "-maxrate 1500" << "-maxrate 1500k";
+    QTest::newRow("-r NTSC") << "-r 29.97"
+                             << "-vf fps=30000/1001," + kSquare.mid(4) + " -r 30000/1001";
+    QTest::newRow("-r plain") << "-r 25"
+                              << "-vf fps=25," + kSquare.mid(4) + " -r 25";
+    QTest::newRow("-s") << "-s 320x240"
+                        << "-vf " + ownRate(0) + fit(320, 240);
+    QTest::newRow("-vtag") << "-vtag XVID"
+                           << "-tag:v XVID";
+    QTest::newRow("-aspect") << "-aspect 4:3"
+                             << "-aspect 4:3";
+    QTest::newRow("-bt kbit") << "-bt 60"
+                              << "-bt 60k";
+    QTest::newRow("-target") << "-target pal-vcd"
+                             << "-target pal-vcd";
+    QTest::newRow("-bufsize kilobytes") << "-bufsize 128"
+                                        << "-bufsize 1024k";
+    QTest::newRow("-g") << "-g 250"
+                        << "-g 250";
+    QTest::newRow("-qscale") << "-qscale 25"
+                             << "-q:v 25";
+    QTest::newRow("-maxrate kbit") << "-maxrate 1500"
+                                   << "-maxrate 1500k";
     QTest::newRow("-deinterlace") << "-deinterlace"
-                                  << "-vf " + ownRate(0) + "yadif=deint=interlaced,scale=w='max(2,trunc(iw*sar/2)*2)':"
-                                     "h='max(2,trunc(ih/2)*2)',setsar=1";
-    QTest::newRow("-sameq") << "-sameq" << "-q:v 2";
-    QTest::newRow("-sameq wins over -b") << "-b 360 -sameq" << "-q:v 2";
-    QTest::newRow("-vcodec renamed") << "-vcodec h264" << "-c:v libx264 -pix_fmt yuv420p";
-    QTest::newRow("-vcodec as is") << "-vcodec wmv2" << "-c:v wmv2";
-    QTest::newRow("-atag") << "-atag 0x0055" << "-tag:a 0x0055";
-    QTest::newRow("-ab kbit") << "-ab 64" << "-b:a 64k";
-    QTest::newRow("-ar") << "-ar 44100" << "-ar 44100";
-    QTest::newRow("-ac") << "-ac 2" << "-ac 2";
-    QTest::newRow("-acodec renamed") << "-acodec mp3" << "-c:a libmp3lame";
-    QTest::newRow("-pix_fmt dropped") << "-pix_fmt rgb24" << "";
-    QTest::newRow("-loop_output outside GIF") << "-loop_output 0" << "";
+                                  << "-vf " + ownRate(0) +
+                                         "yadif=deint=interlaced,scale=w='max(2,trunc(iw*sar/2)*2)':"
+                                         "h='max(2,trunc(ih/2)*2)',setsar=1";
+    QTest::newRow("-sameq") << "-sameq"
+                            << "-q:v 2";
+    QTest::newRow("-sameq wins over -b") << "-b 360 -sameq"
+                                         << "-q:v 2";
+    QTest::newRow("-vcodec renamed") << "-vcodec h264"
+                                     << "-c:v libx264 -pix_fmt yuv420p";
+    QTest::newRow("-vcodec as is") << "-vcodec wmv2"
+                                   << "-c:v wmv2";
+    QTest::newRow("-atag") << "-atag 0x0055"
+                           << "-tag:a 0x0055";
+    QTest::newRow("-ab kbit") << "-ab 64"
+                              << "-b:a 64k";
+    QTest::newRow("-ar") << "-ar 44100"
+                         << "-ar 44100";
+    QTest::newRow("-ac") << "-ac 2"
+                         << "-ac 2";
+    QTest::newRow("-acodec renamed") << "-acodec mp3"
+                                     << "-c:a libmp3lame";
+    QTest::newRow("-pix_fmt dropped") << "-pix_fmt rgb24"
+                                      << "";
+    QTest::newRow("-loop_output outside GIF") << "-loop_output 0"
+                                              << "";
 }
 
 void TestAdapterTranslation::options()
@@ -169,18 +196,18 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
            "-ab 64 -ar 48000 -ac 2 -acodec aac o.avi"
         << true
-        << kVideo + "-c:v libx264 -vf fps=30000/1001," + fit(320, 240)
-               + " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
-                 "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0 -c:a aac -f avi file:/w/o.avi";
+        << kVideo + "-c:v libx264 -vf fps=30000/1001," + fit(320, 240) +
+               " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
+               "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0 -c:a aac -f avi "
+               "file:/w/o.avi";
     QTest::newRow("GIF 160x120: at least one frame, fitted")
         << "-i i.avi -y -s 160x120 -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
-        << "-map 0:V:0 -vf fps=2:eof_action=pass," + fit(160, 120) + "," + kPalette
-               + " -loop 0 -f gif file:/w/o.gif";
+        << "-map 0:V:0 -vf fps=2:eof_action=pass," + fit(160, 120) + "," + kPalette + " -loop 0 -f gif file:/w/o.gif";
     QTest::newRow("GIF same size, deinterlaced, square pixels")
         << "-i i.avi -y -deinterlace -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
         << "-map 0:V:0 -vf yadif=deint=interlaced,fps=2:eof_action=pass,"
-           "scale=w='max(1,trunc(iw*sar/1)*1)':h='max(1,trunc(ih/1)*1)',setsar=1,"
-               + kPalette + " -loop 0 -f gif file:/w/o.gif";
+           "scale=w='max(1,trunc(iw*sar/1)*1)':h='max(1,trunc(ih/1)*1)',setsar=1," +
+               kPalette + " -loop 0 -f gif file:/w/o.gif";
     QTest::newRow("FLV takes flv1 for h263")
         << "-i i.avi -y -vcodec h263 o.flv" << true
         << kVideo + "-c:v flv " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
@@ -189,51 +216,53 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
     QTest::newRow("3GP with AMR-NB")
         << "-i i.avi -y -vcodec h263 -ab 48 -ar 8000 -ac 1 -acodec amr_nb o.3gp" << true
-        << kVideo + "-c:v h263 " + squareAt(30)
-               + "-fpsmax 30 -fps_mode cfr -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb -f 3gp file:/w/o.3gp";
+        << kVideo + "-c:v h263 " + squareAt(30) +
+               "-fpsmax 30 -fps_mode cfr -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP without an AMR-NB encoder")
         << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false
         << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -c:a aac -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP default sound is AMR-NB")
         << "-i i.avi -y o.3gp" << true
-        << kVideo + squareAt(30)
-               + "-fpsmax 30 -fps_mode cfr -c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k -f 3gp file:/w/o.3gp";
+        << kVideo + squareAt(30) +
+               "-fpsmax 30 -fps_mode cfr -c:a libopencore_amrnb -ar 8000 -ac 1 -b:a 12.2k -f 3gp file:/w/o.3gp";
     QTest::newRow("XviD without libxvid")
         << "-i i.avi -y -vcodec xvid o.avi" << false
-        << kVideo + "-c:v mpeg4 -tag:v XVID " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
+        << kVideo + "-c:v mpeg4 -tag:v XVID " + squareAt(60) +
+               "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("XviD with libxvid")
         << "-i i.avi -y -vcodec xvid o.avi" << true
-        << kVideo + "-c:v libxvid " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
+        << kVideo + "-c:v libxvid " + squareAt(60) +
+               "-fpsmax 60 -fps_mode cfr -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
     QTest::newRow("MOV defaults to H.264")
         << "-i i.avi -y -sameq o.mov" << true
         << kVideo + squareAt(60) + "-fpsmax 60 -crf 18 -pix_fmt yuv420p -f mov file:/w/o.mov";
     QTest::newRow("H.264 ignores qscale at a bit rate")
         << "-i i.avi -y -b 400 -s 368x208 -qscale 25 -vcodec h264 o.avi" << true
-        << kVideo + "-c:v libx264 -vf " + ownRate(60) + fit(368, 208)
-               + " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -af aresample=async=1:first_pts=0 -f avi file:/w/o.avi";
+        << kVideo + "-c:v libx264 -vf " + ownRate(60) + fit(368, 208) +
+               " -fpsmax 60 -fps_mode cfr -b:v 400k -pix_fmt yuv420p -bf 0 -af aresample=async=1:first_pts=0 -f avi "
+               "file:/w/o.avi";
     QTest::newRow("RealVideo 2: multiples of 4, a rate that keeps packets small")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm" << true
-        << kVideo + "-c:v rv20 -vf " + ownWholeRate(30) + "scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
-                    "-fpsmax 30 -fps_mode cfr -b:v 3M -maxrate 6M -bufsize 480k -f rm file:/w/o.rm";
+        << kVideo + "-c:v rv20 -vf " + ownWholeRate(30) +
+               "scale=w='max(4,trunc(iw*sar/4)*4)':h='max(4,trunc(ih/4)*4)',setsar=1 "
+               "-fpsmax 30 -fps_mode cfr -b:v 3M -maxrate 6M -bufsize 480k -f rm file:/w/o.rm";
     QTest::newRow("RealMedia keeps a lower maximum rate")
         << "-i i.avi -y -b 300 -maxrate 600 -vcodec rv10 o.rm" << true
-        << kVideo + "-c:v rv10 -vf " + ownWholeRate(30) + "scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
-                    "-fpsmax 30 -fps_mode cfr -b:v 300k -maxrate 600k -bufsize 480k -f rm file:/w/o.rm";
+        << kVideo + "-c:v rv10 -vf " + ownWholeRate(30) +
+               "scale=w='max(16,trunc(iw*sar/16)*16)':h='max(16,trunc(ih/16)*16)',setsar=1 "
+               "-fpsmax 30 -fps_mode cfr -b:v 300k -maxrate 600k -bufsize 480k -f rm file:/w/o.rm";
     QTest::newRow("WAVE is the sound alone")
         << "-i i.avi -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le o.wav" << true
         << "-map 0:a:0 -b:a 128k -ar 41000 -ac 2 -c:a pcm_s16le -f wav file:/w/o.wav";
-    QTest::newRow("MP3 drops picture options")
-        << "-i i.avi -y -s 320x240 -b 300 -acodec mp3 o.MP3" << true
-        << "-map 0:a:0 -c:a libmp3lame -f mp3 file:/w/o.MP3";
-    QTest::newRow("experimental encoder")
-        << "-i i.avi -y -acodec sonic o.mkv" << true
-        << kVideo + squareAt(0) + "-c:a sonic -strict -2 -f matroska file:/w/o.mkv";
+    QTest::newRow("MP3 drops picture options") << "-i i.avi -y -s 320x240 -b 300 -acodec mp3 o.MP3" << true
+                                               << "-map 0:a:0 -c:a libmp3lame -f mp3 file:/w/o.MP3";
+    QTest::newRow("experimental encoder") << "-i i.avi -y -acodec sonic o.mkv" << true
+                                          << kVideo + squareAt(0) + "-c:a sonic -strict -2 -f matroska file:/w/o.mkv";
     QTest::newRow("lossless JPEG needs -strict -1")
         << "-i i.avi -y -vcodec ljpeg o.mkv" << true
         << kVideo + "-c:v ljpeg " + squareAt(0) + "-strict -1 -f matroska file:/w/o.mkv";
-    QTest::newRow("RealAudio 1 at its only rate")
-        << "-i i.avi -y -ar 44100 -ac 2 -acodec real_144 o.ra" << true
-        << "-map 0:a:0 -ar 8000 -ac 1 -c:a real_144 -f rm file:/w/o.ra";
+    QTest::newRow("RealAudio 1 at its only rate") << "-i i.avi -y -ar 44100 -ac 2 -acodec real_144 o.ra" << true
+                                                  << "-map 0:a:0 -ar 8000 -ac 1 -c:a real_144 -f rm file:/w/o.ra";
 }
 
 void TestAdapterTranslation::profilesAndContainers()
@@ -278,14 +307,14 @@ void TestAdapterTranslation::refusals()
 
 void TestAdapterTranslation::pathsStayPlainFiles()
 {
-    const auto t = adapter::translate({"-i", "-in %d put.avi", "-y", "http://x/o%d.avi"},
-                                      [](std::string_view) { return true; }, "/w");
+    const auto t = adapter::translate(
+        {"-i", "-in %d put.avi", "-y", "http://x/o%d.avi"}, [](std::string_view) { return true; }, "/w");
     QCOMPARE(t.status, adapter::Translation::Ok);
     QCOMPARE(t.args[std::size_t(std::find(t.args.begin(), t.args.end(), "-i") - t.args.begin()) + 1],
              std::string("file:/w/-in %d put.avi"));
     QCOMPARE(t.args.back(), std::string("file:/w/http://x/o%d.avi"));
-    const auto absolute =
-        adapter::translate({"-i", "/v/-a.avi", "/o/b.avi"}, [](std::string_view) { return true; }, "/w");
+    const auto absolute = adapter::translate(
+        {"-i", "/v/-a.avi", "/o/b.avi"}, [](std::string_view) { return true; }, "/w");
     QCOMPARE(absolute.args.back(), std::string("file:/o/b.avi"));
     QVERIFY(std::find(absolute.args.begin(), absolute.args.end(), "file:/v/-a.avi") != absolute.args.end());
 }
@@ -297,18 +326,42 @@ void TestAdapterTranslation::outputFormats_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("muxer"); // empty: refused
     QTest::addColumn<QString>("inMessage");
-    QTest::newRow("avi") << "o.avi" << "avi" << "";
-    QTest::newRow("upper case") << "o.MPG" << "mpeg" << "";
-    QTest::newRow("QuickTime") << "o.qt" << "mov" << "";
-    QTest::newRow("Windows Media") << "o.wmv" << "asf" << "";
-    QTest::newRow("RealAudio") << "o.ra" << "rm" << "";
-    QTest::newRow("M4A") << "o.m4a" << "ipod" << "";
-    QTest::newRow("image sequence") << "o.png" << "" << "Cannot write \".png\": FFmpeg writes it as a sequence";
-    QTest::newRow("JPEG sequence") << "o%d.jpg" << "" << "a sequence of files";
-    QTest::newRow("HLS") << "o.m3u8" << "" << "playlist";
-    QTest::newRow("DASH") << "o.mpd" << "" << "playlist";
-    QTest::newRow("unknown") << "o.cda" << "" << "no single-file format is known";
-    QTest::newRow("none") << "o" << "" << "without an extension";
+    QTest::newRow("avi") << "o.avi"
+                         << "avi"
+                         << "";
+    QTest::newRow("upper case") << "o.MPG"
+                                << "mpeg"
+                                << "";
+    QTest::newRow("QuickTime") << "o.qt"
+                               << "mov"
+                               << "";
+    QTest::newRow("Windows Media") << "o.wmv"
+                                   << "asf"
+                                   << "";
+    QTest::newRow("RealAudio") << "o.ra"
+                               << "rm"
+                               << "";
+    QTest::newRow("M4A") << "o.m4a"
+                         << "ipod"
+                         << "";
+    QTest::newRow("image sequence") << "o.png"
+                                    << ""
+                                    << "Cannot write \".png\": FFmpeg writes it as a sequence";
+    QTest::newRow("JPEG sequence") << "o%d.jpg"
+                                   << ""
+                                   << "a sequence of files";
+    QTest::newRow("HLS") << "o.m3u8"
+                         << ""
+                         << "playlist";
+    QTest::newRow("DASH") << "o.mpd"
+                          << ""
+                          << "playlist";
+    QTest::newRow("unknown") << "o.cda"
+                             << ""
+                             << "no single-file format is known";
+    QTest::newRow("none") << "o"
+                          << ""
+                          << "without an extension";
 }
 
 void TestAdapterTranslation::outputFormats()
@@ -333,13 +386,13 @@ void TestAdapterTranslation::formatsStayContained()
     QCOMPARE(run("-i i.avi -y -f image2 o.gif").status, adapter::Translation::BadValue);
     QCOMPARE(run("-i i.avi -y -f hls o.avi").status, adapter::Translation::BadValue);
     QCOMPARE(run("-i i.avi -y -f tee o.avi").status, adapter::Translation::BadValue);
-    const auto whitelist = QString::fromLatin1(formats::inputFormatWhitelist().data(),
-                                               qsizetype(formats::inputFormatWhitelist().size()))
-                               .split(u',');
+    const auto whitelist =
+        QString::fromLatin1(formats::inputFormatWhitelist().data(), qsizetype(formats::inputFormatWhitelist().size()))
+            .split(u',');
     for (std::string_view refused : formats::refusedInputFormats())
         QVERIFY2(!whitelist.contains(QLatin1String(refused.data(), qsizetype(refused.size()))), refused.data());
-    for (const char *common : {"mov", "matroska", "avi", "mpeg", "mpegts", "flv", "ogg", "wav", "mp3", "rm", "asf",
-                               "png_pipe", "voc"})
+    for (const char *common :
+         {"mov", "matroska", "avi", "mpeg", "mpegts", "flv", "ogg", "wav", "mp3", "rm", "asf", "png_pipe", "voc"})
         QVERIFY2(whitelist.contains(QLatin1String(common)), common);
 }
 
@@ -412,83 +465,100 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::addColumn<QStringList>("expected"); // parts of the line after the input, in order
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("two pictures, the second the default")
-        << "-i i.avi -y o.mkv" << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
+        << "-i i.avi -y o.mkv"
+        << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
     QTest::newRow("two sounds, the second the default")
-        << "-i i.avi -y o.mkv" << "P S S*" << QStringList{"-map 0:V:0 -map 0:2 -vf"} << QStringList{"0:a"};
+        << "-i i.avi -y o.mkv"
+        << "P S S*" << QStringList{"-map 0:V:0 -map 0:2 -vf"} << QStringList{"0:a"};
     // The first of each kind is named as such: the command the adapter runs
     // before it knows the streams, which then goes on.
-    QTest::newRow("both defaults first")
-        << "-i i.avi -y o.mkv" << "P* P S* S" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:0", "0:2"};
+    QTest::newRow("both defaults first") << "-i i.avi -y o.mkv"
+                                         << "P* P S* S" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"}
+                                         << QStringList{"0:0", "0:2"};
     QTest::newRow("cover art before the picture, even flagged")
-        << "-i i.avi -y o.mkv" << "C* P S" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:0"};
+        << "-i i.avi -y o.mkv"
+        << "C* P S" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:0"};
     QTest::newRow("cover art only: FFmpeg is asked for a picture it cannot find")
-        << "-i i.avi -y o.mkv" << "S C" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:1"};
+        << "-i i.avi -y o.mkv"
+        << "S C" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{"0:1"};
     QTest::newRow("no sound: the sound is optional")
-        << "-i i.avi -y o.mkv" << "P" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{};
+        << "-i i.avi -y o.mkv"
+        << "P" << QStringList{"-map 0:V:0 -map 0:a:0? -vf"} << QStringList{};
     QTest::newRow("a second sound after cover art")
-        << "-i i.avi -y o.mkv" << "C P S S*" << QStringList{"-map 0:V:0 -map 0:3 -vf"} << QStringList{};
+        << "-i i.avi -y o.mkv"
+        << "C P S S*" << QStringList{"-map 0:V:0 -map 0:3 -vf"} << QStringList{};
     QTest::newRow("no sound for a sound profile: FFmpeg is asked for one")
-        << "-i i.avi -y -acodec mp3 o.mp3" << "P" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{};
+        << "-i i.avi -y -acodec mp3 o.mp3"
+        << "P" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{};
     QTest::newRow("MP3 keeps the cover as an attached picture")
-        << "-i i.avi -y -acodec mp3 o.mp3" << "S C"
-        << QStringList{"-map 0:a:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -c:a libmp3lame -f mp3"}
+        << "-i i.avi -y -acodec mp3 o.mp3"
+        << "S C" << QStringList{"-map 0:a:0 -map 0:1 -c:v copy -disposition:v:0 attached_pic -c:a libmp3lame -f mp3"}
         << QStringList{};
-    QTest::newRow("M4A and FLAC too")
-        << "-i i.avi -y -acodec flac o.flac" << "C S*"
-        << QStringList{"-map 0:a:0 -map 0:0 -c:v copy -disposition:v:0 attached_pic"} << QStringList{};
+    QTest::newRow("M4A and FLAC too") << "-i i.avi -y -acodec flac o.flac"
+                                      << "C S*"
+                                      << QStringList{"-map 0:a:0 -map 0:0 -c:v copy -disposition:v:0 attached_pic"}
+                                      << QStringList{};
     QTest::newRow("a sound profile takes the default-flagged sound")
-        << "-i i.avi -y -acodec mp3 o.mp3" << "S S*" << QStringList{"-map 0:1 -c:a libmp3lame"} << QStringList{"0:a"};
+        << "-i i.avi -y -acodec mp3 o.mp3"
+        << "S S*" << QStringList{"-map 0:1 -c:a libmp3lame"} << QStringList{"0:a"};
     QTest::newRow("Opus keeps it as a picture comment")
-        << "-i i.avi -y -acodec opus o.opus" << "S C"
-        << QStringList{"-map 0:a:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock(), " -c:a libopus"}
+        << "-i i.avi -y -acodec opus o.opus"
+        << "S C" << QStringList{"-map 0:a:0 -metadata METADATA_BLOCK_PICTURE=" + pictureBlock(), " -c:a libopus"}
         << QStringList{"0:1"};
     QTest::newRow("WAVE has no place for it")
-        << "-i i.avi -y -f wav -acodec pcm_s16le o.wav" << "S C" << QStringList{"-map 0:a:0 -c:a pcm_s16le"}
-        << QStringList{"0:1", "METADATA", "-c:v"};
+        << "-i i.avi -y -f wav -acodec pcm_s16le o.wav"
+        << "S C" << QStringList{"-map 0:a:0 -c:a pcm_s16le"} << QStringList{"0:1", "METADATA", "-c:v"};
     QTest::newRow("a fixed rate: fps first, so a held last frame keeps its time")
-        << "-i i.avi -y -r 11 -s 176x144 -vcodec h263 o.3gp" << "P@1 S"
-        << QStringList{"-vf fps=11,scale=", " -r 11 -fps_mode cfr"} << QStringList{"-fpsmax"};
+        << "-i i.avi -y -r 11 -s 176x144 -vcodec h263 o.3gp"
+        << "P@1 S" << QStringList{"-vf fps=11,scale=", " -r 11 -fps_mode cfr"} << QStringList{"-fpsmax"};
     QTest::newRow("the input's own rate, under the container's ceiling")
-        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv" << "P@1 S" << QStringList{"-vf " + ownRate(60) + "scale=", " -fpsmax 60 -fps_mode cfr"}
-        << QStringList{"fps=1"};
+        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv"
+        << "P@1 S" << QStringList{"-vf " + ownRate(60) + "scale=", " -fpsmax 60 -fps_mode cfr"} << QStringList{"fps=1"};
     QTest::newRow("RealVideo never under 10 frames a second")
-        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 "}
-        << QStringList{};
+        << "-i i.avi -y -sameq -vcodec rv20 o.rm"
+        << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 "} << QStringList{};
     QTest::newRow("RealVideo at or over 10 frames a second keeps its rate")
-        << "-i i.avi -y -sameq -vcodec rv20 o.rm" << "P@10 S" << QStringList{"-vf " + ownWholeRate(30), "-fpsmax 30"} << QStringList{"fps=10"};
+        << "-i i.avi -y -sameq -vcodec rv20 o.rm"
+        << "P@10 S" << QStringList{"-vf " + ownWholeRate(30), "-fpsmax 30"} << QStringList{"fps=10"};
     // RealMedia's header holds whole frames a second: 29.97 would be declared
     // as 29, and a full decode then stumbles once a second.
     QTest::newRow("RealMedia at a fractional rate takes the nearest whole one")
-        << "-i i.avi -y -r 29.97 -sameq -vcodec rv20 o.rm" << "P@30 S" << QStringList{"-vf fps=30,", " -r 30 "}
-        << QStringList{"1001"};
+        << "-i i.avi -y -r 29.97 -sameq -vcodec rv20 o.rm"
+        << "P@30 S" << QStringList{"-vf fps=30,", " -r 30 "} << QStringList{"1001"};
     QTest::newRow("RealMedia rounds a rate half a frame up")
-        << "-i i.avi -y -r 12.5 -sameq -vcodec rv20 o.rm" << "P@30 S" << QStringList{"-vf fps=13,", " -r 13 "}
-        << QStringList{"12.5"};
+        << "-i i.avi -y -r 12.5 -sameq -vcodec rv20 o.rm"
+        << "P@30 S" << QStringList{"-vf fps=13,", " -r 13 "} << QStringList{"12.5"};
     // VP9 would keep a 4:4:4 or 10-bit source as it is, in profiles few
     // players decode; the alpha plane stays where there is one.
     QTest::newRow("WebM pictures in 4:2:0")
-        << "-i i.avi -y -sameq o.webm" << "P@25 S" << QStringList{",setsar=1,format=yuv420p|yuva420p -"}
-        << QStringList{"-pix_fmt"};
+        << "-i i.avi -y -sameq o.webm"
+        << "P@25 S" << QStringList{",setsar=1,format=yuv420p|yuva420p -"} << QStringList{"-pix_fmt"};
     QTest::newRow("other encoders take the picture's own format")
-        << "-i i.avi -y -sameq -vcodec mpeg4 o.avi" << "P@25 S" << QStringList{",setsar=1 "} << QStringList{"format="};
+        << "-i i.avi -y -sameq -vcodec mpeg4 o.avi"
+        << "P@25 S" << QStringList{",setsar=1 "} << QStringList{"format="};
     QTest::newRow("other containers keep a fractional rate")
-        << "-i i.avi -y -r 29.97 -sameq -vcodec wmv2 o.wmv" << "P@30 S" << QStringList{"-vf fps=30000/1001,", " -r 30000/1001 "}
-        << QStringList{};
+        << "-i i.avi -y -r 29.97 -sameq -vcodec wmv2 o.wmv"
+        << "P@30 S" << QStringList{"-vf fps=30000/1001,", " -r 30000/1001 "} << QStringList{};
     QTest::newRow("three unlabelled channels get a layout")
-        << "-i i.avi -y -acodec opus o.opus" << "S3u" << QStringList{"-af channelmap=channel_layout=3.0,aformat=channel_layouts=" + kOpusLayouts + " -c:a libopus"}
+        << "-i i.avi -y -acodec opus o.opus"
+        << "S3u"
+        << QStringList{"-af channelmap=channel_layout=3.0,aformat=channel_layouts=" + kOpusLayouts + " -c:a libopus"}
         << QStringList{};
     QTest::newRow("labelled channels stay as they are")
-        << "-i i.avi -y -acodec opus o.opus" << "S3" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
+        << "-i i.avi -y -acodec opus o.opus"
+        << "S3" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
         << QStringList{"channelmap"};
     QTest::newRow("two unlabelled channels are plain stereo")
-        << "-i i.avi -y -acodec opus o.opus" << "S2u" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
+        << "-i i.avi -y -acodec opus o.opus"
+        << "S2u" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
         << QStringList{"channelmap"};
     // Encoders that refuse layouts they do not know get the nearest they take.
     QTest::newRow("WMA takes two channels at most")
-        << "-i i.avi -y -acodec wmav2 o.wma" << "S3" << QStringList{"-af aformat=channel_layouts=mono|stereo -c:a wmav2"}
-        << QStringList{};
+        << "-i i.avi -y -acodec wmav2 o.wma"
+        << "S3" << QStringList{"-af aformat=channel_layouts=mono|stereo -c:a wmav2"} << QStringList{};
     QTest::newRow("MP3's encoder converts by itself")
-        << "-i i.avi -y -acodec mp3 o.mp3" << "S3" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"-af"};
+        << "-i i.avi -y -acodec mp3 o.mp3"
+        << "S3" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"-af"};
 }
 
 void TestAdapterTranslation::streamsFromTheInput()
@@ -498,7 +568,8 @@ void TestAdapterTranslation::streamsFromTheInput()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, absent);
     const adapter::InputStreams in = inputOf(input);
-    const auto t = adapter::translate(toStd(old), [](std::string_view) { return true; }, "/w", &in);
+    const auto t = adapter::translate(
+        toStd(old), [](std::string_view) { return true; }, "/w", &in);
     QCOMPARE(t.status, adapter::Translation::Ok);
     const QString line = afterInput(t);
     qsizetype from = 0;
@@ -516,19 +587,32 @@ void TestAdapterTranslation::sizesAtTheirLimits_data()
 {
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("refusal"); // empty: translated
-    QTest::newRow("two pixels") << "-s 2x2" << "";
-    QTest::newRow("one pixel wide") << "-s 1x2" << "invalid frame size";
-    QTest::newRow("one pixel high") << "-s 2x1" << "invalid frame size";
-    QTest::newRow("H.264 even") << "-s 322x240 -vcodec h264" << "";
-    QTest::newRow("H.264 odd width") << "-s 321x240 -vcodec h264" << "multiples of 2";
-    QTest::newRow("H.264 odd height") << "-s 320x241 -vcodec h264" << "multiples of 2";
-    QTest::newRow("RealVideo 1 at 16") << "-s 176x144 -vcodec rv10" << "";
-    QTest::newRow("RealVideo 1 at 8") << "-s 184x144 -vcodec rv10" << "multiples of 16";
-    QTest::newRow("RealVideo 2 at 4") << "-s 180x144 -vcodec rv20" << "";
-    QTest::newRow("RealVideo 2 at 2") << "-s 178x144 -vcodec rv20" << "multiples of 4";
-    QTest::newRow("H.263 listed size") << "-s 704x576 -vcodec h263" << "";
-    QTest::newRow("H.263 part of a listed size") << "-s 04x576 -vcodec h263" << "takes only these frame sizes";
-    QTest::newRow("H.263 other size") << "-s 352x287 -vcodec h263" << "takes only these frame sizes";
+    QTest::newRow("two pixels") << "-s 2x2"
+                                << "";
+    QTest::newRow("one pixel wide") << "-s 1x2"
+                                    << "invalid frame size";
+    QTest::newRow("one pixel high") << "-s 2x1"
+                                    << "invalid frame size";
+    QTest::newRow("H.264 even") << "-s 322x240 -vcodec h264"
+                                << "";
+    QTest::newRow("H.264 odd width") << "-s 321x240 -vcodec h264"
+                                     << "multiples of 2";
+    QTest::newRow("H.264 odd height") << "-s 320x241 -vcodec h264"
+                                      << "multiples of 2";
+    QTest::newRow("RealVideo 1 at 16") << "-s 176x144 -vcodec rv10"
+                                       << "";
+    QTest::newRow("RealVideo 1 at 8") << "-s 184x144 -vcodec rv10"
+                                      << "multiples of 16";
+    QTest::newRow("RealVideo 2 at 4") << "-s 180x144 -vcodec rv20"
+                                      << "";
+    QTest::newRow("RealVideo 2 at 2") << "-s 178x144 -vcodec rv20"
+                                      << "multiples of 4";
+    QTest::newRow("H.263 listed size") << "-s 704x576 -vcodec h263"
+                                       << "";
+    QTest::newRow("H.263 part of a listed size") << "-s 04x576 -vcodec h263"
+                                                 << "takes only these frame sizes";
+    QTest::newRow("H.263 other size") << "-s 352x287 -vcodec h263"
+                                      << "takes only these frame sizes";
 }
 
 void TestAdapterTranslation::sizesAtTheirLimits()
@@ -555,7 +639,8 @@ void TestAdapterTranslation::plainInputsKeepTheFirstCommand_data()
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("same");
-    const QString zune = "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -vcodec h264 -ab 64 -ar 48000 -ac 2 -acodec aac o.mp4";
+    const QString zune =
+        "-i i.avi -y -b 1500 -r 29.97 -s 320x240 -vcodec h264 -ab 64 -ar 48000 -ac 2 -acodec aac o.mp4";
     const QString mp3 = "-i i.avi -y -ab 192 -acodec mp3 o.mp3";
     QTest::newRow("picture and sound") << zune << "P S" << true;
     QTest::newRow("both flagged") << zune << "P* S*" << true;
@@ -599,8 +684,7 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
-    QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n")
-                                                      << true;
+    QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 
 void TestAdapterTranslation::streamReports()

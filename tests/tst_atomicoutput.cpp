@@ -4,7 +4,7 @@
 // attacks need a name to swap: these runs use the hidden-name temporary file
 // that folders without nameless files get.
 
-#include "AtomicOutput.h"
+#include "job/AtomicOutput.h"
 
 #include <QtTest>
 
@@ -253,7 +253,8 @@ void TestAtomicOutput::killedRunLeavesNothingOfItsOwn_data()
     QTest::newRow("hidden name") << false << QString() << QStringList();
     // What someone else put at a name is theirs.
     QTest::newRow("reservation written to") << false << "reservation" << QStringList{"clip.avi"};
-    QTest::newRow("hidden name swapped") << false << "temporary" << QStringList() /* its name, known once the run began */;
+    QTest::newRow("hidden name swapped") << false << "temporary"
+                                         << QStringList() /* its name, known once the run began */;
 }
 
 // A run whose process is killed outright (here, a child of the test that

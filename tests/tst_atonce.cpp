@@ -2,8 +2,8 @@
 // profile against a list written apart from the encoder table, and the
 // custom format's codec and extension.
 
-#include "AtOnce.h"
-#include "ProfileCatalogue.h"
+#include "conversion/AtOnce.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
 

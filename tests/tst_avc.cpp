@@ -1,11 +1,10 @@
 // The encoder job against a fake encoder: preconditions, outcomes, cancel,
 // heavy output, and the settings' life cycle.
 
-#include "AVC.h"
 #include "TestSupport.h"
+#include "job/AVC.h"
 
 #include <QtTest>
-
 
 namespace {
 
@@ -105,10 +104,14 @@ void TestAVC::preconditionsInOrder_data()
     QTest::addColumn<QString>("dest");
     QTest::addColumn<bool>("encoderPresent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("both empty") << "" << "" << false << "No source filename defined";
-    QTest::newRow("no dest") << "in.avi" << "" << false << "No destination filename defined";
-    QTest::newRow("no encoder") << "in.avi" << "out.avi" << false << "Unable to locate avformat.dll";
-    QTest::newRow("no source, encoder there") << "" << "out.avi" << true << "No source filename defined";
+    QTest::newRow("both empty") << ""
+                                << "" << false << "No source filename defined";
+    QTest::newRow("no dest") << "in.avi"
+                             << "" << false << "No destination filename defined";
+    QTest::newRow("no encoder") << "in.avi"
+                                << "out.avi" << false << "Unable to locate avformat.dll";
+    QTest::newRow("no source, encoder there") << ""
+                                              << "out.avi" << true << "No source filename defined";
 }
 
 void TestAVC::preconditionsInOrder()
@@ -136,7 +139,8 @@ void TestAVC::outcomes_data()
     QTest::addColumn<QString>("last");
     QTest::newRow("success") << QByteArray("ok") << "Complete";
     QTest::newRow("ends at once, output no media")
-        << QByteArray("quick") << "Error: Conversion failed: the output cannot be read back (Invalid data found when processing input)";
+        << QByteArray("quick")
+        << "Error: Conversion failed: the output cannot be read back (Invalid data found when processing input)";
     // The check reads the streams: the log plays no part.
     QTest::newRow("no log, whole output") << QByteArray("mute") << "Complete";
     QTest::newRow("no log, short output")
@@ -146,8 +150,8 @@ void TestAVC::outcomes_data()
         << QByteArray("random") << "Error: Conversion failed: the output cannot be read back (";
     QTest::newRow("fails with a message")
         << QByteArray("fail") << "Error: Conversion failed: in.avi: Invalid data found when processing input";
-    QTest::newRow("fails silently")
-        << QByteArray("silentfail") << "Error: Conversion failed: the encoder ended with exit code 4";
+    QTest::newRow("fails silently") << QByteArray("silentfail")
+                                    << "Error: Conversion failed: the encoder ended with exit code 4";
     QTest::newRow("crashes") << QByteArray("crash") << "Error: Conversion failed: the encoder stopped unexpectedly";
     QTest::newRow("success, but short")
         << QByteArray("short") << "Error: Conversion failed: the output's sound is 12.0 s long, the input's 10.0 s";
@@ -309,15 +313,18 @@ void TestAVC::progressFromEncoderFigures()
 void TestAVC::checkThatCannotRunIsAFailure_data()
 {
     QTest::addColumn<QByteArray>("probeMode"); // empty: no probe at all
-    QTest::addColumn<QString>("why"); // a regular expression
+    QTest::addColumn<QString>("why");          // a regular expression
     QTest::newRow("probe missing") << QByteArray() << "reelwise-probe is missing";
     // Whether its end is seen before the encoder's or after is a race.
     QTest::newRow("probe exits at once")
-        << QByteArray("exit") << "reelwise-probe ended (before the output was ready|without an answer) \\(exit code 0\\)";
+        << QByteArray("exit")
+        << "reelwise-probe ended (before the output was ready|without an answer) \\(exit code 0\\)";
     QTest::newRow("probe crashes") << QByteArray("crash") << "reelwise-probe stopped unexpectedly";
     QTest::newRow("probe paused past its limit") << QByteArray("pause") << "reelwise-probe gave no answer within 1 s";
-    QTest::newRow("probe ends silently") << QByteArray("silent") << "reelwise-probe ended without an answer \\(exit code 3\\)";
-    QTest::newRow("probe talks nonsense") << QByteArray("garbage") << "reelwise-probe gave an answer that makes no sense";
+    QTest::newRow("probe ends silently") << QByteArray("silent")
+                                         << "reelwise-probe ended without an answer \\(exit code 3\\)";
+    QTest::newRow("probe talks nonsense")
+        << QByteArray("garbage") << "reelwise-probe gave an answer that makes no sense";
 }
 
 void TestAVC::checkThatCannotRunIsAFailure()

@@ -1,9 +1,9 @@
 // The button as a widget: stored properties, property sets, and mouse,
 // keyboard and access-key input driven through real events.
 
-#include "AccessKey.h"
-#include "Button.h"
-#include "PropertyBag.h"
+#include "controls/PropertyBag.h"
+#include "controls/button/AccessKey.h"
+#include "controls/button/Button.h"
 
 #include <QDialog>
 #include <QFrame>

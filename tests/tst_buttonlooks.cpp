@@ -2,9 +2,9 @@
 // readable pressed captions of scheme 1, the ellipse of style 13, drawing at
 // twice the pixels, and the see-through style over the widgets behind it.
 
-#include "Button.h"
-#include "ButtonRenderer.h"
-#include "SystemColors.h"
+#include "controls/button/Button.h"
+#include "controls/button/ButtonRenderer.h"
+#include "controls/button/SystemColors.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The button's drawing, checked pixel by pixel on its own image.
 
-#include "ButtonRenderer.h"
-#include "ColorMath.h"
-#include "PictureTransfer.h"
+#include "controls/button/ButtonRenderer.h"
+#include "controls/button/ColorMath.h"
+#include "controls/button/PictureTransfer.h"
 
 #include <QtTest>
 
@@ -231,9 +231,8 @@ void TestButtonPainting::windowShapes_data()
     QTest::newRow("1") << 1 << corners << QList<QPoint>{{1, 0}, {0, 1}, {98, 29}};
     QTest::newRow("14") << 14 << corners << QList<QPoint>{{1, 0}};
     QTest::newRow("5") << 5 << QList<QPoint>{{99, 0}, {0, 29}} << QList<QPoint>{{0, 0}, {99, 29}};
-    QTest::newRow("3") << 3
-                       << QList<QPoint>{{0, 0}, {1, 0}, {0, 1}, {98, 0}, {99, 0}, {99, 1}, {0, 29}, {1, 29}, {0, 28},
-                                        {98, 29}, {99, 29}, {99, 28}}
+    QTest::newRow("3") << 3 << QList<QPoint>{{0, 0},  {1, 0},  {0, 1},  {98, 0},  {99, 0},  {99, 1},
+                                             {0, 29}, {1, 29}, {0, 28}, {98, 29}, {99, 29}, {99, 28}}
                        << QList<QPoint>{{1, 1}, {2, 0}, {98, 1}, {97, 29}};
     QTest::newRow("4") << 4 << QList<QPoint>{{1, 0}, {99, 28}} << QList<QPoint>{{2, 0}};
     QTest::newRow("13 ellipse") << 13 << QList<QPoint>{{0, 0}, {2, 2}, {99, 29}} << QList<QPoint>{{50, 0}, {1, 15}};
@@ -290,8 +289,8 @@ ButtonPicture solidPicture(int w, int h, QRgb colour)
     return ButtonPicture::fromImage(img);
 }
 
-QRgb transferOne(QRgb picture, QRgb background, qint64 transparent, qint64 solid, bool darkOnly, bool grey,
-                 bool blend, bool useMask = true)
+QRgb transferOne(QRgb picture, QRgb background, qint64 transparent, qint64 solid, bool darkOnly, bool grey, bool blend,
+                 bool useMask = true)
 {
     QImage dest(1, 1, QImage::Format_RGB32);
     dest.fill(background);

@@ -1,10 +1,10 @@
 // The dialog control's open and save dialogs: inputs, results, cancel.
 
-#include "PropertyBag.h"
-#include "cmdopen.h"
+#include "controls/PropertyBag.h"
+#include "controls/dialogs/cmdopen.h"
 
-#include <QtTest>
 #include <QFileDialog>
+#include <QtTest>
 
 class TestCmdopen : public QObject
 {
@@ -183,8 +183,8 @@ void TestCmdopen::convertedFilterKept()
 {
     cmdopen cd;
     cd.Filter = "Video|*.avi|All|*.*";
-    QCOMPARE(cmdopen::ConvertFilter(cd.Filter), QStringLiteral("Video") + QChar(0) + "*.avi" + QChar(0) + "All" +
-                                                    QChar(0) + "*.*");
+    QCOMPARE(cmdopen::ConvertFilter(cd.Filter),
+             QStringLiteral("Video") + QChar(0) + "*.avi" + QChar(0) + "All" + QChar(0) + "*.*");
     cmdopen::setNextAnswer(std::nullopt);
     cd.ShowOpen();
     // The converted text is what the property holds afterwards.

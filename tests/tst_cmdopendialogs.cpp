@@ -1,13 +1,13 @@
 // The dialog control's font, colour, page setup and printer dialogs, answered
 // through its seam, and each real Qt dialog opened and closed once.
 
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
 
-#include <QtTest>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QtTest>
 
 namespace {
 
@@ -52,8 +52,7 @@ void closeNextDialog(QObject *context, bool accept)
 }
 
 // Works the next modal dialog as a person would, then presses OK.
-template <typename Work>
-void workNextDialog(QObject *context, Work work)
+template <typename Work> void workNextDialog(QObject *context, Work work)
 {
     QTimer::singleShot(0, context, [context, work] {
         if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
@@ -203,8 +202,8 @@ void TestCmdopenDialogs::printerSettingsOneByOne()
     target.refuse = "orientation";
     const QStringList refused = applyPrinterSettings(target, PrinterSettings());
     QCOMPARE(refused, QStringList{"orientation"});
-    QCOMPARE(target.applied, (QStringList{"copies", "duplex", "paper size", "print quality", "colour mode",
-                                          "paper source"}));
+    QCOMPARE(target.applied,
+             (QStringList{"copies", "duplex", "paper size", "print quality", "colour mode", "paper source"}));
 }
 
 void TestCmdopenDialogs::printerChoiceBecomesCurrent()

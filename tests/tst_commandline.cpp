@@ -3,16 +3,16 @@
 // against the window's own reading of the stored options, the batch's exit
 // status and summary, and the profile summaries.
 
-#include "ArgumentBytes.h"
-#include "BatchConversion.h"
-#include "CustomOptions.h"
-#include "DisplayCheck.h"
-#include "Form1.h"
-#include "ProfileCatalogue.h"
-#include "ProfileListing.h"
-#include "ProfileSuggestions.h"
-#include "StoredOptions.h"
 #include "TestSupport.h"
+#include "app/CustomOptions.h"
+#include "app/StoredOptions.h"
+#include "cli/ArgumentBytes.h"
+#include "cli/BatchConversion.h"
+#include "cli/DisplayCheck.h"
+#include "cli/ProfileListing.h"
+#include "cli/ProfileSuggestions.h"
+#include "profiles/ProfileCatalogue.h"
+#include "window/Form1.h"
 
 #include <QCommandLineParser>
 #include <QtTest>

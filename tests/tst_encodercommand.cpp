@@ -1,4 +1,4 @@
-#include "EncoderCommand.h"
+#include "job/EncoderCommand.h"
 
 #include <QtTest>
 
@@ -18,25 +18,43 @@ private slots:
 void TestEncoderCommand::everyOptionInItsPlace()
 {
     JobSettings s;
-    s.SourceFile = "in"; s.DestFile = "out";
-    s.VideoBitrate = "b"; s.VideoFrameRate = "r"; s.VideoSize = "s"; s.VideoFourCCTag = "vtag";
-    s.VideoAspectRatio = "aspect"; s.VideoBitrateTolerance = "bt"; s.ForceFormat = "f"; s.TargetFormat = "target";
-    s.RateControlBuffer = "bufsize"; s.GroupOfPictureSize = "g"; s.VideoQuantiserScale = "qscale";
-    s.MaxVideoBitrate = "maxrate"; s.DeInterlace = true; s.SameQuality = true; s.VideoCodec = "vcodec";
-    s.AudioFourCCTag = "atag"; s.AudioBitrate = "ab"; s.AudioSamples = "ar"; s.AudioChannels = "ac";
+    s.SourceFile = "in";
+    s.DestFile = "out";
+    s.VideoBitrate = "b";
+    s.VideoFrameRate = "r";
+    s.VideoSize = "s";
+    s.VideoFourCCTag = "vtag";
+    s.VideoAspectRatio = "aspect";
+    s.VideoBitrateTolerance = "bt";
+    s.ForceFormat = "f";
+    s.TargetFormat = "target";
+    s.RateControlBuffer = "bufsize";
+    s.GroupOfPictureSize = "g";
+    s.VideoQuantiserScale = "qscale";
+    s.MaxVideoBitrate = "maxrate";
+    s.DeInterlace = true;
+    s.SameQuality = true;
+    s.VideoCodec = "vcodec";
+    s.AudioFourCCTag = "atag";
+    s.AudioBitrate = "ab";
+    s.AudioSamples = "ar";
+    s.AudioChannels = "ac";
     s.AudioCodec = "acodec";
-    const QStringList expected{"-i", "in", "-y", "-b", "b", "-r", "r", "-s", "s", "-vtag", "vtag",
-                               "-aspect", "aspect", "-bt", "bt", "-f", "f", "-target", "target",
-                               "-bufsize", "bufsize", "-g", "g", "-qscale", "qscale", "-maxrate", "maxrate",
-                               "-deinterlace", "-sameq", "-vcodec", "vcodec", "-atag", "atag", "-ab", "ab",
-                               "-ar", "ar", "-ac", "ac", "-acodec", "acodec", "out"};
+    const QStringList expected{"-i",     "in",      "-y",      "-b",      "b",        "-r",       "r",
+                               "-s",     "s",       "-vtag",   "vtag",    "-aspect",  "aspect",   "-bt",
+                               "bt",     "-f",      "f",       "-target", "target",   "-bufsize", "bufsize",
+                               "-g",     "g",       "-qscale", "qscale",  "-maxrate", "maxrate",  "-deinterlace",
+                               "-sameq", "-vcodec", "vcodec",  "-atag",   "atag",     "-ab",      "ab",
+                               "-ar",    "ar",      "-ac",     "ac",      "-acodec",  "acodec",   "out"};
     QCOMPARE(EncoderCommand::arguments(s, true), expected);
 }
 
 void TestEncoderCommand::overwriteOnlyAddsY()
 {
     JobSettings s;
-    s.SourceFile = "in"; s.DestFile = "out"; s.VideoBitrate = "360";
+    s.SourceFile = "in";
+    s.DestFile = "out";
+    s.VideoBitrate = "360";
     QStringList with = EncoderCommand::arguments(s, true);
     const QStringList without = EncoderCommand::arguments(s, false);
     QCOMPARE(with.takeAt(2), QStringLiteral("-y"));
@@ -69,8 +87,7 @@ void TestEncoderCommand::valuesStayOneArgument()
     s.SourceFile = "-" + value + ".avi";
     s.DestFile = value + ".avi";
     s.VideoBitrate = value;
-    QCOMPARE(EncoderCommand::arguments(s, false),
-             (QStringList{"-i", s.SourceFile, "-b", value, s.DestFile}));
+    QCOMPARE(EncoderCommand::arguments(s, false), (QStringList{"-i", s.SourceFile, "-b", value, s.DestFile}));
 }
 
 void TestEncoderCommand::gifForm_data()

@@ -1,7 +1,7 @@
 // The reason a failed run gives, picked from FFmpeg's real output: one
 // transcript per kind of failure, kept in tests/fixtures/ffmpeg.
 
-#include "FailureReason.h"
+#include "job/FailureReason.h"
 
 #include <QtTest>
 
@@ -27,8 +27,7 @@ void TestFailureReason::fromTranscripts_data()
     QTest::newRow("an encoder's own error, then generic lines")
         << "wmv2-odd-width" << OutputKind::Both << "[wmv2] width must be multiple of 2";
     QTest::newRow("a muxer's refusal, then advice and a queue notice")
-        << "flv-refuses-codec" << OutputKind::Both
-        << "[flv] Codec mpeg4 is not supported in the official FLV";
+        << "flv-refuses-codec" << OutputKind::Both << "[flv] Codec mpeg4 is not supported in the official FLV";
     QTest::newRow("a muxer's limit, then statistics")
         << "realmedia-packet-too-large" << OutputKind::Both
         << "[rm] Muxing packets larger than 64 kB (80035) is not supported";
@@ -108,11 +107,16 @@ void TestFailureReason::handedFilesNamed_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("input as a URL") << "file:/proc/self/fd/5: Invalid data found when processing input"
                                     << "/in/clip.avi: Invalid data found when processing input";
-    QTest::newRow("output as a path") << "cannot write /proc/self/fd/12: full" << "cannot write /out/clip.mp4: full";
-    QTest::newRow("both") << "/proc/self/fd/5 -> file:/proc/self/fd/12" << "/in/clip.avi -> /out/clip.mp4";
-    QTest::newRow("a longer number is another file") << "/proc/self/fd/51 x" << "/proc/self/fd/51 x";
-    QTest::newRow("a descriptor not handed") << "/proc/self/fd/7: odd" << "/proc/self/fd/7: odd";
-    QTest::newRow("nothing to name") << "moov atom not found" << "moov atom not found";
+    QTest::newRow("output as a path") << "cannot write /proc/self/fd/12: full"
+                                      << "cannot write /out/clip.mp4: full";
+    QTest::newRow("both") << "/proc/self/fd/5 -> file:/proc/self/fd/12"
+                          << "/in/clip.avi -> /out/clip.mp4";
+    QTest::newRow("a longer number is another file") << "/proc/self/fd/51 x"
+                                                     << "/proc/self/fd/51 x";
+    QTest::newRow("a descriptor not handed") << "/proc/self/fd/7: odd"
+                                             << "/proc/self/fd/7: odd";
+    QTest::newRow("nothing to name") << "moov atom not found"
+                                     << "moov atom not found";
 }
 
 void TestFailureReason::handedFilesNamed()

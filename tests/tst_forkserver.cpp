@@ -2,8 +2,8 @@
 // would have had, the client ends as the forked run ended, and nothing
 // outlives the one who wants the answer.
 
-#include "ForkRequest.h"
 #include "TestSupport.h"
+#include "ipc/ForkRequest.h"
 
 #include <QDir>
 #include <QFile>

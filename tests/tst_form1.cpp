@@ -1,13 +1,13 @@
 // The main window on real widgets under the offscreen platform, with a
 // private settings file and a fake encoder in a private program folder.
 
-#include "AVC.h"
-#include "Button.h"
-#include "ListRunner.h"
-#include "DetailsDialog.h"
-#include "ElidedLabel.h"
 #include "Form1Fixture.h"
-#include "ProfileCatalogue.h"
+#include "controls/button/Button.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "profiles/ProfileCatalogue.h"
+#include "window/DetailsDialog.h"
+#include "window/ElidedLabel.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -22,8 +22,8 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -189,7 +189,9 @@ void TestForm1::listsInOrder()
     QVERIFY(c9->itemData(dvr, Qt::ForegroundRole).isValid());
     QVERIFY(!c9->itemData(c9->findText(QStringLiteral(".avi")), Qt::ToolTipRole).isValid());
     auto *c2 = Form1Fixture::find<QComboBox>(*f, "Combo2");
-    QVERIFY2(c2->itemData(c2->findText(QStringLiteral("vp3")), Qt::ToolTipRole).toString().contains(QLatin1String("no encoder")),
+    QVERIFY2(c2->itemData(c2->findText(QStringLiteral("vp3")), Qt::ToolTipRole)
+                 .toString()
+                 .contains(QLatin1String("no encoder")),
              "vp3 greyed with its reason");
     QVERIFY(!c2->itemData(c2->findText(QStringLiteral("mpeg4")), Qt::ToolTipRole).isValid());
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->itemText(62), QStringLiteral("mpeg4"));

@@ -1,13 +1,13 @@
 // Several files in the window: converted one after another, with a summary,
 // a failure among them, a cancel in the middle, and a drop of several.
 
-#include "AVC.h"
-#include "Button.h"
-#include "DetailsDialog.h"
-#include "ElidedLabel.h"
 #include "Form1Fixture.h"
-#include "ListRunner.h"
-#include "ProfileCatalogue.h"
+#include "controls/button/Button.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "profiles/ProfileCatalogue.h"
+#include "window/DetailsDialog.h"
+#include "window/ElidedLabel.h"
 
 #include <QAccessible>
 #include <QCheckBox>

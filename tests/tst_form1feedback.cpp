@@ -1,13 +1,13 @@
 // What the window tells the user: messages in full, the written file, the
 // browse filters, the greyed panel, restored entries, named and readable controls.
 
-#include "AVC.h"
-#include "Button.h"
-#include "ListRunner.h"
-#include "DetailsDialog.h"
-#include "ElidedLabel.h"
 #include "Form1Fixture.h"
-#include "ProfileCatalogue.h"
+#include "controls/button/Button.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "profiles/ProfileCatalogue.h"
+#include "window/DetailsDialog.h"
+#include "window/ElidedLabel.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -3,16 +3,16 @@
 // screen reader, the channels choice, the default output folder, and
 // closing or Escape while a conversion runs.
 
-#include "AVC.h"
-#include "Button.h"
-#include "DefaultOutputFolder.h"
-#include "DetailsDialog.h"
-#include "ElidedLabel.h"
-#include "FileListModel.h"
 #include "Form1Fixture.h"
-#include "StoredOptions.h"
-#include "ListRunner.h"
-#include "ShortStatus.h"
+#include "app/DefaultOutputFolder.h"
+#include "app/StoredOptions.h"
+#include "controls/button/Button.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "window/DetailsDialog.h"
+#include "window/ElidedLabel.h"
+#include "window/FileListModel.h"
+#include "window/ShortStatus.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -362,15 +362,15 @@ void TestForm1List::tabOrderAndKeys()
         if (w == text1)
             break;
         // An editable list's own text box stands for the list.
-        if (w->objectName().isEmpty()
-            && (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+        if (w->objectName().isEmpty() &&
+            (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
             w = w->parentWidget();
         order << w->objectName();
     }
     // The channels are one stop; the arrow keys move within them.
-    QCOMPARE(order, (QStringList{"Text1",  "Command8", "Text2",   "AtOnce",   "Combo1",   "Command4",    "Command5",  "Combo2",
-                                 "Combo3", "Combo7",   "Combo8",  "Combo9",   "Check1",      "Check2",    "Combo4",
-                                 "Combo5", "Combo6",   "Option1", "FileList", "RemoveFiles", "ClearFiles"}));
+    QCOMPARE(order, (QStringList{"Text1",  "Command8", "Text2",  "AtOnce",  "Combo1",   "Command4",    "Command5",
+                                 "Combo2", "Combo3",   "Combo7", "Combo8",  "Combo9",   "Check1",      "Check2",
+                                 "Combo4", "Combo5",   "Combo6", "Option1", "FileList", "RemoveFiles", "ClearFiles"}));
     // Enter on a focused button presses that button.
     Form1Fixture::find<QPushButton>(*f, "Command4")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

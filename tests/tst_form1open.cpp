@@ -3,8 +3,8 @@
 // command line's.
 
 #include "Form1Fixture.h"
-#include "LaunchArguments.h"
-#include "WindowStart.h"
+#include "cli/LaunchArguments.h"
+#include "program/WindowStart.h"
 
 #include <QApplication>
 

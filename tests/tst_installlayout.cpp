@@ -2,8 +2,8 @@
 // helpers in its private folder (relative to its own, so any prefix works) or
 // beside it; the default output folder never among installed programs.
 
-#include "DefaultOutputFolder.h"
-#include "HelperFolder.h"
+#include "app/DefaultOutputFolder.h"
+#include "job/HelperFolder.h"
 
 #include <QDir>
 #include <QFile>

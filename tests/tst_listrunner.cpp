@@ -2,10 +2,10 @@
 // to each file ("fail", "hang", "slow"), and the real output probe: outcomes,
 // names, order, several at once against one at a time, cancel, release.
 
-#include "AVC.h"
-#include "AtOnce.h"
-#include "ListRunner.h"
 #include "TestSupport.h"
+#include "conversion/AtOnce.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
 
 #include <QtTest>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "OutputNaming.h"
+#include "conversion/OutputNaming.h"
 
 #include <QtTest>
 
@@ -26,18 +26,42 @@ void TestOutputNaming::firstName_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("same extension") << "holiday.avi" << ".avi" << "holiday.avi";
-    QTest::newRow("other extension") << "holiday.wmv" << ".avi" << "holiday.avi";
-    QTest::newRow("upper case") << "CLIP.AVI" << ".avi" << "CLIP.avi";
-    QTest::newRow("four letters") << "clip.mpeg" << ".avi" << "clip.avi";
-    QTest::newRow("two letters") << "clip.qt" << ".avi" << "clip.avi";
-    QTest::newRow("no extension") << "movie" << ".mp3" << "movie.mp3";
-    QTest::newRow("extension inside the name") << "my.avi.clip.mpg" << ".avi" << "my.avi.clip.avi";
-    QTest::newRow("space before the dot") << "my clip .avi" << ".avi" << "my clip.avi";
-    QTest::newRow("hidden") << ".hidden" << ".avi" << ".hidden.avi";
-    QTest::newRow("empty extension") << "holiday.avi" << "" << "holiday";
-    QTest::newRow("extension without dot") << "holiday.avi" << "avi" << "holidayavi";
-    QTest::newRow("short name") << "a.b" << ".avi" << "a.avi";
+    QTest::newRow("same extension") << "holiday.avi"
+                                    << ".avi"
+                                    << "holiday.avi";
+    QTest::newRow("other extension") << "holiday.wmv"
+                                     << ".avi"
+                                     << "holiday.avi";
+    QTest::newRow("upper case") << "CLIP.AVI"
+                                << ".avi"
+                                << "CLIP.avi";
+    QTest::newRow("four letters") << "clip.mpeg"
+                                  << ".avi"
+                                  << "clip.avi";
+    QTest::newRow("two letters") << "clip.qt"
+                                 << ".avi"
+                                 << "clip.avi";
+    QTest::newRow("no extension") << "movie"
+                                  << ".mp3"
+                                  << "movie.mp3";
+    QTest::newRow("extension inside the name") << "my.avi.clip.mpg"
+                                               << ".avi"
+                                               << "my.avi.clip.avi";
+    QTest::newRow("space before the dot") << "my clip .avi"
+                                          << ".avi"
+                                          << "my clip.avi";
+    QTest::newRow("hidden") << ".hidden"
+                            << ".avi"
+                            << ".hidden.avi";
+    QTest::newRow("empty extension") << "holiday.avi"
+                                     << ""
+                                     << "holiday";
+    QTest::newRow("extension without dot") << "holiday.avi"
+                                           << "avi"
+                                           << "holidayavi";
+    QTest::newRow("short name") << "a.b"
+                                << ".avi"
+                                << "a.avi";
     QTest::newRow("non-ASCII") << QString::fromUtf8("Ürlaub ñ.mov") << ".avi" << QString::fromUtf8("Ürlaub ñ.avi");
 }
 
@@ -101,9 +125,12 @@ void TestOutputNaming::folderJoinedWithOneSeparator_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no separator") << "/tmp/out" << "/tmp/out/x.avi";
-    QTest::newRow("separator") << "/tmp/out/" << "/tmp/out/x.avi";
-    QTest::newRow("empty") << "" << "x.avi";
+    QTest::newRow("no separator") << "/tmp/out"
+                                  << "/tmp/out/x.avi";
+    QTest::newRow("separator") << "/tmp/out/"
+                               << "/tmp/out/x.avi";
+    QTest::newRow("empty") << ""
+                           << "x.avi";
 }
 
 void TestOutputNaming::folderJoinedWithOneSeparator()
@@ -124,8 +151,8 @@ void TestOutputNaming::danglingLinkIsTaken()
 void TestOutputNaming::missingFolderIsAClearError()
 {
     QTemporaryDir dir;
-    const auto r = OutputNaming::reserve(dir.filePath(QStringLiteral("missing")), QStringLiteral("v.mov"),
-                                         QStringLiteral(".avi"));
+    const auto r =
+        OutputNaming::reserve(dir.filePath(QStringLiteral("missing")), QStringLiteral("v.mov"), QStringLiteral(".avi"));
     QVERIFY(r.path.isEmpty());
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot create the output file")), qPrintable(r.error));
 }

@@ -3,8 +3,8 @@
 // tags or logs, unequal picture and sound, one-frame results, and outputs
 // that are not what they claim.
 
-#include "OutputVerifier.h"
 #include "TestSupport.h"
+#include "job/OutputVerifier.h"
 
 #include <QtTest>
 
@@ -90,15 +90,15 @@ void TestOutputVerifier::initTestCase()
     QVERIFY(ffmpeg(picture(6) + sound(6) + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", path("whole.ts")}));
     QVERIFY(QFile::copy(path("whole.ts"), path("cut.ts")) && cutToAThird(path("cut.ts")));
     // A length in the tags that the streams do not have.
-    QVERIFY(ffmpeg(picture(6) + sound(6)
-                   + QStringList{"-c:v", "flv", "-c:a", "libmp3lame", "-metadata", "duration=2.0", "-metadata",
-                                 "Duration=00:00:02.00", path("forged.flv")}));
+    QVERIFY(ffmpeg(picture(6) + sound(6) +
+                   QStringList{"-c:v", "flv", "-c:a", "libmp3lame", "-metadata", "duration=2.0", "-metadata",
+                               "Duration=00:00:02.00", path("forged.flv")}));
     QVERIFY(QFile::copy(path("forged.flv"), path("cutforged.flv")) && cutToAThird(path("cutforged.flv")));
     // A variable bit rate MP3 without the header that states its length:
     // loud noise first, then silence, so that FFmpeg's estimate from the bit
     // rate says about 7 s of the 20.
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "anoisesrc=d=20:a=0.8,volume=enable='gt(t,1)':volume=0", "-c:a",
-                    "libmp3lame", "-q:a", "0", "-write_xing", "0", path("noxing.mp3")}));
+    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "anoisesrc=d=20:a=0.8,volume=enable='gt(t,1)':volume=0", "-c:a", "libmp3lame",
+                    "-q:a", "0", "-write_xing", "0", path("noxing.mp3")}));
     QVERIFY(ffmpeg(picture(8) + sound(2) + mpeg4 + QStringList{"-c:a", "mp2", path("longpicture.avi")}));
     QVERIFY(ffmpeg(picture(2) + sound(8) + mpeg4 + QStringList{"-c:a", "mp2", path("longsound.avi")}));
     QVERIFY(ffmpeg(picture(0.1) + sound(0.1) + mpeg4 + QStringList{"-c:a", "mp2", path("tenth.avi")}));
@@ -139,36 +139,73 @@ void TestOutputVerifier::verdicts_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("problem"); // a regular expression; empty for a good output
 
-    QTest::newRow("whole, sound only") << "whole.avi" << "six.mp3" << "";
-    QTest::newRow("within half a second") << "whole.avi" << "almostsix.mp3" << "";
-    QTest::newRow("a third of the sound")
-        << "whole.avi" << "two.mp3" << "^the output's sound is 2\\.\\d s long, the input's 6\\.0 s$";
-    QTest::newRow("truncated AVI")
-        << "cut.avi" << "two.mp3" << "^the input is damaged: only 2\\.\\d s of its 6\\.0 s can be read$";
-    QTest::newRow("truncated WAVE")
-        << "cut.wav" << "two.mp3" << "^the input is damaged: only 2\\.\\d s of its 6\\.0 s can be read$";
-    QTest::newRow("truncated MPEG-TS") << "cut.ts" << "two.mp3" << "^the input is damaged: it breaks off after 2\\.\\d s$";
+    QTest::newRow("whole, sound only") << "whole.avi"
+                                       << "six.mp3"
+                                       << "";
+    QTest::newRow("within half a second") << "whole.avi"
+                                          << "almostsix.mp3"
+                                          << "";
+    QTest::newRow("a third of the sound") << "whole.avi"
+                                          << "two.mp3"
+                                          << "^the output's sound is 2\\.\\d s long, the input's 6\\.0 s$";
+    QTest::newRow("truncated AVI") << "cut.avi"
+                                   << "two.mp3"
+                                   << "^the input is damaged: only 2\\.\\d s of its 6\\.0 s can be read$";
+    QTest::newRow("truncated WAVE") << "cut.wav"
+                                    << "two.mp3"
+                                    << "^the input is damaged: only 2\\.\\d s of its 6\\.0 s can be read$";
+    QTest::newRow("truncated MPEG-TS") << "cut.ts"
+                                       << "two.mp3"
+                                       << "^the input is damaged: it breaks off after 2\\.\\d s$";
     // The tags say 2 s: neither a whole input nor a 2 s output may pass by them.
     QTest::newRow("forged tag, short output")
-        << "forged.flv" << "short.flv" << "^the output's (picture|sound) is 2\\.\\d s long, the input's 6\\.0 s$";
+        << "forged.flv"
+        << "short.flv"
+        << "^the output's (picture|sound) is 2\\.\\d s long, the input's 6\\.0 s$";
     QTest::newRow("forged tag, truncated input")
-        << "cutforged.flv" << "two.mp3" << "^the input is damaged: only 2\\.\\d s of its 6\\.\\d s can be read$";
-    QTest::newRow("VBR MP3 without a length header") << "noxing.mp3" << "twenty.wav" << "";
-    QTest::newRow("picture longer than sound, to sound") << "longpicture.avi" << "two.mp3" << "";
-    QTest::newRow("picture shorter than sound, to GIF") << "longsound.avi" << "two.gif" << "";
+        << "cutforged.flv"
+        << "two.mp3"
+        << "^the input is damaged: only 2\\.\\d s of its 6\\.\\d s can be read$";
+    QTest::newRow("VBR MP3 without a length header") << "noxing.mp3"
+                                                     << "twenty.wav"
+                                                     << "";
+    QTest::newRow("picture longer than sound, to sound") << "longpicture.avi"
+                                                         << "two.mp3"
+                                                         << "";
+    QTest::newRow("picture shorter than sound, to GIF") << "longsound.avi"
+                                                        << "two.gif"
+                                                        << "";
     QTest::newRow("picture shorter than sound, GIF too long")
-        << "longsound.avi" << "eight.gif" << "^the output's picture is 8\\.0 s long, the input's 2\\.0 s$";
-    QTest::newRow("a tenth of a second to one frame") << "tenth.avi" << "oneframe.gif" << "";
-    QTest::newRow("still picture to GIF") << "still.png" << "still.gif" << "";
-    QTest::newRow("timestamps start again")
-        << "whole.avi" << "twice.ts" << "^the output's picture timestamps stop increasing at \\d+\\.\\d+ s$";
-    QTest::newRow("no picture and no sound") << "whole.avi" << "words.mkv" << "^the output carries no picture and no sound$";
-    QTest::newRow("not media") << "whole.avi" << "noise.avi" << "^the output cannot be read back \\(.+\\)$";
-    QTest::newRow("picture the input lacks") << "whole.wav" << "two.gif" << "^the output carries a picture the input does not have$";
-    QTest::newRow("input not media")
-        << "noise.avi" << "two.mp3" << "^the output could not be checked: the input cannot be read \\(.+\\)$";
-    QTest::newRow("no output") << "whole.avi" << "missing.mp3" << "^the output file was not written$";
-    QTest::newRow("empty output") << "whole.avi" << "words.srt.empty" << "^the output file is empty$";
+        << "longsound.avi"
+        << "eight.gif"
+        << "^the output's picture is 8\\.0 s long, the input's 2\\.0 s$";
+    QTest::newRow("a tenth of a second to one frame") << "tenth.avi"
+                                                      << "oneframe.gif"
+                                                      << "";
+    QTest::newRow("still picture to GIF") << "still.png"
+                                          << "still.gif"
+                                          << "";
+    QTest::newRow("timestamps start again") << "whole.avi"
+                                            << "twice.ts"
+                                            << "^the output's picture timestamps stop increasing at \\d+\\.\\d+ s$";
+    QTest::newRow("no picture and no sound") << "whole.avi"
+                                             << "words.mkv"
+                                             << "^the output carries no picture and no sound$";
+    QTest::newRow("not media") << "whole.avi"
+                               << "noise.avi"
+                               << "^the output cannot be read back \\(.+\\)$";
+    QTest::newRow("picture the input lacks") << "whole.wav"
+                                             << "two.gif"
+                                             << "^the output carries a picture the input does not have$";
+    QTest::newRow("input not media") << "noise.avi"
+                                     << "two.mp3"
+                                     << "^the output could not be checked: the input cannot be read \\(.+\\)$";
+    QTest::newRow("no output") << "whole.avi"
+                               << "missing.mp3"
+                               << "^the output file was not written$";
+    QTest::newRow("empty output") << "whole.avi"
+                                  << "words.srt.empty"
+                                  << "^the output file is empty$";
 }
 
 void TestOutputVerifier::verdicts()
@@ -248,7 +285,8 @@ void TestOutputVerifier::interruptEndsAPausedCheck()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FAKE_PROBE_MODE"), QStringLiteral("pause"));
     program.setProcessEnvironment(environment);
-    program.start(folder.filePath("reelwise"), {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), path("whole.wav")});
+    program.start(folder.filePath("reelwise"),
+                  {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), path("whole.wav")});
     QVERIFY(program.waitForStarted());
     // The encoder has written its file: the run now waits on the probe.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), 20000);
@@ -264,12 +302,19 @@ void TestOutputVerifier::describesEveryVerdict_data()
 {
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("text");
-    QTest::newRow("ok") << "ok" << "";
-    QTest::newRow("damaged") << "damaged 3.320 10.000" << "the input is damaged: only 3.3 s of its 10.0 s can be read";
-    QTest::newRow("short times") << "length sound 0.125 0.640" << "the output's sound is 0.13 s long, the input's 0.64 s";
-    QTest::newRow("ok with more") << "ok then" << "the output could not be checked: reelwise-probe gave an answer that makes no sense";
-    QTest::newRow("old answer") << "duration 12.5" << "the output could not be checked: reelwise-probe gave an answer that makes no sense";
-    QTest::newRow("nothing") << "" << "the output could not be checked: reelwise-probe gave an answer that makes no sense";
+    QTest::newRow("ok") << "ok"
+                        << "";
+    QTest::newRow("damaged") << "damaged 3.320 10.000"
+                             << "the input is damaged: only 3.3 s of its 10.0 s can be read";
+    QTest::newRow("short times") << "length sound 0.125 0.640"
+                                 << "the output's sound is 0.13 s long, the input's 0.64 s";
+    QTest::newRow("ok with more")
+        << "ok then"
+        << "the output could not be checked: reelwise-probe gave an answer that makes no sense";
+    QTest::newRow("old answer") << "duration 12.5"
+                                << "the output could not be checked: reelwise-probe gave an answer that makes no sense";
+    QTest::newRow("nothing") << ""
+                             << "the output could not be checked: reelwise-probe gave an answer that makes no sense";
 }
 
 void TestOutputVerifier::describesEveryVerdict()

@@ -1,11 +1,11 @@
 // Profiles applied to the job and the start of a conversion, checked as the
 // argument vectors the encoder receives.
 
-#include "AVC.h"
-#include "ConversionStarter.h"
-#include "EncoderCommand.h"
-#include "ProfileCatalogue.h"
 #include "TestSupport.h"
+#include "conversion/ConversionStarter.h"
+#include "job/AVC.h"
+#include "job/EncoderCommand.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
 
@@ -69,15 +69,20 @@ void TestProfileCatalogue::profileOptions_data()
         << "Zune MPEG-4 AVC"
         << "-i IN -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
            "-ab 64 -ar 48000 -ac 2 -acodec aac OUT";
-    QTest::newRow("GIF 160x120 (worked example)")
-        << "Animated GIF (160x120) GIF" << "-i IN -y -s 160x120 -f gif OUT";
-    QTest::newRow("GIF same as input has no size") << "Animated GIF (Same as Input) GIF" << "-i IN -y -f gif OUT";
+    QTest::newRow("GIF 160x120 (worked example)") << "Animated GIF (160x120) GIF"
+                                                  << "-i IN -y -s 160x120 -f gif OUT";
+    QTest::newRow("GIF same as input has no size") << "Animated GIF (Same as Input) GIF"
+                                                   << "-i IN -y -f gif OUT";
     QTest::newRow("WAVE at 41000") << "WAVE Sound (WAV)"
                                    << "-i IN -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le OUT";
-    QTest::newRow("MP3") << "MP3 Sound (MP3)" << "-i IN -y -f mp3 -ab 128 -ar 44100 -ac 2 -acodec mp3 OUT";
-    QTest::newRow("iPod Nano") << "iPOD Nano (MP3)" << "-i IN -y -acodec mp3 OUT";
-    QTest::newRow("iPod Mini") << "iPOD Mini (MP3)" << "-i IN -y -acodec mp3 OUT";
-    QTest::newRow("iPod Shuffle") << "iPOD Shuffle (MP3)" << "-i IN -y -acodec mp3 OUT";
+    QTest::newRow("MP3") << "MP3 Sound (MP3)"
+                         << "-i IN -y -f mp3 -ab 128 -ar 44100 -ac 2 -acodec mp3 OUT";
+    QTest::newRow("iPod Nano") << "iPOD Nano (MP3)"
+                               << "-i IN -y -acodec mp3 OUT";
+    QTest::newRow("iPod Mini") << "iPOD Mini (MP3)"
+                               << "-i IN -y -acodec mp3 OUT";
+    QTest::newRow("iPod Shuffle") << "iPOD Shuffle (MP3)"
+                                  << "-i IN -y -acodec mp3 OUT";
     QTest::newRow("3G2") << "3G2 (for Mobile)"
                          << "-i IN -y -b 120 -r 11 -s 176x144 -bt 60 -vcodec mpeg4 -ab 48 -ar 8000 -ac 1 "
                             "-acodec amr_nb OUT";
@@ -90,11 +95,14 @@ void TestProfileCatalogue::profileOptions_data()
     QTest::newRow("MOV") << "QuickTime MOV"
                          << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -ab 48 -ar 44100 -ac 2 "
                             "-acodec aac OUT";
-    QTest::newRow("RM") << "RM (RealONE/RealPlayer)" << "-i IN -y -deinterlace -sameq -vcodec rv20 -ar 44100 -ac 2 OUT";
-    QTest::newRow("WMV best") << "WMV(WindowsMedia-Best Quality)" << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ac 2 OUT";
+    QTest::newRow("RM") << "RM (RealONE/RealPlayer)"
+                        << "-i IN -y -deinterlace -sameq -vcodec rv20 -ar 44100 -ac 2 OUT";
+    QTest::newRow("WMV best") << "WMV(WindowsMedia-Best Quality)"
+                              << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ac 2 OUT";
     QTest::newRow("WMV compatible") << "WMV(WindowsMedia-Compatible)"
                                     << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ar 44100 -ac 2 OUT";
-    QTest::newRow("MPEG best") << "MPEG (Best Quality)" << "-i IN -y -r 29.97 -deinterlace -sameq -vcodec mpeg1video -ac 2 OUT";
+    QTest::newRow("MPEG best") << "MPEG (Best Quality)"
+                               << "-i IN -y -r 29.97 -deinterlace -sameq -vcodec mpeg1video -ac 2 OUT";
     QTest::newRow("iPhone") << "iPhone Video"
                             << "-i IN -y -b 1200 -s 320x240 -aspect 4:3 -vcodec mpeg4 -ab 80 -ar 44100 -ac 2 "
                                "-acodec aac OUT";
@@ -118,9 +126,12 @@ void TestProfileCatalogue::notProfiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "" << "Error:  is not defined.";
-    QTest::newRow("lower case") << "zune wmv" << "Error: zune wmv is not defined.";
-    QTest::newRow("trailing space") << "Zune WMV " << "Error: Zune WMV  is not defined.";
+    QTest::newRow("empty") << ""
+                           << "Error:  is not defined.";
+    QTest::newRow("lower case") << "zune wmv"
+                                << "Error: zune wmv is not defined.";
+    QTest::newRow("trailing space") << "Zune WMV "
+                                    << "Error: Zune WMV  is not defined.";
 }
 
 void TestProfileCatalogue::notProfiles()
@@ -156,8 +167,7 @@ void TestProfileCatalogue::customFormat_data()
         << " 25" << true << false << 2
         << "-i IN -y -b 360 -r  25 -s 320x240 -vcodec mpeg4 -ab 128 -ar 44100 -ac 1 -acodec mp2 OUT";
     QTest::newRow("no channels, empty rate")
-        << "" << false << false << 0
-        << "-i IN -y -b 360 -s 320x240 -vcodec mpeg4 -ab 128 -ar 44100 -acodec mp2 OUT";
+        << "" << false << false << 0 << "-i IN -y -b 360 -s 320x240 -vcodec mpeg4 -ab 128 -ar 44100 -acodec mp2 OUT";
 }
 
 void TestProfileCatalogue::customFormat()
@@ -168,9 +178,17 @@ void TestProfileCatalogue::customFormat()
     QFETCH(int, sameQuality);
     QFETCH(QString, options);
     CustomSettings c;
-    c.videoCodec = "mpeg4"; c.videoBitrate = "360"; c.frameRate = frameRate; c.frameSize = "320x240";
-    c.extension = ".avi"; c.audioCodec = "mp2"; c.audioBitrate = "128"; c.sampleRate = "44100";
-    c.mono = mono; c.stereo = stereo; c.sameQuality = sameQuality;
+    c.videoCodec = "mpeg4";
+    c.videoBitrate = "360";
+    c.frameRate = frameRate;
+    c.frameSize = "320x240";
+    c.extension = ".avi";
+    c.audioCodec = "mp2";
+    c.audioBitrate = "128";
+    c.sampleRate = "44100";
+    c.mono = mono;
+    c.stereo = stereo;
+    c.sameQuality = sameQuality;
     QCOMPARE(optionsOf(QStringLiteral("Custom Format"), c), options);
 }
 
@@ -179,12 +197,18 @@ void TestProfileCatalogue::descriptionsSayWhatIsMade_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("starts");
-    QTest::newRow("M4A") << "M4A Sound (AAC)" << "M4A, no video, audio aac";
-    QTest::newRow("Opus") << "Opus Sound (OPUS)" << "OPUS, no video, audio opus";
-    QTest::newRow("FLAC") << "FLAC Sound (Lossless)" << "FLAC, no video, audio flac";
-    QTest::newRow("MP3") << "MP3 Sound (MP3)" << "MP3, no video, audio mp3";
-    QTest::newRow("GIF") << "Animated GIF (64x48) GIF" << "GIF, video default codec 64x48, no audio";
-    QTest::newRow("MP4") << "MP4 Video (H.264/AAC)" << "MP4, video h264 input size, audio aac";
+    QTest::newRow("M4A") << "M4A Sound (AAC)"
+                         << "M4A, no video, audio aac";
+    QTest::newRow("Opus") << "Opus Sound (OPUS)"
+                          << "OPUS, no video, audio opus";
+    QTest::newRow("FLAC") << "FLAC Sound (Lossless)"
+                          << "FLAC, no video, audio flac";
+    QTest::newRow("MP3") << "MP3 Sound (MP3)"
+                         << "MP3, no video, audio mp3";
+    QTest::newRow("GIF") << "Animated GIF (64x48) GIF"
+                         << "GIF, video default codec 64x48, no audio";
+    QTest::newRow("MP4") << "MP4 Video (H.264/AAC)"
+                         << "MP4, video h264 input size, audio aac";
 }
 
 void TestProfileCatalogue::descriptionsSayWhatIsMade()

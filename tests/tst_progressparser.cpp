@@ -1,5 +1,5 @@
-#include "OutputLines.h"
-#include "ProgressParser.h"
+#include "job/OutputLines.h"
+#include "job/ProgressParser.h"
 
 #include <QtTest>
 
@@ -56,11 +56,10 @@ void TestProgressParser::realOutput_data()
                        "frame=  300 fps=150 q=-0.0 size=    1024KiB time=00:00:10.00 bitrate= 838.9kbits/s speed=5x"}
         << true << 0.5;
     QTest::newRow("audio only stats")
-        << QStringList{duration, "size=     256kB time=00:00:15.00 bitrate= 139.8kbits/s speed=  42x"} << true
-        << 0.75;
-    QTest::newRow("machine readable")
-        << QStringList{duration, "out_time_us=4000000", "out_time_ms=5000000", "out_time=00:00:06.000000"}
-        << true << 0.3;
+        << QStringList{duration, "size=     256kB time=00:00:15.00 bitrate= 139.8kbits/s speed=  42x"} << true << 0.75;
+    QTest::newRow("machine readable") << QStringList{duration, "out_time_us=4000000", "out_time_ms=5000000",
+                                                     "out_time=00:00:06.000000"}
+                                      << true << 0.3;
     QTest::newRow("progress end") << QStringList{duration, "out_time_us=1000000", "progress=end"} << true << 1.0;
     QTest::newRow("no duration")
         << QStringList{"  Duration: N/A, start: 0.000000, bitrate: N/A",
@@ -70,13 +69,13 @@ void TestProgressParser::realOutput_data()
         << QStringList{duration, "Output #0, avi, to 'out.avi':", "  Duration: 00:00:05.00, start: 0.000000",
                        "frame=  150 fps=0.0 q=2.0 size=     512kB time=00:00:05.00 bitrate= 838.9kbits/s"}
         << true << 0.25;
-    QTest::newRow("time N/A")
-        << QStringList{duration, "frame=    0 fps=0.0 q=0.0 size=       0kB time=N/A bitrate=N/A speed=N/A"} << true
-        << 0.0;
-    QTest::newRow("negative time")
-        << QStringList{duration, "size=       0kB time=-00:00:00.02 bitrate=N/A speed=N/A"} << true << 0.0;
-    QTest::newRow("time in a file name")
-        << QStringList{duration, "Input #0, avi, from 'time=00:00:19.00.avi':"} << true << 0.0;
+    QTest::newRow("time N/A") << QStringList{duration,
+                                             "frame=    0 fps=0.0 q=0.0 size=       0kB time=N/A bitrate=N/A speed=N/A"}
+                              << true << 0.0;
+    QTest::newRow("negative time") << QStringList{duration, "size=       0kB time=-00:00:00.02 bitrate=N/A speed=N/A"}
+                                   << true << 0.0;
+    QTest::newRow("time in a file name") << QStringList{duration, "Input #0, avi, from 'time=00:00:19.00.avi':"} << true
+                                         << 0.0;
 }
 
 void TestProgressParser::realOutput()

@@ -1,4 +1,4 @@
-#include "ProgressText.h"
+#include "window/ProgressText.h"
 
 #include <QtTest>
 
@@ -40,7 +40,8 @@ void TestProgressText::listFormat_data()
     QTest::addColumn<double>("elapsed");
     QTest::addColumn<QString>("text");
     // Second of four files, half through it: 3/8 of the list in 30 s leaves 50 s.
-    QTest::newRow("the list's time, the file's share") << 0.5 << 0.375 << 30.0 << QString::fromUtf8("50% \u00b7 0:50 left");
+    QTest::newRow("the list's time, the file's share")
+        << 0.5 << 0.375 << 30.0 << QString::fromUtf8("50% \u00b7 0:50 left");
     QTest::newRow("a new file starts") << 0.0 << 0.25 << 20.0 << QString::fromUtf8("0% \u00b7 1:00 left");
     QTest::newRow("last file done") << 1.0 << 1.0 << 90.0 << "100%";
 }

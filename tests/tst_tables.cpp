@@ -1,9 +1,9 @@
 // The adapter's and the format library's tables, row by row, against lists
 // written here apart from them, and against what FFmpeg itself can encode.
 
-#include "AdapterTables.h"
-#include "FormatTables.h"
 #include "TestSupport.h"
+#include "encoder/AdapterTables.h"
+#include "formats/FormatTables.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The probe's verdicts on surveys made by hand: each tolerance and threshold
 // at its edge and one step past it, and each kind of answer.
 
-#include "Verdict.h"
+#include "probe/Verdict.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 // them every style once more at 200 % (a screen of device pixel ratio 2).
 // Usage: button_gallery OUTPUT.png
 
-#include "ButtonRenderer.h"
+#include "controls/button/ButtonRenderer.h"
 
 #include <QGuiApplication>
 #include <QPainter>

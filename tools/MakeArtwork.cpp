@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const bool ok = background().save(dir + "/background.jpg", "JPG", 88) && icon(64).save(dir + "/reelwise.png")
-                    && icon(256).save(dir + "/reelwise-256.png");
+    const bool ok = background().save(dir + "/background.jpg", "JPG", 88) && icon(64).save(dir + "/reelwise.png") &&
+                    icon(256).save(dir + "/reelwise-256.png");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
-#include "CustomOptions.h"
+#include "app/CustomOptions.h"
 
-#include "StoredOptions.h"
+#include "app/StoredOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "DefaultOutputFolder.h"
+#include "app/DefaultOutputFolder.h"
 
-#include "HelperFolder.h"
+#include "job/HelperFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

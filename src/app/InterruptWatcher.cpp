@@ -1,4 +1,4 @@
-#include "InterruptWatcher.h"
+#include "app/InterruptWatcher.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "SettingsFileGuard.h"
+#include "app/SettingsFileGuard.h"
 
 #include <QCoreApplication>
 #include <QFile>

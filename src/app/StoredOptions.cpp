@@ -1,6 +1,6 @@
-#include "StoredOptions.h"
+#include "app/StoredOptions.h"
 
-#include "SettingsFileGuard.h"
+#include "app/SettingsFileGuard.h"
 
 #include <QFileInfo>
 #include <QSettings>

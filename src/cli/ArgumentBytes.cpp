@@ -1,4 +1,4 @@
-#include "ArgumentBytes.h"
+#include "cli/ArgumentBytes.h"
 
 namespace ArgumentBytes {
 

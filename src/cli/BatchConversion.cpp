@@ -1,8 +1,8 @@
-#include "BatchConversion.h"
+#include "cli/BatchConversion.h"
 
-#include "Console.h"
-#include "InterruptWatcher.h"
-#include "ShownName.h"
+#include "app/InterruptWatcher.h"
+#include "cli/Console.h"
+#include "cli/ShownName.h"
 
 #include <QEventLoop>
 
@@ -30,8 +30,9 @@ int BatchConversion::run()
         const ListRunner::Item &item = runner.items()[index];
         // Names are shown escaped: a name is never a terminal command or a line of its own.
         const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
-        Console::out(count > 1 ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
-                               : tr("Converting %1\n      to %2\n").arg(input, output));
+        Console::out(count > 1
+                         ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
+                         : tr("Converting %1\n      to %2\n").arg(input, output));
     });
     connect(&runner, &ListRunner::listProgress, &loop, [&](double fraction, bool known) {
         if (runner.summary().running == 0)

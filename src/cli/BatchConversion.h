@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomSettings.h"
-#include "ListRunner.h"
+#include "conversion/ListRunner.h"
+#include "profiles/CustomSettings.h"
 
 #include <QList>
 #include <QObject>

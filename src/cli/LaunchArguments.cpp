@@ -1,4 +1,4 @@
-#include "LaunchArguments.h"
+#include "cli/LaunchArguments.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "ProfileListing.h"
+#include "cli/ProfileListing.h"
 
-#include "ProfileCatalogue.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QCoreApplication>
 #include <QStringList>

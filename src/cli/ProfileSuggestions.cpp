@@ -1,4 +1,4 @@
-#include "ProfileSuggestions.h"
+#include "cli/ProfileSuggestions.h"
 
 #include <algorithm>
 #include <vector>

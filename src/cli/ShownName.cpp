@@ -1,4 +1,4 @@
-#include "ShownName.h"
+#include "cli/ShownName.h"
 
 #include <QList>
 

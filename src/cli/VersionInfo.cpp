@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "cli/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QProcess>

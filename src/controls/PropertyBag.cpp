@@ -1,4 +1,4 @@
-#include "PropertyBag.h"
+#include "controls/PropertyBag.h"
 
 qsizetype PropertyBag::indexOf(const QString &key) const
 {

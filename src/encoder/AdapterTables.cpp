@@ -1,4 +1,4 @@
-#include "AdapterTables.h"
+#include "encoder/AdapterTables.h"
 
 #include <algorithm>
 #include <array>
@@ -43,17 +43,25 @@ constexpr std::array kFrameRateRules{
     FrameRateRule{"59.94", "60000/1001"},
 };
 
-
 // Packets of a RealMedia file stay under 64 kB: a bounded rate buffer keeps
 // every frame smaller than that.
 constexpr std::string_view kRealMediaLimits = "-maxrate 6M -bufsize 480k";
 
 constexpr std::array kContainerRules{
-    ContainerRule{.extension = "3gp", .defaultAudio = "amr_nb", .constantFrameRate = true, .maxFrameRate = "30",
+    ContainerRule{.extension = "3gp",
+                  .defaultAudio = "amr_nb",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "30",
                   .noBFrames = true},
-    ContainerRule{.extension = "3g2", .defaultAudio = "amr_nb", .constantFrameRate = true, .maxFrameRate = "30",
+    ContainerRule{.extension = "3g2",
+                  .defaultAudio = "amr_nb",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "30",
                   .noBFrames = true},
-    ContainerRule{.extension = "flv", .videoSwaps = "h263=flv", .constantFrameRate = true, .maxFrameRate = "60",
+    ContainerRule{.extension = "flv",
+                  .videoSwaps = "h263=flv",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "60",
                   .noBFrames = true},
     ContainerRule{.extension = "mpg", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
     ContainerRule{.extension = "mpeg", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
@@ -61,15 +69,23 @@ constexpr std::array kContainerRules{
     ContainerRule{.extension = "vob", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
     // A sound whose timestamps jitter (Vorbis from WebM) leaves gaps that
     // the AVI muxer fills with empty chunks, which the AAC decoder refuses.
-    ContainerRule{.extension = "avi", .constantFrameRate = true, .maxFrameRate = "60", .noBFrames = true,
+    ContainerRule{.extension = "avi",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "60",
+                  .noBFrames = true,
                   .continuousSound = true},
     ContainerRule{.extension = "wmv", .constantFrameRate = true, .maxFrameRate = "60"},
     ContainerRule{.extension = "asf", .constantFrameRate = true, .maxFrameRate = "60"},
     ContainerRule{.extension = "wm", .constantFrameRate = true, .maxFrameRate = "60"},
     // Under about 6 frames a second one frame's share of the bit rate
     // overflows RealVideo's rate buffer ("VBV buffer too small").
-    ContainerRule{.extension = "rm", .constantFrameRate = true, .maxFrameRate = "30", .minFrameRate = "10",
-                  .wholeFrameRate = true, .noBFrames = true, .videoLimits = kRealMediaLimits},
+    ContainerRule{.extension = "rm",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "30",
+                  .minFrameRate = "10",
+                  .wholeFrameRate = true,
+                  .noBFrames = true,
+                  .videoLimits = kRealMediaLimits},
     ContainerRule{.extension = "swf", .constantFrameRate = true, .maxFrameRate = "30"},
     ContainerRule{.extension = "dv", .constantFrameRate = true},
     ContainerRule{.extension = "mov", .defaultVideo = "libx264", .maxFrameRate = "60"},
@@ -89,8 +105,7 @@ constexpr std::array kSameQualityRules{
     SameQualityRule{"", "-q:v 2"},
 };
 
-template <typename Rows, typename Pred>
-auto findRow(const Rows &rows, Pred pred) -> decltype(&*rows.begin())
+template <typename Rows, typename Pred> auto findRow(const Rows &rows, Pred pred) -> decltype(&*rows.begin())
 {
     auto it = std::find_if(rows.begin(), rows.end(), pred);
     return it == rows.end() ? nullptr : &*it;
@@ -110,21 +125,30 @@ constexpr std::array kPictureFormatRules{
     PictureFormatRule{"libvpx-vp9", "yuv420p|yuva420p"},
 };
 
-std::span<const OptionRule> optionRules() { return kOptionRules; }
+std::span<const OptionRule> optionRules()
+{
+    return kOptionRules;
+}
 
 const OptionRule *findOptionRule(std::string_view oldOption)
 {
     return findRow(kOptionRules, [&](const OptionRule &r) { return r.oldOption == oldOption; });
 }
 
-std::span<const FrameRateRule> frameRateRules() { return kFrameRateRules; }
+std::span<const FrameRateRule> frameRateRules()
+{
+    return kFrameRateRules;
+}
 
 const ContainerRule *findContainerRule(std::string_view extension)
 {
     return findRow(kContainerRules, [&](const ContainerRule &r) { return r.extension == extension; });
 }
 
-std::span<const PictureFormatRule> pictureFormatRules() { return kPictureFormatRules; }
+std::span<const PictureFormatRule> pictureFormatRules()
+{
+    return kPictureFormatRules;
+}
 
 std::string_view pictureFormatsFor(std::string_view encoder)
 {
@@ -133,7 +157,10 @@ std::string_view pictureFormatsFor(std::string_view encoder)
     return rule ? rule->formats : std::string_view{};
 }
 
-std::span<const LayoutRule> layoutRules() { return kLayoutRules; }
+std::span<const LayoutRule> layoutRules()
+{
+    return kLayoutRules;
+}
 
 std::string_view layoutsFor(std::string_view encoder)
 {

@@ -2,7 +2,7 @@
 // The adapter's knowledge of the old encoder option set and of FFmpeg 5.1,
 // kept as data so that each row can be read, reviewed and tested on its own.
 
-#include "CodecTable.h"
+#include "formats/CodecTable.h"
 
 #include <optional>
 #include <span>
@@ -13,11 +13,11 @@ namespace adapter {
 
 // How the value of an old option becomes the value of its FFmpeg 5.1 option.
 enum class ValueRule {
-    None,          // a switch: no value
-    Same,          // passed unchanged
-    KbitToBits,    // old unit kbit/s; FFmpeg reads a bare number as bit/s
-    KbyteToKbit,   // old unit kilobyte (8 x 1024 bits); FFmpeg wants bits
-    FrameRate,     // decimal NTSC rates become their exact fractions
+    None,        // a switch: no value
+    Same,        // passed unchanged
+    KbitToBits,  // old unit kbit/s; FFmpeg reads a bare number as bit/s
+    KbyteToKbit, // old unit kilobyte (8 x 1024 bits); FFmpeg wants bits
+    FrameRate,   // decimal NTSC rates become their exact fractions
 };
 
 // What the adapter does with an old option once it has read it.
@@ -34,9 +34,9 @@ enum class OptionRole {
     AudioCodec,   // -acodec: looked up in the codec table
     VideoBitrate, // -b: video only (a bare -b now applies to audio too)
     BitrateTolerance,
-    Quantiser,    // -qscale: ignored by libx264 in bit-rate mode
-    PixelFormat,  // the GIF form's rgb24: the palette filter chooses pixels
-    LoopOutput,   // removed from FFmpeg: the GIF muxer's -loop
+    Quantiser,   // -qscale: ignored by libx264 in bit-rate mode
+    PixelFormat, // the GIF form's rgb24: the palette filter chooses pixels
+    LoopOutput,  // removed from FFmpeg: the GIF muxer's -loop
 };
 
 struct OptionRule {
@@ -57,29 +57,29 @@ std::span<const FrameRateRule> frameRateRules();
 
 // The codec table lives with the other format knowledge.
 using formats::CodecRule;
-using formats::MediaKind;
 using formats::codecRules;
 using formats::findCodecRule;
+using formats::MediaKind;
 
 // What a container (known by the output file's extension) needs beyond the
 // codec choices.
 struct ContainerRule {
-    std::string_view extension{};        // lower case, without the dot
-    std::string_view defaultVideo{};     // FFmpeg's own default video encoder
-    std::string_view defaultAudio{};     // old audio codec name used when none is given
-    std::string_view videoSwaps{};       // "old=new" pairs the container refuses otherwise
+    std::string_view extension{};    // lower case, without the dot
+    std::string_view defaultVideo{}; // FFmpeg's own default video encoder
+    std::string_view defaultAudio{}; // old audio codec name used when none is given
+    std::string_view videoSwaps{};   // "old=new" pairs the container refuses otherwise
     std::string_view audioSwaps{};
     // Real files with variable or very high frame rates give timestamp
     // errors in containers built for a constant rate.
     bool constantFrameRate = false;
-    std::string_view maxFrameRate{};     // a ceiling where the profile keeps the input's rate
-    std::string_view minFrameRate{};     // a floor where the profile keeps the input's rate
+    std::string_view maxFrameRate{}; // a ceiling where the profile keeps the input's rate
+    std::string_view minFrameRate{}; // a floor where the profile keeps the input's rate
     // The header holds whole frames a second (RealMedia writes the rate as
     // an integer): a fractional rate would be declared as its whole part,
     // and a player or a full decode then stumbles once a second.
     bool wholeFrameRate = false;
-    bool noBFrames = false;            // the container cannot carry reordered frames
-    std::string_view videoLimits{};      // options it needs whatever the quality, "-opt value ..."
+    bool noBFrames = false;         // the container cannot carry reordered frames
+    std::string_view videoLimits{}; // options it needs whatever the quality, "-opt value ..."
     // Gaps in the sound's timestamps become empty chunks that decoders
     // refuse: the sound is made continuous first, from the start.
     bool continuousSound = false;

@@ -1,4 +1,4 @@
-#include "EncoderProbe.h"
+#include "encoder/EncoderProbe.h"
 
 #include <cstdio>
 #include <set>

@@ -1,19 +1,19 @@
-#include "Supervisor.h"
+#include "encoder/Supervisor.h"
 
-#include "EncoderProbe.h"
-#include "OpenDescriptor.h"
+#include "encoder/EncoderProbe.h"
+#include "ipc/OpenDescriptor.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <climits>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -7,8 +7,8 @@
 // before it gets far and the right one takes its place, writing the same
 // output from its start.
 
-#include "StreamReport.h"
-#include "Translator.h"
+#include "encoder/Translator.h"
+#include "ipc/StreamReport.h"
 
 #include <functional>
 #include <optional>

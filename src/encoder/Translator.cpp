@@ -1,15 +1,15 @@
-#include "Translator.h"
+#include "encoder/Translator.h"
 
-#include "AdapterTables.h"
-#include "ContainerTraits.h"
-#include "FormatTables.h"
-#include "SoundOnlyContainers.h"
+#include "encoder/AdapterTables.h"
+#include "formats/ContainerTraits.h"
+#include "formats/FormatTables.h"
+#include "formats/SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -47,7 +47,8 @@ bool isDecimal(std::string_view v)
 bool isRate(std::string_view v)
 {
     const auto slash = v.find('/');
-    return slash == std::string_view::npos ? isDecimal(v) : allDigits(v.substr(0, slash)) && allDigits(v.substr(slash + 1));
+    return slash == std::string_view::npos ? isDecimal(v)
+                                           : allDigits(v.substr(0, slash)) && allDigits(v.substr(slash + 1));
 }
 
 std::string convertValue(ValueRule rule, const std::string &value)
@@ -128,8 +129,8 @@ void setOptions(OptionList &list, std::string_view spaced, bool keep = false)
 std::string fitAndPad(int w, int h)
 {
     const std::string W = std::to_string(w), H = std::to_string(h);
-    return "scale=w='max(2,min(" + W + ",trunc(" + H + "*dar/2)*2))':h='max(2,min(" + H + ",trunc(" + W
-        + "/dar/2)*2))',pad=" + W + ":" + H + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
+    return "scale=w='max(2,min(" + W + ",trunc(" + H + "*dar/2)*2))':h='max(2,min(" + H + ",trunc(" + W +
+           "/dar/2)*2))',pad=" + W + ":" + H + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
 }
 
 // Keeps the picture's size but makes its pixels square, so players that
@@ -138,8 +139,8 @@ std::string fitAndPad(int w, int h)
 std::string squarePixels(int multiple)
 {
     const std::string m = std::to_string(multiple);
-    return "scale=w='max(" + m + ",trunc(iw*sar/" + m + ")*" + m + ")':h='max(" + m + ",trunc(ih/" + m + ")*" + m
-        + ")',setsar=1";
+    return "scale=w='max(" + m + ",trunc(iw*sar/" + m + ")*" + m + ")':h='max(" + m + ",trunc(ih/" + m + ")*" + m +
+           ")',setsar=1";
 }
 
 // "WIDTHxHEIGHT", each of one to five digits.
@@ -155,7 +156,7 @@ std::optional<std::pair<int, int>> parseSize(std::string_view size)
 }
 
 struct ResolvedCodec {
-    std::string encoder;  // empty: FFmpeg's default for the container
+    std::string encoder; // empty: FFmpeg's default for the container
     const CodecRule *rule = nullptr;
     bool fellBack = false;
 };
@@ -167,9 +168,9 @@ struct Parsed {
     bool overwrite = false;
     bool deinterlace = false;
     bool sameQuality = false;
-    std::optional<std::string> frameRate, frameSize, format, videoCodec, audioCodec, loop,
-        videoBitrate, tolerance, quantiser;
-    OptionList plain;  // options passed through in their order
+    std::optional<std::string> frameRate, frameSize, format, videoCodec, audioCodec, loop, videoBitrate, tolerance,
+        quantiser;
+    OptionList plain; // options passed through in their order
 };
 
 Translation fail(Translation::Status status, std::string message)
@@ -197,21 +198,51 @@ std::optional<Translation> parse(const std::vector<std::string> &args, Parsed &p
             value = convertValue(rule->value, args[++i]);
         }
         switch (rule->role) {
-        case OptionRole::Input: p.input = value; p.haveInput = true; break;
-        case OptionRole::Overwrite: p.overwrite = true; break;
-        case OptionRole::FrameRate: p.frameRate = value; break;
-        case OptionRole::FrameSize: p.frameSize = value; break;
-        case OptionRole::Deinterlace: p.deinterlace = true; break;
-        case OptionRole::SameQuality: p.sameQuality = true; break;
-        case OptionRole::Format: p.format = value; break;
-        case OptionRole::VideoCodec: p.videoCodec = value; break;
-        case OptionRole::AudioCodec: p.audioCodec = value; break;
-        case OptionRole::VideoBitrate: p.videoBitrate = value; break;
-        case OptionRole::BitrateTolerance: p.tolerance = value; break;
-        case OptionRole::Quantiser: p.quantiser = value; break;
-        case OptionRole::LoopOutput: p.loop = value; break;
-        case OptionRole::PixelFormat: break;
-        case OptionRole::Plain: setOption(p.plain, std::string(rule->ffmpegOption), value); break;
+        case OptionRole::Input:
+            p.input = value;
+            p.haveInput = true;
+            break;
+        case OptionRole::Overwrite:
+            p.overwrite = true;
+            break;
+        case OptionRole::FrameRate:
+            p.frameRate = value;
+            break;
+        case OptionRole::FrameSize:
+            p.frameSize = value;
+            break;
+        case OptionRole::Deinterlace:
+            p.deinterlace = true;
+            break;
+        case OptionRole::SameQuality:
+            p.sameQuality = true;
+            break;
+        case OptionRole::Format:
+            p.format = value;
+            break;
+        case OptionRole::VideoCodec:
+            p.videoCodec = value;
+            break;
+        case OptionRole::AudioCodec:
+            p.audioCodec = value;
+            break;
+        case OptionRole::VideoBitrate:
+            p.videoBitrate = value;
+            break;
+        case OptionRole::BitrateTolerance:
+            p.tolerance = value;
+            break;
+        case OptionRole::Quantiser:
+            p.quantiser = value;
+            break;
+        case OptionRole::LoopOutput:
+            p.loop = value;
+            break;
+        case OptionRole::PixelFormat:
+            break;
+        case OptionRole::Plain:
+            setOption(p.plain, std::string(rule->ffmpegOption), value);
+            break;
         }
     }
     if (!p.haveInput)
@@ -219,9 +250,8 @@ std::optional<Translation> parse(const std::vector<std::string> &args, Parsed &p
     return std::nullopt;
 }
 
-std::optional<Translation> resolveCodec(MediaKind kind, const std::optional<std::string> &name,
-                                        std::string_view swaps, const EncoderProbe &hasEncoder,
-                                        ResolvedCodec &out)
+std::optional<Translation> resolveCodec(MediaKind kind, const std::optional<std::string> &name, std::string_view swaps,
+                                        const EncoderProbe &hasEncoder, ResolvedCodec &out)
 {
     if (!name)
         return std::nullopt;
@@ -229,9 +259,8 @@ std::optional<Translation> resolveCodec(MediaKind kind, const std::optional<std:
     out.rule = findCodecRule(kind, oldName);
     const char *what = kind == MediaKind::Video ? "video" : "audio";
     if (out.rule && out.rule->encoder.empty())
-        return fail(Translation::BadValue,
-                    std::string("cannot encode the ") + what + " codec \"" + *name
-                        + "\": FFmpeg can read it but has no encoder for it");
+        return fail(Translation::BadValue, std::string("cannot encode the ") + what + " codec \"" + *name +
+                                               "\": FFmpeg can read it but has no encoder for it");
     out.encoder = out.rule ? std::string(out.rule->encoder) : oldName;
     if (out.rule && !out.rule->fallbackEncoder.empty() && !hasEncoder(out.encoder)) {
         out.encoder = std::string(out.rule->fallbackEncoder);
@@ -261,16 +290,16 @@ std::optional<Translation> chooseMuxer(const Parsed &p, const std::string &ext, 
         return fail(Translation::BadValue, "Cannot write " + shown + ": " + std::string(refused->why));
     if (p.format) {
         if (!formats::isSingleFileMuxer(*p.format))
-            return fail(Translation::BadValue, "Cannot write the format \"" + *p.format
-                                                   + "\": it is not a single-file format");
+            return fail(Translation::BadValue,
+                        "Cannot write the format \"" + *p.format + "\": it is not a single-file format");
         muxer = *p.format;
         return std::nullopt;
     }
     const formats::MuxerRule *rule = formats::findMuxerRule(ext);
     if (!rule)
-        return fail(Translation::BadValue, ext.empty() ? std::string("Cannot write a file without an extension")
-                                                       : "Cannot write " + shown
-                                                             + ": no single-file format is known for it");
+        return fail(Translation::BadValue, ext.empty()
+                                               ? std::string("Cannot write a file without an extension")
+                                               : "Cannot write " + shown + ": no single-file format is known for it");
     muxer = std::string(rule->muxer);
     return std::nullopt;
 }
@@ -297,8 +326,9 @@ std::string inputRateCappedAt(std::string_view ceiling, bool whole)
 {
     const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
     const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
-    const std::string rate = whole ? "max(1,round(" + known + "))"
-                                   : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
+    const std::string rate =
+        whole ? "max(1,round(" + known + "))"
+              : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
     return "'if(gt(source_fps,0)," + rate + "," + top + ")'";
 }
 
@@ -385,8 +415,8 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     // never guessed, never "/".
     for (const std::string *path : {&p.input, &p.output})
         if (workingDir.empty() && !path->starts_with('/'))
-            return fail(Translation::BadValue, "Cannot use the relative name \"" + *path
-                                                   + "\": the working folder cannot be read");
+            return fail(Translation::BadValue,
+                        "Cannot use the relative name \"" + *path + "\": the working folder cannot be read");
 
     const std::string ext = lowerExtension(p.output);
     std::string muxer;
@@ -408,9 +438,9 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     if (wantAudio)
         if (auto error = resolveCodec(MediaKind::Audio, audioName, container.audioSwaps, hasEncoder, audio))
             return *error;
-    const std::string videoEncoder = gif ? "gif"
-        : !video.encoder.empty()         ? video.encoder
-                                         : std::string(container.defaultVideo);
+    const std::string videoEncoder = gif                      ? "gif"
+                                     : !video.encoder.empty() ? video.encoder
+                                                              : std::string(container.defaultVideo);
 
     OptionList out;
     std::vector<std::string> flags;
@@ -438,8 +468,8 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
         return -1;
     };
     const std::string pictureMap = picture && chosen.picture != firstOf(formats::StreamKind::Picture)
-        ? streamSpec(chosen.picture)
-        : std::string("0:V:0");
+                                       ? streamSpec(chosen.picture)
+                                       : std::string("0:V:0");
     const bool firstSound = !sound || chosen.sound == firstOf(formats::StreamKind::Sound);
 
     if (wantVideo) {
@@ -462,13 +492,13 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             const std::string sizes(video.rule->frameSizes);
             const std::string text = std::to_string(size->first) + "x" + std::to_string(size->second);
             if (!sizes.empty() && (" " + sizes + " ").find(" " + text + " ") == std::string::npos)
-                return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec
-                                                       + "\" takes only these frame sizes: " + sizes);
+                return fail(Translation::BadValue,
+                            "the video codec \"" + *p.videoCodec + "\" takes only these frame sizes: " + sizes);
             const int m = video.rule->dimensionMultiple;
             if (m > 1 && (size->first % m || size->second % m))
-                return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec
-                                                       + "\" needs a width and height that are multiples of "
-                                                       + std::to_string(m));
+                return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec +
+                                                       "\" needs a width and height that are multiples of " +
+                                                       std::to_string(m));
         }
         if (p.frameRate && !isRate(*p.frameRate))
             return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
@@ -503,9 +533,9 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             std::string rate = p.frameRate ? *p.frameRate : rateFloorFor(container, picture ? picture->frameRate : 0);
             if (container.wholeFrameRate && !rate.empty())
                 rate = wholeRate(rate);
-            filters.insert(filters.begin(),
-                           "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate)
-                                                  : rate));
+            filters.insert(
+                filters.begin(),
+                "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate) : rate));
             setOption(out, "-vf", join(filters, ","));
             if (!rate.empty())
                 setOption(out, "-r", rate);

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the old encoder's command line into an FFmpeg 5.1 command line.
 
-#include "StreamReport.h"
+#include "ipc/StreamReport.h"
 
 #include <functional>
 #include <string>
@@ -16,8 +16,8 @@ using formats::InputStreams;
 struct Translation {
     enum Status { Ok = 0, BadValue = 1, BadUsage = 2 };
     Status status = Ok;
-    std::string message;            // why it failed, for standard error
-    std::vector<std::string> args;  // FFmpeg's arguments, without the program name
+    std::string message;           // why it failed, for standard error
+    std::vector<std::string> args; // FFmpeg's arguments, without the program name
 };
 
 // Answers whether the FFmpeg at hand has an encoder of this name.

@@ -2,20 +2,21 @@
 // FFmpeg 5.1 and runs FFmpeg, whose output reaches the caller's pipe
 // directly; ending this process ends the encoder (see Supervisor.h).
 
-#include "EncoderProbe.h"
-#include "OpenDescriptor.h"
-#include "Supervisor.h"
-#include "Translator.h"
+#include "encoder/EncoderProbe.h"
+#include "encoder/Supervisor.h"
+#include "encoder/Translator.h"
+#include "ipc/HelperNames.h"
+#include "ipc/OpenDescriptor.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <cstdio>
-#include <cstring>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,8 +62,8 @@ std::string pinFiles(const adapter::Translation &t, PinnedFiles &pins)
 {
     static constexpr std::string_view kFile = "file:";
     std::string error;
-    pins.input = inheritedFile("REELWISE_INPUT_FD", error);
-    pins.output = inheritedFile("REELWISE_OUTPUT_FD", error);
+    pins.input = inheritedFile(Helpers::kInputFdVariable, error);
+    pins.output = inheritedFile(Helpers::kOutputFdVariable, error);
     if (!error.empty())
         return error;
     if (!pins.input.empty()) {
@@ -104,7 +105,7 @@ std::string probeProgram()
     if (n <= 0)
         return {};
     std::string path(buf, size_t(n));
-    return path.substr(0, path.rfind('/') + 1) + "reelwise-probe";
+    return path.substr(0, path.rfind('/') + 1) + Helpers::kProbeFileName;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CodecTable.h"
+#include "formats/CodecTable.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ContainerTraits.h"
+#include "formats/ContainerTraits.h"
 
-#include "FormatTables.h"
+#include "formats/FormatTables.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "EncoderCores.h"
+#include "formats/EncoderCores.h"
 
-#include "SoundOnlyContainers.h"
+#include "formats/SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <array>

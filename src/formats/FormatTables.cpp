@@ -1,4 +1,4 @@
-#include "FormatTables.h"
+#include "formats/FormatTables.h"
 
 #include <algorithm>
 #include <array>
@@ -8,43 +8,39 @@ namespace formats {
 namespace {
 
 constexpr std::array kMuxerRules{
-    MuxerRule{"3g2", "3g2"},      MuxerRule{"3gp", "3gp"},       MuxerRule{"aac", "adts"},
-    MuxerRule{"ac3", "ac3"},      MuxerRule{"aif", "aiff"},      MuxerRule{"aifc", "aiff"},
-    MuxerRule{"aiff", "aiff"},    MuxerRule{"amr", "amr"},       MuxerRule{"asf", "asf"},
-    MuxerRule{"au", "au"},        MuxerRule{"avi", "avi"},       MuxerRule{"caf", "caf"},
-    MuxerRule{"dv", "dv"},        MuxerRule{"flac", "flac"},     MuxerRule{"flv", "flv"},
-    MuxerRule{"gif", "gif"},      MuxerRule{"ivf", "ivf"},       MuxerRule{"m1v", "mpeg1video"},
-    MuxerRule{"m2ts", "mpegts"},  MuxerRule{"m2v", "mpeg2video"}, MuxerRule{"m4a", "ipod"},
-    MuxerRule{"m4v", "ipod"},     MuxerRule{"mka", "matroska"},  MuxerRule{"mkv", "matroska"},
-    MuxerRule{"mov", "mov"},      MuxerRule{"mp2", "mp2"},       MuxerRule{"mp3", "mp3"},
-    MuxerRule{"mp4", "mp4"},      MuxerRule{"mpa", "mp2"},       MuxerRule{"mpe", "mpeg"},
-    MuxerRule{"mpeg", "mpeg"},    MuxerRule{"mpg", "mpeg"},      MuxerRule{"mts", "mpegts"},
-    MuxerRule{"nut", "nut"},      MuxerRule{"oga", "ogg"},       MuxerRule{"ogg", "ogg"},
-    MuxerRule{"ogv", "ogg"},      MuxerRule{"opus", "opus"},     MuxerRule{"qt", "mov"},
-    MuxerRule{"ra", "rm"},        MuxerRule{"rm", "rm"},         MuxerRule{"snd", "au"},
-    MuxerRule{"swf", "swf"},      MuxerRule{"ts", "mpegts"},     MuxerRule{"vob", "vob"},
-    MuxerRule{"voc", "voc"},      MuxerRule{"w64", "w64"},       MuxerRule{"wav", "wav"},
-    MuxerRule{"webm", "webm"},    MuxerRule{"wm", "asf"},        MuxerRule{"wma", "asf"},
-    MuxerRule{"wmv", "asf"},      MuxerRule{"wv", "wv"},
+    MuxerRule{"3g2", "3g2"},     MuxerRule{"3gp", "3gp"},        MuxerRule{"aac", "adts"},
+    MuxerRule{"ac3", "ac3"},     MuxerRule{"aif", "aiff"},       MuxerRule{"aifc", "aiff"},
+    MuxerRule{"aiff", "aiff"},   MuxerRule{"amr", "amr"},        MuxerRule{"asf", "asf"},
+    MuxerRule{"au", "au"},       MuxerRule{"avi", "avi"},        MuxerRule{"caf", "caf"},
+    MuxerRule{"dv", "dv"},       MuxerRule{"flac", "flac"},      MuxerRule{"flv", "flv"},
+    MuxerRule{"gif", "gif"},     MuxerRule{"ivf", "ivf"},        MuxerRule{"m1v", "mpeg1video"},
+    MuxerRule{"m2ts", "mpegts"}, MuxerRule{"m2v", "mpeg2video"}, MuxerRule{"m4a", "ipod"},
+    MuxerRule{"m4v", "ipod"},    MuxerRule{"mka", "matroska"},   MuxerRule{"mkv", "matroska"},
+    MuxerRule{"mov", "mov"},     MuxerRule{"mp2", "mp2"},        MuxerRule{"mp3", "mp3"},
+    MuxerRule{"mp4", "mp4"},     MuxerRule{"mpa", "mp2"},        MuxerRule{"mpe", "mpeg"},
+    MuxerRule{"mpeg", "mpeg"},   MuxerRule{"mpg", "mpeg"},       MuxerRule{"mts", "mpegts"},
+    MuxerRule{"nut", "nut"},     MuxerRule{"oga", "ogg"},        MuxerRule{"ogg", "ogg"},
+    MuxerRule{"ogv", "ogg"},     MuxerRule{"opus", "opus"},      MuxerRule{"qt", "mov"},
+    MuxerRule{"ra", "rm"},       MuxerRule{"rm", "rm"},          MuxerRule{"snd", "au"},
+    MuxerRule{"swf", "swf"},     MuxerRule{"ts", "mpegts"},      MuxerRule{"vob", "vob"},
+    MuxerRule{"voc", "voc"},     MuxerRule{"w64", "w64"},        MuxerRule{"wav", "wav"},
+    MuxerRule{"webm", "webm"},   MuxerRule{"wm", "asf"},         MuxerRule{"wma", "asf"},
+    MuxerRule{"wmv", "asf"},     MuxerRule{"wv", "wv"},
 };
 
 constexpr std::string_view kSequence = "FFmpeg writes it as a sequence of files";
 constexpr std::string_view kPlaylist = "FFmpeg writes it as a playlist with separate segment files";
 
 constexpr std::array kRefusedOutputRules{
-    RefusedOutputRule{"bmp", kSequence},   RefusedOutputRule{"dpx", kSequence},
-    RefusedOutputRule{"exr", kSequence},   RefusedOutputRule{"j2k", kSequence},
-    RefusedOutputRule{"jp2", kSequence},   RefusedOutputRule{"jpeg", kSequence},
-    RefusedOutputRule{"jpg", kSequence},   RefusedOutputRule{"pam", kSequence},
-    RefusedOutputRule{"pbm", kSequence},   RefusedOutputRule{"pcx", kSequence},
-    RefusedOutputRule{"pgm", kSequence},   RefusedOutputRule{"png", kSequence},
-    RefusedOutputRule{"ppm", kSequence},   RefusedOutputRule{"sgi", kSequence},
-    RefusedOutputRule{"tga", kSequence},   RefusedOutputRule{"tif", kSequence},
-    RefusedOutputRule{"tiff", kSequence},  RefusedOutputRule{"webp", kSequence},
-    RefusedOutputRule{"xbm", kSequence},   RefusedOutputRule{"xwd", kSequence},
-    RefusedOutputRule{"m3u8", kPlaylist},  RefusedOutputRule{"mpd", kPlaylist},
-    RefusedOutputRule{"ism", kPlaylist},   RefusedOutputRule{"f4m", kPlaylist},
-    RefusedOutputRule{"m3u", kPlaylist},   RefusedOutputRule{"ram", kPlaylist},
+    RefusedOutputRule{"bmp", kSequence}, RefusedOutputRule{"dpx", kSequence},  RefusedOutputRule{"exr", kSequence},
+    RefusedOutputRule{"j2k", kSequence}, RefusedOutputRule{"jp2", kSequence},  RefusedOutputRule{"jpeg", kSequence},
+    RefusedOutputRule{"jpg", kSequence}, RefusedOutputRule{"pam", kSequence},  RefusedOutputRule{"pbm", kSequence},
+    RefusedOutputRule{"pcx", kSequence}, RefusedOutputRule{"pgm", kSequence},  RefusedOutputRule{"png", kSequence},
+    RefusedOutputRule{"ppm", kSequence}, RefusedOutputRule{"sgi", kSequence},  RefusedOutputRule{"tga", kSequence},
+    RefusedOutputRule{"tif", kSequence}, RefusedOutputRule{"tiff", kSequence}, RefusedOutputRule{"webp", kSequence},
+    RefusedOutputRule{"xbm", kSequence}, RefusedOutputRule{"xwd", kSequence},  RefusedOutputRule{"m3u8", kPlaylist},
+    RefusedOutputRule{"mpd", kPlaylist}, RefusedOutputRule{"ism", kPlaylist},  RefusedOutputRule{"f4m", kPlaylist},
+    RefusedOutputRule{"m3u", kPlaylist}, RefusedOutputRule{"ram", kPlaylist},
 };
 
 // Left out of the input whitelist: they open further files, URLs or devices.
@@ -61,9 +57,11 @@ constexpr std::array kRefusedOutputRules{
 // use_absolute_path, both off; wtv's "files" are sectors of the input itself;
 // libopenmpt and libgme take the whole input from memory.
 constexpr std::array<std::string_view, 26> kRefusedInputFormats{
-    "concat", "dash", "hls", "image2", "imf", "webm_dash_manifest", "mlv", "vobsub", "lavfi", "rtp", "rtsp", "sdp",
-    "sap", "alsa", "fbdev", "iec61883", "jack", "kmsgrab", "libcdio", "libdc1394", "openal", "oss",
-    "pulse", "video4linux2", "v4l2", "x11grab",
+    "concat",  "dash",      "hls",    "image2",   "imf",   "webm_dash_manifest",
+    "mlv",     "vobsub",    "lavfi",  "rtp",      "rtsp",  "sdp",
+    "sap",     "alsa",      "fbdev",  "iec61883", "jack",  "kmsgrab",
+    "libcdio", "libdc1394", "openal", "oss",      "pulse", "video4linux2",
+    "v4l2",    "x11grab",
 };
 
 // `ffmpeg -demuxers` of Debian 12's FFmpeg 5.1, less the list above. A
@@ -112,8 +110,14 @@ const RefusedOutputRule *findRefusedOutputRule(std::string_view extension)
     return it == kRefusedOutputRules.end() ? nullptr : &*it;
 }
 
-std::string_view inputFormatWhitelist() { return kInputFormatWhitelist; }
+std::string_view inputFormatWhitelist()
+{
+    return kInputFormatWhitelist;
+}
 
-std::span<const std::string_view> refusedInputFormats() { return kRefusedInputFormats; }
+std::span<const std::string_view> refusedInputFormats()
+{
+    return kRefusedInputFormats;
+}
 
 } // namespace formats

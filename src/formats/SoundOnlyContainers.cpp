@@ -1,4 +1,4 @@
-#include "SoundOnlyContainers.h"
+#include "formats/SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "StreamChoice.h"
+#include "formats/StreamChoice.h"
 
 namespace formats {
 

@@ -1,14 +1,14 @@
-#include "AVC.h"
+#include "job/AVC.h"
 
-#include "ChildLifetime.h"
-#include "EncoderCommand.h"
-#include "FailureReason.h"
-#include "HelperFolder.h"
-#include "StreamReport.h"
+#include "ipc/StreamReport.h"
+#include "job/ChildLifetime.h"
+#include "job/EncoderCommand.h"
+#include "job/FailureReason.h"
+#include "job/HelperFolder.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <QFile>

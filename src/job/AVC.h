@@ -1,10 +1,11 @@
 #pragma once
 
-#include "AtomicOutput.h"
-#include "JobSettings.h"
-#include "OutputLines.h"
-#include "OutputVerifier.h"
-#include "ProgressParser.h"
+#include "ipc/HelperNames.h"
+#include "job/AtomicOutput.h"
+#include "job/JobSettings.h"
+#include "job/OutputLines.h"
+#include "job/OutputVerifier.h"
+#include "job/ProgressParser.h"
 
 #include <QHash>
 #include <QObject>
@@ -86,8 +87,8 @@ public:
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;
     // The environment that hands the adapter the open input and output.
-    static constexpr auto kInputFdVariable = "REELWISE_INPUT_FD";
-    static constexpr auto kOutputFdVariable = "REELWISE_OUTPUT_FD";
+    static constexpr auto kInputFdVariable = Helpers::kInputFdVariable;
+    static constexpr auto kOutputFdVariable = Helpers::kOutputFdVariable;
 
 signals:
     void Converting();
@@ -113,7 +114,7 @@ private:
     QProcess *process_ = nullptr;
     OutputVerifier verifier_;
     AtomicOutput output_;
-    int input_ = -1; // the input, opened once: the encoder and the probe read it
+    int input_ = -1;                  // the input, opened once: the encoder and the probe read it
     QHash<int, QString> handedNames_; // descriptor numbers the encoder sees, with the names they stand for
     bool running_ = false;
     QTimer pollTimer_;

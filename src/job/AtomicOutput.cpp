@@ -1,6 +1,6 @@
-#include "AtomicOutput.h"
+#include "job/AtomicOutput.h"
 
-#include "OwnerMark.h"
+#include "job/OwnerMark.h"
 
 #include <QCoreApplication>
 #include <QFile>

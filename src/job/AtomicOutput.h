@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeftoverWatch.h"
+#include "job/LeftoverWatch.h"
 
 #include <QString>
 #include <sys/types.h>

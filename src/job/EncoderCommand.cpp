@@ -1,4 +1,4 @@
-#include "EncoderCommand.h"
+#include "job/EncoderCommand.h"
 
 namespace EncoderCommand {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "JobSettings.h"
+#include "ipc/HelperNames.h"
+#include "job/JobSettings.h"
 
 #include <QStringList>
 
@@ -8,7 +9,7 @@
 // value is exactly one argument, whatever characters it holds.
 namespace EncoderCommand {
 
-inline constexpr auto kEncoderFileName = "avformat.dll";
+inline constexpr auto kEncoderFileName = Helpers::kEncoderFileName;
 
 // The animated-GIF form is chosen by the output name's last three letters.
 bool isGifOutput(const QString &destFile);

@@ -1,6 +1,6 @@
-#include "FailureReason.h"
+#include "job/FailureReason.h"
 
-#include "SoundOnlyContainers.h"
+#include "formats/SoundOnlyContainers.h"
 
 #include <QFileInfo>
 
@@ -37,9 +37,9 @@ const QRegularExpression kNoise(QStringLiteral(
     "|to use it anyway"));
 
 // System errors win wherever they stand: the lines after them only echo them.
-const QRegularExpression kSystemError(
-    QStringLiteral("(No space left on device|Disk quota exceeded|Read-only file system|Input/output error"
-                   "|File too large)"));
+const QRegularExpression
+    kSystemError(QStringLiteral("(No space left on device|Disk quota exceeded|Read-only file system|Input/output error"
+                                "|File too large)"));
 
 struct Rewrite {
     QRegularExpression pattern;
@@ -49,9 +49,12 @@ struct Rewrite {
 QString nothingToWrite(const QRegularExpressionMatch &, OutputKind kind)
 {
     switch (kind) {
-    case OutputKind::Sound: return tr("The input has no sound");
-    case OutputKind::Picture: return tr("The input has no picture");
-    case OutputKind::Both: break;
+    case OutputKind::Sound:
+        return tr("The input has no sound");
+    case OutputKind::Picture:
+        return tr("The input has no picture");
+    case OutputKind::Both:
+        break;
     }
     return tr("The input has neither picture nor sound");
 }
@@ -90,13 +93,13 @@ QString tidy(QString line)
 
 // FFmpeg could not open the input: "file:/x/clip.mp4: Invalid data found
 // when processing input". The demuxer's own lines before it say what it found.
-const QRegularExpression kInputUnopened(QStringLiteral(
-    "^(file:)?/[^\\[]*: (Invalid data found when processing input|End of file|Input/output error|"
-    "Not yet implemented in FFmpeg, patches welcome)$"));
+const QRegularExpression kInputUnopened(
+    QStringLiteral("^(file:)?/[^\\[]*: (Invalid data found when processing input|End of file|Input/output error|"
+                   "Not yet implemented in FFmpeg, patches welcome)$"));
 const QRegularExpression kDemuxerSays(QStringLiteral("^\\[([^ \\]]+) @ 0x[0-9a-fA-F]+\\] (.+)$"));
 // Demuxer lines that name no fault of their own.
-const QRegularExpression kDemuxerNoise(
-    QStringLiteral("(misdetection possible|^error reading header$|^Format .* probed with size)"));
+const QRegularExpression
+    kDemuxerNoise(QStringLiteral("(misdetection possible|^error reading header$|^Format .* probed with size)"));
 
 // Why the input could not be opened, or an empty text when the lines do not
 // show that it could not.

@@ -1,6 +1,6 @@
-#include "HelperFolder.h"
+#include "job/HelperFolder.h"
 
-#include "EncoderCommand.h"
+#include "job/EncoderCommand.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "LeftoverWatch.h"
+#include "job/LeftoverWatch.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "OutputLines.h"
+#include "job/OutputLines.h"
 
 void OutputLines::feed(const QByteArray &bytes)
 {

@@ -1,9 +1,9 @@
-#include "OutputVerifier.h"
+#include "job/OutputVerifier.h"
 
-#include "ChildLifetime.h"
-#include "ForkRequest.h"
-#include "ProbeServer.h"
-#include "StreamReport.h"
+#include "ipc/ForkRequest.h"
+#include "ipc/StreamReport.h"
+#include "job/ChildLifetime.h"
+#include "job/ProbeServer.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -23,13 +23,12 @@ QString secondsText(const QString &word)
 
 } // namespace
 
-OutputVerifier::OutputVerifier(QObject *parent)
-    : QObject(parent)
+OutputVerifier::OutputVerifier(QObject *parent) : QObject(parent)
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] {
-        const auto limit = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::milliseconds(deadline_.interval()));
+        const auto limit =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(deadline_.interval()));
         finish(cannotCheck(tr("%1 gave no answer within %2 s")
                                .arg(QLatin1String(kProbeFileName))
                                .arg(std::max<qint64>(1, limit.count()))));
@@ -74,8 +73,7 @@ QString OutputVerifier::describe(const QString &verdict)
     if (first == QLatin1String("ok") && w.size() == 1)
         return {};
     if (first == QLatin1String("damaged") && w.size() == 3)
-        return tr("the input is damaged: only %1 s of its %2 s can be read")
-            .arg(secondsText(w[1]), secondsText(w[2]));
+        return tr("the input is damaged: only %1 s of its %2 s can be read").arg(secondsText(w[1]), secondsText(w[2]));
     if (first == QLatin1String("brokenoff") && w.size() == 2)
         return tr("the input is damaged: it breaks off after %1 s").arg(secondsText(w[1]));
     if (first == QLatin1String("unreadable") && w.value(1) == QLatin1String("input"))
@@ -85,8 +83,7 @@ QString OutputVerifier::describe(const QString &verdict)
     if (first == QLatin1String("nostream") && w.size() == 1)
         return tr("the output carries no picture and no sound");
     if (first == QLatin1String("length") && w.size() == 4)
-        return tr("the output's %1 is %2 s long, the input's %3 s")
-            .arg(kind(1), secondsText(w[2]), secondsText(w[3]));
+        return tr("the output's %1 is %2 s long, the input's %3 s").arg(kind(1), secondsText(w[2]), secondsText(w[3]));
     if (first == QLatin1String("backwards") && w.size() == 3)
         return tr("the output's %1 timestamps stop increasing at %2 s").arg(kind(1), secondsText(w[2]));
     if (first == QLatin1String("hole") && w.size() == 4)
@@ -175,9 +172,8 @@ void OutputVerifier::onProbeFinished(int exitCode, QProcess::ExitStatus status)
     if (status == QProcess::CrashExit)
         problem = tr("%1 stopped unexpectedly").arg(QLatin1String(kProbeFileName));
     else if (!checking_)
-        problem = tr("%1 ended before the output was ready (exit code %2)")
-                      .arg(QLatin1String(kProbeFileName))
-                      .arg(exitCode);
+        problem =
+            tr("%1 ended before the output was ready (exit code %2)").arg(QLatin1String(kProbeFileName)).arg(exitCode);
     else if (answer.isEmpty())
         problem = tr("%1 ended without an answer (exit code %2)").arg(QLatin1String(kProbeFileName)).arg(exitCode);
     if (!checking_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ipc/HelperNames.h"
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
@@ -49,7 +50,7 @@ public:
     // The probe's one-line verdict in words for people: empty when good.
     static QString describe(const QString &verdict);
 
-    static constexpr auto kProbeFileName = "reelwise-probe";
+    static constexpr auto kProbeFileName = Helpers::kProbeFileName;
 
 signals:
     // An empty problem means the output is good.

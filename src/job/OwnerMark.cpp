@@ -1,4 +1,4 @@
-#include "OwnerMark.h"
+#include "job/OwnerMark.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,8 @@
-#include "ProbeServer.h"
+#include "job/ProbeServer.h"
 
-#include "ChildLifetime.h"
-#include "ForkRequest.h"
-#include "OutputVerifier.h"
+#include "ipc/ForkRequest.h"
+#include "job/ChildLifetime.h"
+#include "job/OutputVerifier.h"
 
 #include <QFileInfo>
 

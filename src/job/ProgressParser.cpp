@@ -1,4 +1,4 @@
-#include "ProgressParser.h"
+#include "job/ProgressParser.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -26,8 +26,8 @@ std::optional<double> ProgressParser::parseClock(QStringView text)
     const auto m = re.match(text.toString());
     if (!m.hasMatch())
         return std::nullopt;
-    const double seconds = m.capturedView(2).toDouble() * 3600 + m.capturedView(3).toDouble() * 60
-        + m.capturedView(4).toDouble();
+    const double seconds =
+        m.capturedView(2).toDouble() * 3600 + m.capturedView(3).toDouble() * 60 + m.capturedView(4).toDouble();
     return m.capturedView(1).isEmpty() ? seconds : -seconds;
 }
 

@@ -1,4 +1,4 @@
-#include "ContainerFit.h"
+#include "probe/ContainerFit.h"
 
 #include <array>
 #include <cstdint>

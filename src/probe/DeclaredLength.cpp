@@ -1,4 +1,4 @@
-#include "DeclaredLength.h"
+#include "probe/DeclaredLength.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,8 +16,8 @@ uint32_t le32(const char *p)
 std::optional<double> aviLength(const std::vector<char> &head)
 {
     // RIFF....AVI LIST....hdrlavih....: the main header follows at 32.
-    if (head.size() < 52 || std::memcmp(head.data() + 12, "LIST", 4) != 0
-        || std::memcmp(head.data() + 20, "hdrlavih", 8) != 0)
+    if (head.size() < 52 || std::memcmp(head.data() + 12, "LIST", 4) != 0 ||
+        std::memcmp(head.data() + 20, "hdrlavih", 8) != 0)
         return std::nullopt;
     const uint32_t microsecondsPerFrame = le32(head.data() + 32);
     const uint32_t totalFrames = le32(head.data() + 48);

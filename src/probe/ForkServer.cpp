@@ -1,12 +1,12 @@
-#include "ForkServer.h"
+#include "probe/ForkServer.h"
 
-#include "ForkRequest.h"
+#include "ipc/ForkRequest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>

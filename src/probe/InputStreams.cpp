@@ -1,6 +1,6 @@
-#include "InputStreams.h"
+#include "probe/InputStreams.h"
 
-#include "StreamKindOf.h"
+#include "probe/StreamKindOf.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

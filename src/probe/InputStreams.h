@@ -4,7 +4,7 @@
 // and the cover picture for containers that keep it as a tag. Read from the
 // header only, where the format has one, so the answer comes quickly.
 
-#include "StreamReport.h"
+#include "ipc/StreamReport.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
-#include "MediaSurvey.h"
+#include "probe/MediaSurvey.h"
 
-#include "FormatTables.h"
-#include "StreamChoice.h"
-#include "StreamKindOf.h"
+#include "formats/FormatTables.h"
+#include "formats/StreamChoice.h"
+#include "probe/StreamKindOf.h"
 
-#include "ContainerFit.h"
-#include "DeclaredLength.h"
+#include "probe/ContainerFit.h"
+#include "probe/DeclaredLength.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -13,11 +13,11 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -43,9 +43,9 @@ struct Tracker {
     int64_t last = std::numeric_limits<int64_t>::min();
     int64_t previousOrder = AV_NOPTS_VALUE;
     int64_t previousEnd = AV_NOPTS_VALUE; // of the previous packet with a duration
-    bool lastHasDuration = true; // whether the latest end came with a duration
-    int64_t durations = 0;       // the packets' durations added up
-    bool everyDuration = true;   // whether every packet had one
+    bool lastHasDuration = true;          // whether the latest end came with a duration
+    int64_t durations = 0;                // the packets' durations added up
+    bool everyDuration = true;            // whether every packet had one
 };
 
 // Shorter gaps are the jitter of ordinary files, not a missing stretch.
@@ -70,8 +70,8 @@ std::optional<double> declaredByLibrary(const AVFormatContext *context)
 {
     // Lengths estimated from the bit rate or from the last timestamps are
     // no declaration: only what the container's header states.
-    if (context->duration_estimation_method != AVFMT_DURATION_FROM_STREAM || context->duration == AV_NOPTS_VALUE
-        || context->duration <= 0)
+    if (context->duration_estimation_method != AVFMT_DURATION_FROM_STREAM || context->duration == AV_NOPTS_VALUE ||
+        context->duration <= 0)
         return std::nullopt;
     return double(context->duration) / AV_TIME_BASE;
 }

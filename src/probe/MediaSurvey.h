@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StreamChoice.h"
+#include "formats/StreamChoice.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // The kind of an input or output stream, from what FFmpeg's demuxer says.
 #pragma once
 
-#include "StreamChoice.h"
+#include "formats/StreamChoice.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

@@ -1,4 +1,4 @@
-#include "Verdict.h"
+#include "probe/Verdict.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,11 +69,11 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
         const double missing = source->length() - out.length();
         // The input's own gap explains it: its damage, not the output's.
         if (missing > tolerance && source->holeSeconds > 0 && std::abs(missing - source->holeSeconds) <= tolerance)
-            return std::string("hole ") + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' '
-                + seconds(source->firstHoleAt - source->start);
+            return std::string("hole ") + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' ' +
+                   seconds(source->firstHoleAt - source->start);
         if (std::abs(out.length() - source->length()) > tolerance)
-            return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' '
-                + seconds(source->length());
+            return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' ' +
+                   seconds(source->length());
     }
     return anyStream ? "ok" : "nostream";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaSurvey.h"
+#include "probe/MediaSurvey.h"
 
 #include <string>
 

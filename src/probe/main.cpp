@@ -14,21 +14,21 @@
 //                                   of the above per request on socket FD
 //                                   (see ForkRequest.h)
 
-#include "ForkServer.h"
-#include "FormatTables.h"
-#include "InputStreams.h"
-#include "MediaSurvey.h"
-#include "OpenDescriptor.h"
-#include "StreamReport.h"
-#include "Verdict.h"
+#include "formats/FormatTables.h"
+#include "ipc/OpenDescriptor.h"
+#include "ipc/StreamReport.h"
+#include "probe/ForkServer.h"
+#include "probe/InputStreams.h"
+#include "probe/MediaSurvey.h"
+#include "probe/Verdict.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
 
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,9 +48,9 @@ int printSurvey(const std::string &path)
     for (size_t i = 0; i < s.streams.size(); ++i) {
         const StreamSurvey &t = s.streams[i];
         const char *kind = t.kind == StreamKind::Picture ? "picture" : t.kind == StreamKind::Sound ? "sound" : "other";
-        std::printf("stream %zu %s%s packets %lld start %.3f end %.3f%s%s\n", i, kind,
-                    t.still() ? " (still)" : "", static_cast<long long>(t.packets), t.start, t.end,
-                    t.increasing ? "" : " backwards", int(i) == s.bestPicture || int(i) == s.bestSound ? " main" : "");
+        std::printf("stream %zu %s%s packets %lld start %.3f end %.3f%s%s\n", i, kind, t.still() ? " (still)" : "",
+                    static_cast<long long>(t.packets), t.start, t.end, t.increasing ? "" : " backwards",
+                    int(i) == s.bestPicture || int(i) == s.bestSound ? " main" : "");
     }
     std::printf("readable %.3f declared %s%s\n", s.readableSeconds(),
                 s.declaredSeconds ? std::to_string(*s.declaredSeconds).c_str() : "none",

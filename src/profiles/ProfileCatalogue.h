@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Profile.h"
+#include "profiles/Profile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "WindowModule.h"
+#include "program/WindowModule.h"
 
-#include "AVC.h"
-#include "CommandLine.h"
-#include "WindowStart.h"
+#include "cli/CommandLine.h"
+#include "job/AVC.h"
+#include "program/WindowStart.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ipc/HelperNames.h"
 #include <QStringList>
 
 // The window lives in a module of its own, loaded only when the window opens:
@@ -7,7 +8,7 @@
 // took most of its start-up time.
 namespace WindowModule {
 
-inline constexpr auto kFileName = "reelwise-window.so";
+inline constexpr auto kFileName = Helpers::kWindowModuleFileName;
 inline constexpr auto kEntry = "reelwise_window_main";
 
 // Runs the window until it closes, with the files named loaded; argv must

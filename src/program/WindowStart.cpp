@@ -1,6 +1,6 @@
-#include "WindowStart.h"
+#include "program/WindowStart.h"
 
-#include "Form1Geometry.h"
+#include "window/Form1Geometry.h"
 
 #include <QApplication>
 

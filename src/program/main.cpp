@@ -1,10 +1,10 @@
-#include "ArgumentBytes.h"
-#include "CommandLine.h"
-#include "Console.h"
-#include "DisplayCheck.h"
-#include "HelperFolder.h"
-#include "LaunchArguments.h"
-#include "WindowModule.h"
+#include "cli/ArgumentBytes.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "cli/DisplayCheck.h"
+#include "cli/LaunchArguments.h"
+#include "job/HelperFolder.h"
+#include "program/WindowModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +21,7 @@ int runWindow(char **argv, const QStringList &files)
     const QString module =
         HelperFolder::forProgramFolder(programFolder) + u'/' + QLatin1String(WindowModule::kFileName);
     void *handle = ::dlopen(module.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    const auto entry =
-        handle ? reinterpret_cast<WindowModule::Entry>(::dlsym(handle, WindowModule::kEntry)) : nullptr;
+    const auto entry = handle ? reinterpret_cast<WindowModule::Entry>(::dlsym(handle, WindowModule::kEntry)) : nullptr;
     if (!entry) {
         Console::err(QCoreApplication::translate("main", "reelwise: the window cannot open: %1\n")
                          .arg(QString::fromLocal8Bit(::dlerror())));

@@ -1,4 +1,4 @@
-#include "BrowseFilter.h"
+#include "window/BrowseFilter.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "ControlTexts.h"
+#include "window/ControlTexts.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

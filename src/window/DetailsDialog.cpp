@@ -1,4 +1,4 @@
-#include "DetailsDialog.h"
+#include "window/DetailsDialog.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "EditableCombo.h"
+#include "window/EditableCombo.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ElidedLabel.h"
+#include "window/ElidedLabel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

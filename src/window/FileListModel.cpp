@@ -1,4 +1,4 @@
-#include "FileListModel.h"
+#include "window/FileListModel.h"
 
 #include <QDir>
 #include <QFileInfo>

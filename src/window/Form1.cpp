@@ -1,22 +1,22 @@
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "GreyedEntries.h"
+#include "window/GreyedEntries.h"
 
-#include "ElidedLabel.h"
+#include "window/ElidedLabel.h"
 
-#include "AVC.h"
-#include "BrowseFilter.h"
-#include "Button.h"
-#include "ButtonAccessible.h"
-#include "ConversionStarter.h"
-#include "DefaultOutputFolder.h"
-#include "Form1Geometry.h"
-#include "ListRunner.h"
-#include "OnTop.h"
-#include "OptionLists.h"
-#include "ProfileCatalogue.h"
-#include "ProfilePreview.h"
-#include "StoredOptions.h"
+#include "app/DefaultOutputFolder.h"
+#include "app/OptionLists.h"
+#include "app/StoredOptions.h"
+#include "controls/button/Button.h"
+#include "controls/button/ButtonAccessible.h"
+#include "conversion/ConversionStarter.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "profiles/ProfileCatalogue.h"
+#include "window/BrowseFilter.h"
+#include "window/Form1Geometry.h"
+#include "window/OnTop.h"
+#include "window/ProfilePreview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

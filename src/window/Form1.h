@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomSettings.h"
+#include "profiles/CustomSettings.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -81,7 +81,6 @@ public:
     ListRunner &runner() const { return *runner_; }
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
-
 
     // The commands, as the buttons run them.
     void Browse();

@@ -1,13 +1,13 @@
 // How the window stops: closing it while a conversion runs, Escape, and the
 // stop signals a desktop session or a terminal sends.
 
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "AVC.h"
-#include "Button.h"
-#include "ConversionStarter.h"
-#include "InterruptWatcher.h"
-#include "ListRunner.h"
+#include "app/InterruptWatcher.h"
+#include "controls/button/Button.h"
+#include "conversion/ConversionStarter.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

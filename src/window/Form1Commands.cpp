@@ -1,19 +1,19 @@
 // The window's commands and how it shows a running conversion and its outcome.
 
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "AVC.h"
-#include "Button.h"
-#include "ConversionStarter.h"
-#include "DetailsDialog.h"
-#include "ElidedLabel.h"
-#include "FileListModel.h"
-#include "ListRunner.h"
-#include "ListTexts.h"
-#include "ProgressText.h"
-#include "ShellLaunch.h"
-#include "ShortStatus.h"
-#include "cmdopen.h"
+#include "controls/button/Button.h"
+#include "controls/dialogs/cmdopen.h"
+#include "conversion/ConversionStarter.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "window/DetailsDialog.h"
+#include "window/ElidedLabel.h"
+#include "window/FileListModel.h"
+#include "window/ListTexts.h"
+#include "window/ProgressText.h"
+#include "window/ShellLaunch.h"
+#include "window/ShortStatus.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The window's controls, placed as designed.
 
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "Button.h"
-#include "ControlTexts.h"
-#include "DetailsDialog.h"
-#include "EditableCombo.h"
-#include "ElidedLabel.h"
-#include "FileListModel.h"
-#include "Form1Geometry.h"
-#include "GroupFrame.h"
-#include "PropertyBag.h"
-#include "StoredOptions.h"
-#include "cmdopen.h"
+#include "app/StoredOptions.h"
+#include "controls/PropertyBag.h"
+#include "controls/button/Button.h"
+#include "controls/dialogs/cmdopen.h"
+#include "window/ControlTexts.h"
+#include "window/DetailsDialog.h"
+#include "window/EditableCombo.h"
+#include "window/ElidedLabel.h"
+#include "window/FileListModel.h"
+#include "window/Form1Geometry.h"
+#include "window/GroupFrame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

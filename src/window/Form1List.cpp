@@ -2,19 +2,18 @@
 // became of it, Remove and Clear before Convert, a double-click for the
 // result. The single-file window stays as designed; the list opens below it.
 
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "AVC.h"
-#include "Button.h"
-#include "DetailsDialog.h"
-#include "ElidedLabel.h"
-#include "FileListModel.h"
-#include "Form1Geometry.h"
-#include "ListRunner.h"
-#include "ShellLaunch.h"
-#include "ShortStatus.h"
+#include "controls/button/Button.h"
+#include "conversion/ListRunner.h"
+#include "job/AVC.h"
+#include "window/DetailsDialog.h"
+#include "window/ElidedLabel.h"
+#include "window/FileListModel.h"
+#include "window/Form1Geometry.h"
+#include "window/ShellLaunch.h"
+#include "window/ShortStatus.h"
 
-#include <QSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 using namespace Form1Geometry;
 
@@ -191,10 +191,12 @@ void Form1::setTabOrder()
 {
     // Top left to bottom right: the input, the output, the Convert group,
     // the video and audio settings, then the list (when it is made).
-    const QList<QWidget *> chain{Text1,    Command8,  Text2,  static_cast<QWidget *>(atOnce_), Combo1,      Command4, Command5, Command6,
-                                 Command3, Command7,  detailsLink_,  Combo2,      Combo3,   Combo7,   Combo8,
-                                 Combo9,   Check1,    Check2,        Combo4,      Combo5,   Combo6,   Option1,
-                                 Option2};
+    const QList<QWidget *> chain{Text1,    Command8, Text2,        static_cast<QWidget *>(atOnce_),
+                                 Combo1,   Command4, Command5,     Command6,
+                                 Command3, Command7, detailsLink_, Combo2,
+                                 Combo3,   Combo7,   Combo8,       Combo9,
+                                 Check1,   Check2,   Combo4,       Combo5,
+                                 Combo6,   Option1,  Option2};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

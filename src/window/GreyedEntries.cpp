@@ -1,4 +1,4 @@
-#include "GreyedEntries.h"
+#include "window/GreyedEntries.h"
 
 #include <QComboBox>
 #include <QPalette>

@@ -1,6 +1,6 @@
-#include "ListTexts.h"
+#include "window/ListTexts.h"
 
-#include "ListRunner.h"
+#include "conversion/ListRunner.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

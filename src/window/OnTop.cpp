@@ -1,4 +1,4 @@
-#include "OnTop.h"
+#include "window/OnTop.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "ProfilePreview.h"
+#include "window/ProfilePreview.h"
 
-#include "Profile.h"
+#include "profiles/Profile.h"
 
 namespace ProfilePreview {
 

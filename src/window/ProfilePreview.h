@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomSettings.h"
+#include "profiles/CustomSettings.h"
 
 struct Profile;
 

@@ -1,4 +1,4 @@
-#include "ProgressText.h"
+#include "window/ProgressText.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ShellLaunch.h"
+#include "window/ShellLaunch.h"
 
 #include <QDesktopServices>
 #include <QProcess>

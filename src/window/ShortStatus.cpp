@@ -1,4 +1,4 @@
-#include "ShortStatus.h"
+#include "window/ShortStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>

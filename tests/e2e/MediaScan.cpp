@@ -32,8 +32,8 @@ Chosen chooseStreams(const AVFormatContext *input)
     for (bool flagged : {true, false}) {
         for (unsigned i = 0; i < input->nb_streams; ++i) {
             const AVStream *stream = input->streams[i];
-            if (bool(stream->disposition & AV_DISPOSITION_DEFAULT) != flagged
-                || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            if (bool(stream->disposition & AV_DISPOSITION_DEFAULT) != flagged ||
+                (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
                 continue;
             const AVMediaType type = stream->codecpar->codec_type;
             if (type == AVMEDIA_TYPE_VIDEO && chosen.picture < 0)

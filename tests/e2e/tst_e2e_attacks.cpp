@@ -2,15 +2,15 @@
 // outside the output folder, no bystander changed, nothing half-done under a
 // final name, no encoder left behind, and a message that says what happened.
 
-#include "AtomicOutput.h"
-#include "Form1.h"
-#include "OptionLists.h"
 #include "TestSupport.h"
+#include "app/OptionLists.h"
+#include "job/AtomicOutput.h"
+#include "window/Form1.h"
 
-#include <QtTest>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QSettings>
+#include <QtTest>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -146,12 +146,24 @@ void TestE2EAttacks::customExtensions_data()
     QTest::addColumn<QString>("refusal"); // empty: may convert
     for (const QString &e : OptionLists::extensions())
         QTest::newRow(qPrintable("list " + e)) << e << "holiday%d.avi" << QString();
-    QTest::newRow("image sequence") << ".png" << "holiday%d.avi" << "FFmpeg writes it as a sequence of files";
-    QTest::newRow("HLS playlist") << ".m3u8" << "movie.avi" << "playlist";
-    QTest::newRow("DASH manifest") << ".mpd" << "movie.avi" << "playlist";
-    QTest::newRow("path outside") << "/../../escaped.avi" << "movie.avi" << "1 to 10 letters or digits";
-    QTest::newRow("option") << ".avi -f null" << "movie.avi" << "1 to 10 letters or digits";
-    QTest::newRow("protocol") << ".avi|file:x" << "movie.avi" << "1 to 10 letters or digits";
+    QTest::newRow("image sequence") << ".png"
+                                    << "holiday%d.avi"
+                                    << "FFmpeg writes it as a sequence of files";
+    QTest::newRow("HLS playlist") << ".m3u8"
+                                  << "movie.avi"
+                                  << "playlist";
+    QTest::newRow("DASH manifest") << ".mpd"
+                                   << "movie.avi"
+                                   << "playlist";
+    QTest::newRow("path outside") << "/../../escaped.avi"
+                                  << "movie.avi"
+                                  << "1 to 10 letters or digits";
+    QTest::newRow("option") << ".avi -f null"
+                            << "movie.avi"
+                            << "1 to 10 letters or digits";
+    QTest::newRow("protocol") << ".avi|file:x"
+                              << "movie.avi"
+                              << "1 to 10 letters or digits";
 }
 
 // Whatever the extension, only the output folder changes, and only by one
@@ -177,8 +189,8 @@ void TestE2EAttacks::customExtensions()
     }
     const auto before = snapshot(root.path());
 
-    const Result r = reelwise({"--profile", "Custom Format", "--vcodec", "mpeg4", "--acodec", "mp2", "--ext",
-                               extension, "--output-dir", out, "--", input});
+    const Result r = reelwise({"--profile", "Custom Format", "--vcodec", "mpeg4", "--acodec", "mp2", "--ext", extension,
+                               "--output-dir", out, "--", input});
 
     auto after = snapshot(root.path());
     QStringList added;
@@ -207,8 +219,8 @@ void TestE2EAttacks::customExtensions()
 void TestE2EAttacks::inputsThatOpenOtherFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("HLS playlist")
-        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nsecret.avi\n#EXT-X-ENDLIST\n");
+    QTest::newRow("HLS playlist") << QByteArray(
+        "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nsecret.avi\n#EXT-X-ENDLIST\n");
     QTest::newRow("concat list") << QByteArray("ffconcat version 1.0\nfile secret.avi\n");
     QTest::newRow("SDP session") << QByteArray("v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\n"
                                                "t=0 0\nm=video 5004 RTP/AVP 96\na=rtpmap:96 H264/90000\n");
@@ -228,8 +240,7 @@ void TestE2EAttacks::inputsThatOpenOtherFiles()
     const Result r =
         reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", work.filePath("holiday.avi")});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.text.contains("not a media file") || r.text.contains("not one this program reads"),
-             qPrintable(r.text));
+    QVERIFY2(r.text.contains("not a media file") || r.text.contains("not one this program reads"), qPrintable(r.text));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(encodersRunning(work.path()), 0);
 }
@@ -250,8 +261,8 @@ void TestE2EAttacks::temporaryFileSwappedForALink()
     const QString link = work.filePath(".clip-abcdef.avi");
     QVERIFY(QFile::link(victim, link));
     QByteArray text;
-    const int code = TestSupport::runProgram(TestSupport::programFolder() + "/avformat.dll",
-                                             {"-i", clip_, "-y", link}, &text);
+    const int code =
+        TestSupport::runProgram(TestSupport::programFolder() + "/avformat.dll", {"-i", clip_, "-y", link}, &text);
     QVERIFY2(code != 0, text.constData());
     QVERIFY2(text.contains("cannot write"), text.constData());
 
@@ -304,8 +315,7 @@ void TestE2EAttacks::unusableSettingsFile()
         Form1 form(programs.path());
         form.show();
         const QString notice = form.findChild<QLabel *>("Label9")->text();
-        QVERIFY2(notice.contains("could not be used") && notice.contains("Reelwise.ini.unusable"),
-                 qPrintable(notice));
+        QVERIFY2(notice.contains("could not be used") && notice.contains("Reelwise.ini.unusable"), qPrintable(notice));
         form.close();
     }
     struct stat st = {};
@@ -348,13 +358,18 @@ void TestE2EAttacks::killedAtAnyMoment_data()
     QTest::addColumn<int>("runningAtKill"); // the program's own processes alive at the moment
     QTest::addColumn<bool>("watcherKilledFirst");
     // The program, its leftover watcher, the adapter and the probe.
-    QTest::newRow("while encoding") << "hang" << "hold" << 4 << false;
-    QTest::newRow("while checking") << "ok" << "hold" << 3 << false;
-    QTest::newRow("just before the rename") << "ok" << "ok-then-stop-parent" << 2 << false;
+    QTest::newRow("while encoding") << "hang"
+                                    << "hold" << 4 << false;
+    QTest::newRow("while checking") << "ok"
+                                    << "hold" << 3 << false;
+    QTest::newRow("just before the rename") << "ok"
+                                            << "ok-then-stop-parent" << 2 << false;
     // FFmpeg too, the adapter's child.
-    QTest::newRow("real encoder while encoding") << "real" << "real" << 5 << false;
+    QTest::newRow("real encoder while encoding") << "real"
+                                                 << "real" << 5 << false;
     // As after a power cut: nobody removed the reservation.
-    QTest::newRow("watcher killed first") << "hang" << "hold" << 4 << true;
+    QTest::newRow("watcher killed first") << "hang"
+                                          << "hold" << 4 << true;
 }
 
 // A SIGKILL gives the program no chance to clean up: its encoder and probe
@@ -597,8 +612,9 @@ void TestE2EAttacks::workingFolderThatCannotServe_data()
     // with the clip as $1 and the program as $2.
     QTest::addColumn<QString>("enter");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not UTF-8") << "d=$(printf 'dir\\377'); mkdir \"$d\" && cd \"$d\" && exec sh -c \"$0\" sh \"$1\" \"$2\""
-                               << "is not valid UTF-8";
+    QTest::newRow("not UTF-8")
+        << "d=$(printf 'dir\\377'); mkdir \"$d\" && cd \"$d\" && exec sh -c \"$0\" sh \"$1\" \"$2\""
+        << "is not valid UTF-8";
     // A shell's cd goes by the whole path, which is too long: perl steps in.
     QTest::newRow("deeper than a path may be")
         << "exec perl -e '$n = \"d\" x 250; for (1 .. 20) { mkdir $n; chdir $n or exit 9 } exec @ARGV' "
@@ -618,7 +634,8 @@ void TestE2EAttacks::workingFolderThatCannotServe()
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(root.path());
     p.setEnvironment(QProcess::systemEnvironment() << QString::fromLatin1(kRunTag));
-    const QString script = "cp \"$1\" clip.avi && exec \"$2\" --profile 'Zune MPEG-4 Video' --output-dir tmp -- clip.avi";
+    const QString script =
+        "cp \"$1\" clip.avi && exec \"$2\" --profile 'Zune MPEG-4 Video' --output-dir tmp -- clip.avi";
     p.start("sh", {"-c", enter, script, clip_, TestSupport::programFolder() + "/reelwise"});
     QVERIFY(p.waitForFinished(60000));
     const QString text = QString::fromUtf8(p.readAll());

@@ -154,9 +154,8 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
     const QString log = folder.filePath("starts.log");
     QFile probe(folder.filePath("reelwise-probe"));
     QVERIFY(probe.open(QIODevice::WriteOnly));
-    probe.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexec '%2/reelwise-probe' \"$@\"\n")
-                    .arg(log, real)
-                    .toUtf8());
+    probe.write(
+        QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexec '%2/reelwise-probe' \"$@\"\n").arg(log, real).toUtf8());
     probe.close();
     QVERIFY(probe.setPermissions(probe.permissions() | QFileDevice::ExeOwner));
     auto starts = [&](const QStringList &inputs) {
@@ -168,8 +167,9 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
             QStringList{"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--"} + inputs, &output);
         const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
         QFile f(log);
-        const QStringList lines = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
-                                                             : QStringList();
+        const QStringList lines = f.open(QIODevice::ReadOnly)
+                                      ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                      : QStringList();
         return std::make_tuple(code, files.size(), lines, QString::fromUtf8(output));
     };
     QTemporaryDir work;

@@ -2,9 +2,9 @@
 // --list-profiles in both forms, --help, the bash completion and the
 // installed manual page.
 
-#include "ProfileCatalogue.h"
 #include "TerminalRun.h"
 #include "TestSupport.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The headless command line, run as a person runs it: odd file names, bad
 // input, a missing FFmpeg, and the adapter on its own.
 
-#include "ProfileCatalogue.h"
 #include "TestSupport.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
 
@@ -49,13 +49,19 @@ void TestE2ECommandLine::oddFileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("spaces") << "my holiday clip.avi" << "my holiday clip.mp3";
-    QTest::newRow("double quotes") << "say \"cheese\".avi" << "say \"cheese\".mp3";
-    QTest::newRow("single quotes") << "it's.avi" << "it's.mp3";
-    QTest::newRow("leading dash") << "-y.avi" << "-y.mp3";
-    QTest::newRow("shell") << "$(touch pwned).avi" << "$(touch pwned).mp3";
+    QTest::newRow("spaces") << "my holiday clip.avi"
+                            << "my holiday clip.mp3";
+    QTest::newRow("double quotes") << "say \"cheese\".avi"
+                                   << "say \"cheese\".mp3";
+    QTest::newRow("single quotes") << "it's.avi"
+                                   << "it's.mp3";
+    QTest::newRow("leading dash") << "-y.avi"
+                                  << "-y.mp3";
+    QTest::newRow("shell") << "$(touch pwned).avi"
+                           << "$(touch pwned).mp3";
     QTest::newRow("non-ASCII") << QString::fromUtf8("Grüße ñ 日本.avi") << QString::fromUtf8("Grüße ñ 日本.mp3");
-    QTest::newRow("protocol-like") << "concat:a.avi" << "concat:a.mp3";
+    QTest::newRow("protocol-like") << "concat:a.avi"
+                                   << "concat:a.mp3";
 }
 
 void TestE2ECommandLine::oddFileNames()
@@ -81,13 +87,30 @@ void TestE2ECommandLine::failures_data()
     QTest::addColumn<QString>("inputKind");
     QTest::addColumn<QString>("outputKind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not media") << "Zune WMV" << "text" << "folder" << "Conversion failed: ";
-    QTest::newRow("empty input") << "Zune WMV" << "empty" << "folder" << "Conversion failed: ";
-    QTest::newRow("missing input") << "Zune WMV" << "missing" << "folder" << "Input file not found";
-    QTest::newRow("unknown profile") << "Zune wmv" << "clip" << "folder" << "Error: Zune wmv is not defined.";
-    QTest::newRow("output folder missing") << "Zune WMV" << "clip" << "missing"
+    QTest::newRow("not media") << "Zune WMV"
+                               << "text"
+                               << "folder"
+                               << "Conversion failed: ";
+    QTest::newRow("empty input") << "Zune WMV"
+                                 << "empty"
+                                 << "folder"
+                                 << "Conversion failed: ";
+    QTest::newRow("missing input") << "Zune WMV"
+                                   << "missing"
+                                   << "folder"
+                                   << "Input file not found";
+    QTest::newRow("unknown profile") << "Zune wmv"
+                                     << "clip"
+                                     << "folder"
+                                     << "Error: Zune wmv is not defined.";
+    QTest::newRow("output folder missing") << "Zune WMV"
+                                           << "clip"
+                                           << "missing"
                                            << "Cannot create the output file";
-    QTest::newRow("output folder is a file") << "Zune WMV" << "clip" << "file" << "Cannot create the output file";
+    QTest::newRow("output folder is a file") << "Zune WMV"
+                                             << "clip"
+                                             << "file"
+                                             << "Cannot create the output file";
 }
 
 void TestE2ECommandLine::failures()
@@ -127,9 +150,7 @@ void TestE2ECommandLine::ffmpegMissing()
 {
     QTemporaryDir out;
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text,
-                      {"PATH=" + out.path()}),
-             1);
+    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text, {"PATH=" + out.path()}), 1);
     QVERIFY2(text.contains("Conversion failed: FFmpeg was not found on the PATH"), text.constData());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -141,8 +162,7 @@ void TestE2ECommandLine::defaultOutputFolderBesideProgram()
     for (const char *file : {"reelwise", "avformat.dll", "reelwise-probe"})
         QVERIFY(QFile::copy(TestSupport::programFolder() + "/" + file, programs.filePath(file)));
     QByteArray text;
-    QCOMPARE(TestSupport::runProgram(programs.filePath("reelwise"), {"--profile", "iPOD Nano (MP3)", clip_}, &text),
-             0);
+    QCOMPARE(TestSupport::runProgram(programs.filePath("reelwise"), {"--profile", "iPOD Nano (MP3)", clip_}, &text), 0);
     QVERIFY(QFileInfo(programs.filePath("Media/clip.mp3")).size() > 1000);
 }
 

@@ -4,11 +4,11 @@
 // profile promises, each as long as its source, the picture's shape kept) or
 // clearly refused (exit 1, no file left, a message that names the cause).
 
-#include "AVC.h"
-#include "EncoderCommand.h"
 #include "MediaScan.h"
-#include "ProfileCatalogue.h"
 #include "TestSupport.h"
+#include "job/AVC.h"
+#include "job/EncoderCommand.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
 
@@ -18,23 +18,27 @@
 namespace {
 
 // Extensions whose profiles carry sound only, and those that carry pictures only.
-const QStringList kSoundOnly{".mp3", ".wav", ".wma", ".ogg", ".oga", ".m4a", ".aac", ".ac3",
-                             ".flac", ".mp2", ".amr", ".au", ".ra", ".opus"};
+const QStringList kSoundOnly{".mp3", ".wav",  ".wma", ".ogg", ".oga", ".m4a", ".aac",
+                             ".ac3", ".flac", ".mp2", ".amr", ".au",  ".ra",  ".opus"};
 const QStringList kPictureOnly{".gif"};
 // Lines that follow a fault without naming it.
-const QStringList kGenericLines{"Conversion failed!", "Error initializing output stream", "exit code",
-                                "muxing overhead", "Qavg", "does not contain any stream", "Done"};
+const QStringList kGenericLines{"Conversion failed!",
+                                "Error initializing output stream",
+                                "exit code",
+                                "muxing overhead",
+                                "Qavg",
+                                "does not contain any stream",
+                                "Done"};
 
 // Files of the corpus cut short at test time: name and the share kept.
 const std::pair<const char *, double> kDamagedCopies[] = {
-    {"asf-wmv2-wmav2-560x320-4.4s.asf", 0.52},
-    {"surround-5.1-aac-mpeg4-720p-3.6s.mkv", 0.77},
-    {"phone-vfr-h264-1080p-aac-stereo-1.6s.mp4", 0.31},
-    {"ogg-theora-vorbis-mono-560x320-5.5s.ogv", 0.52},
+    {"asf-wmv2-wmav2-560x320-4.4s.asf", 0.52},          {"surround-5.1-aac-mpeg4-720p-3.6s.mkv", 0.77},
+    {"phone-vfr-h264-1080p-aac-stereo-1.6s.mp4", 0.31}, {"ogg-theora-vorbis-mono-560x320-5.5s.ogv", 0.52},
     {"mp3-44khz-stereo-bounce-5.3s.mp3", 0.52},
 };
-const QStringList kForDamaged{"WAVE Sound (WAV)", "MP3 Sound (MP3)", "Zune WMV", "Zune MPEG-4 Video",
-                              "MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)", "MPEG (Max Compatible)"};
+const QStringList kForDamaged{"WAVE Sound (WAV)",     "MP3 Sound (MP3)",       "Zune WMV",
+                              "Zune MPEG-4 Video",    "MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)",
+                              "MPEG (Max Compatible)"};
 const QStringList kForUnreadable{"MP3 Sound (MP3)", "MP4 Video (H.264/AAC)"};
 
 // The shape of the picture inside any black bars: a picture fitted into a
@@ -46,8 +50,8 @@ struct Area {
     // way: black bars are found to the pixel only, and a small frame rounds.
     bool couldShow(double aspect, double pixel) const
     {
-        return height > 2 && aspect >= (width - 2) * pixel / (height + 2) * 0.97
-            && aspect <= (width + 2) * pixel / (height - 2) * 1.03;
+        return height > 2 && aspect >= (width - 2) * pixel / (height + 2) * 0.97 &&
+               aspect <= (width + 2) * pixel / (height - 2) * 1.03;
     }
 };
 
@@ -91,7 +95,11 @@ Decoded decodeOutput(const QString &path, bool picture)
     QStringList arguments{"-nostdin", "-hide_banner", "-nostats", "-loglevel", "level+info", "-i", "file:" + path};
     if (picture)
         arguments << "-vf" << kCropDetect;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), arguments << "-f" << "null" << "-", &log);
+    TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                            arguments << "-f"
+                                      << "null"
+                                      << "-",
+                            &log);
     Decoded decoded{{}, picture ? reportedArea(log) : Area{}};
     for (const QByteArray &line : log.split('\n')) {
         for (const char *level : {"[error] ", "[fatal] ", "[panic] "}) {
@@ -153,7 +161,10 @@ QString judgeLength(const char *what, const Stream &out, const Stream &in)
     const double tolerance = std::max({0.5, in.length() * 0.02, frame});
     if (std::abs(out.length() - in.length()) <= tolerance)
         return {};
-    return QStringLiteral("%1 %2 s long, source %3 s").arg(what).arg(out.length(), 0, 'f', 2).arg(in.length(), 0, 'f', 2);
+    return QStringLiteral("%1 %2 s long, source %3 s")
+        .arg(what)
+        .arg(out.length(), 0, 'f', 2)
+        .arg(in.length(), 0, 'f', 2);
 }
 
 QString judge(Run &run, const Media &input)
@@ -197,9 +208,9 @@ QString judge(Run &run, const Media &input)
             const double source = sourcePicture.aspect(input.picture.pixel);
             // A wholly black picture (a DVD menu's blank background) shows
             // no shape to compare inside the bars.
-            if (source > 0 && !sameShape(shown, source) && !sameShape(shown, input.picture.aspect)
-                && !area.couldShow(source, result.picture.pixel)
-                && !area.couldShow(input.picture.aspect, result.picture.pixel))
+            if (source > 0 && !sameShape(shown, source) && !sameShape(shown, input.picture.aspect) &&
+                !area.couldShow(source, result.picture.pixel) &&
+                !area.couldShow(input.picture.aspect, result.picture.pixel))
                 wrong << QStringLiteral("aspect %1 (picture %2) instead of %3 (picture %4)")
                              .arg(result.picture.aspect, 0, 'f', 3)
                              .arg(shown, 0, 'f', 3)
@@ -236,8 +247,8 @@ private slots:
 void TestE2ECorpus::everyProfileOnEveryFile()
 {
     const QString cache = qEnvironmentVariableIsSet("REELWISE_CORPUS_CACHE")
-        ? qEnvironmentVariable("REELWISE_CORPUS_CACHE")
-        : QStringLiteral(REELWISE_CORPUS_CACHE);
+                              ? qEnvironmentVariable("REELWISE_CORPUS_CACHE")
+                              : QStringLiteral(REELWISE_CORPUS_CACHE);
     QByteArray fetched;
     const int code = TestSupport::runProgram(QStringLiteral(REELWISE_CORPUS_FETCH), {cache}, &fetched);
     const QString listPath = QString::fromUtf8(fetched).trimmed().section(u'\n', -1);
@@ -283,9 +294,8 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     }
     // A few files are meant to be unreadable; most looking so means the
     // examination itself is broken, and the runs would prove nothing.
-    QVERIFY2(unreadable * 4 < files.size(), qPrintable(QStringLiteral("%1 of %2 files look unreadable")
-                                                            .arg(unreadable)
-                                                            .arg(files.size())));
+    QVERIFY2(unreadable * 4 < files.size(),
+             qPrintable(QStringLiteral("%1 of %2 files look unreadable").arg(unreadable).arg(files.size())));
 
     std::vector<std::unique_ptr<Run>> runs;
     QHash<QStringList, QString> byCommand;
@@ -310,10 +320,10 @@ void TestE2ECorpus::everyProfileOnEveryFile()
             // neither must be refused, once for sound and once for pictures;
             // a damaged copy is tried with a profile of each container.
             const bool unreadable = !m.hasSound() && !m.hasPicture();
-            const bool fits = unreadable ? kForUnreadable.contains(name)
-                : damaged.contains(f)    ? kForDamaged.contains(name)
-                : kSoundOnly.contains(extension) ? m.hasSound()
-                                                 : m.hasPicture();
+            const bool fits = unreadable                       ? kForUnreadable.contains(name)
+                              : damaged.contains(f)            ? kForDamaged.contains(name)
+                              : kSoundOnly.contains(extension) ? m.hasSound()
+                                                               : m.hasPicture();
             if (!fits)
                 continue;
             auto run = std::make_unique<Run>();
@@ -328,10 +338,10 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     // all), so that the many short ones fill the cores at the end instead of
     // one long run keeping the test waiting alone. Only the order changes.
     const auto cost = [](const Run &r) {
-        const double weight = kSoundOnly.contains(r.extension) ? 0.2
-            : r.extension == QLatin1String(".webm")           ? 4
-            : r.extension == QLatin1String(".mp4") || r.extension == QLatin1String(".mov") ? 2
-                                                                                          : 1;
+        const double weight = kSoundOnly.contains(r.extension)                                               ? 0.2
+                              : r.extension == QLatin1String(".webm")                                        ? 4
+                              : r.extension == QLatin1String(".mp4") || r.extension == QLatin1String(".mov") ? 2
+                                                                                                             : 1;
         return weight * double(QFileInfo(r.file).size());
     };
     std::stable_sort(runs.begin(), runs.end(),

@@ -1,10 +1,10 @@
 // Every fixed profile converts a generated clip through the job and the real
 // adapter, and FFmpeg's own probe reads the result back as the profile asks.
 
-#include "AVC.h"
-#include "ConversionStarter.h"
-#include "ProfileCatalogue.h"
 #include "TestSupport.h"
+#include "conversion/ConversionStarter.h"
+#include "job/AVC.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
 
@@ -39,8 +39,8 @@ Probe probe(const QString &path)
 QByteArray decodeErrors(const QString &path)
 {
     QByteArray errors;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", "file:" + path, "-f", "null", "-"},
-                            &errors);
+    TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                            {"-v", "error", "-nostdin", "-i", "file:" + path, "-f", "null", "-"}, &errors);
     return errors.trimmed();
 }
 
@@ -121,7 +121,6 @@ constexpr ExpectedResult kExpected[] = {
     {"FLAC Sound (Lossless)", true, "flac", "", "flac 44100 2"},
 };
 
-
 void TestE2EProfiles::initTestCase()
 {
     QVERIFY(dir_.isValid());
@@ -189,7 +188,8 @@ void TestE2EProfiles::convert()
 
     const Probe p = probe(output);
     QCOMPARE(p.format, format);
-    QVERIFY2(qAbs(p.duration - kClipSeconds) <= qMax(0.5, kClipSeconds * 0.02), qPrintable(QString::number(p.duration)));
+    QVERIFY2(qAbs(p.duration - kClipSeconds) <= qMax(0.5, kClipSeconds * 0.02),
+             qPrintable(QString::number(p.duration)));
     if (video.isEmpty()) {
         QVERIFY(p.video.isEmpty());
     } else {
@@ -226,9 +226,15 @@ void TestE2EProfiles::rateOfTheInput_data()
     QTest::addColumn<QString>("inputRate");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("rate");
-    QTest::newRow("NTSC to RealMedia") << "30000/1001" << "RM (RealONE/RealPlayer)" << "30/1";
-    QTest::newRow("NTSC to Windows Media") << "30000/1001" << "WMV(WindowsMedia-Best Quality)" << "30000/1001";
-    QTest::newRow("a camera's 15.0002 to MPEG") << "500000/33333" << "iPOD Video2 (640x480) MPEG4" << "15/1";
+    QTest::newRow("NTSC to RealMedia") << "30000/1001"
+                                       << "RM (RealONE/RealPlayer)"
+                                       << "30/1";
+    QTest::newRow("NTSC to Windows Media") << "30000/1001"
+                                           << "WMV(WindowsMedia-Best Quality)"
+                                           << "30000/1001";
+    QTest::newRow("a camera's 15.0002 to MPEG") << "500000/33333"
+                                                << "iPOD Video2 (640x480) MPEG4"
+                                                << "15/1";
 }
 
 void TestE2EProfiles::rateOfTheInput()
@@ -289,8 +295,9 @@ void TestE2EProfiles::webmPicturesEveryPlayerDecodes()
     // The alpha plane, decoded as libvpx decodes it, is there only where the
     // source had one: half of the first picture see-through.
     QByteArray pixels;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-c:v", "libvpx-vp9", "-i", "file:" + output,
-                                                       "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgba", "-"},
+    TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                            {"-v", "error", "-c:v", "libvpx-vp9", "-i", "file:" + output, "-frames:v", "1", "-f",
+                             "rawvideo", "-pix_fmt", "rgba", "-"},
                             &pixels);
     QCOMPARE(pixels.size(), 160 * 120 * 4);
     int clear = 0;

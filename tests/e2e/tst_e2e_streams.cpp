@@ -249,9 +249,12 @@ void TestE2EStreams::layoutsEveryEncoderTakes_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("channels");
-    QTest::newRow("2.1 to Opus") << "wav" << "Opus Sound (OPUS)" << 2;
-    QTest::newRow("unlabelled three to Opus") << "au" << "Opus Sound (OPUS)" << 3;
-    QTest::newRow("2.1 to FLAC") << "wav" << "FLAC Sound (Lossless)" << 3;
+    QTest::newRow("2.1 to Opus") << "wav"
+                                 << "Opus Sound (OPUS)" << 2;
+    QTest::newRow("unlabelled three to Opus") << "au"
+                                              << "Opus Sound (OPUS)" << 3;
+    QTest::newRow("2.1 to FLAC") << "wav"
+                                 << "FLAC Sound (Lossless)" << 3;
 }
 
 void TestE2EStreams::layoutsEveryEncoderTakes()

@@ -2,22 +2,22 @@
 // FFmpeg and real files: "Done" means a whole file, nothing of the user's is
 // overwritten, and no input makes anything run but the encoder.
 
-#include "AVC.h"
-#include "ConversionStarter.h"
-#include "Form1.h"
-#include "OutputNaming.h"
 #include "TestSupport.h"
+#include "conversion/ConversionStarter.h"
+#include "conversion/OutputNaming.h"
+#include "job/AVC.h"
+#include "window/Form1.h"
 
-#include <QtTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QtTest>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <malloc.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -170,8 +170,8 @@ void TestE2ETrust::simultaneousStartsGetTheirOwnNames()
     // Two processes at once, and two jobs in this one.
     QProcess a, b;
     for (QProcess *p : {&a, &b})
-        p->start(TestSupport::programFolder() + "/reelwise", {"--profile", "MP3 Sound (MP3)", "--output-dir",
-                                                              out.path(), clip_});
+        p->start(TestSupport::programFolder() + "/reelwise",
+                 {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), clip_});
     AVC job1(TestSupport::programFolder()), job2(TestSupport::programFolder());
     ConversionStarter s1(job1), s2(job2);
     Outcome o1, o2;
@@ -194,13 +194,19 @@ void TestE2ETrust::hostileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("spaces at both ends") << "  clip  .avi" << "clip.mp3";
-    QTest::newRow("newline") << "two\nlines.avi" << "two\nlines.mp3";
-    QTest::newRow("command substitution") << "$(touch trust-pwned).avi" << "$(touch trust-pwned).mp3";
-    QTest::newRow("quotes") << "\"'\".avi" << "\"'\".mp3";
-    QTest::newRow("leading dash") << "-f null.avi" << "-f null.mp3";
+    QTest::newRow("spaces at both ends") << "  clip  .avi"
+                                         << "clip.mp3";
+    QTest::newRow("newline") << "two\nlines.avi"
+                             << "two\nlines.mp3";
+    QTest::newRow("command substitution") << "$(touch trust-pwned).avi"
+                                          << "$(touch trust-pwned).mp3";
+    QTest::newRow("quotes") << "\"'\".avi"
+                            << "\"'\".mp3";
+    QTest::newRow("leading dash") << "-f null.avi"
+                                  << "-f null.mp3";
     QTest::newRow("250 bytes") << QString(246, u'x') + ".avi" << QString(246, u'x') + ".mp3";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("Überschall \u03c0.avi") << QString::fromUtf8("Überschall \u03c0.mp3");
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Überschall \u03c0.avi")
+                               << QString::fromUtf8("Überschall \u03c0.mp3");
 }
 
 void TestE2ETrust::hostileNames()
@@ -265,10 +271,9 @@ void TestE2ETrust::fullOutputFolder()
     if (::mount("tmpfs", mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
         QSKIP("cannot mount a small file system here (needs root)");
     QByteArray text;
-    const int code = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
-                                             {"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(),
-                                              longClip_},
-                                             &text);
+    const int code =
+        TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
+                                {"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(), longClip_}, &text);
     const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(code, 1);
@@ -283,12 +288,23 @@ void TestE2ETrust::typedCustomValues_data()
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("converts");
-    QTest::newRow("empty values") << "" << "" << ".avi" << true;
-    QTest::newRow("negative bit rate") << "-360" << "320x240" << ".avi" << false;
-    QTest::newRow("huge bit rate") << QString(400, u'9') << "320x240" << ".avi" << false;
-    QTest::newRow("option-like size") << "360" << "-f null" << ".avi" << false;
-    QTest::newRow("option-like extension") << "360" << "320x240" << " -f null" << false;
-    QTest::newRow("huge size") << "360" << "99999x99999" << ".avi" << false;
+    QTest::newRow("empty values") << ""
+                                  << ""
+                                  << ".avi" << true;
+    QTest::newRow("negative bit rate") << "-360"
+                                       << "320x240"
+                                       << ".avi" << false;
+    QTest::newRow("huge bit rate") << QString(400, u'9') << "320x240"
+                                   << ".avi" << false;
+    QTest::newRow("option-like size") << "360"
+                                      << "-f null"
+                                      << ".avi" << false;
+    QTest::newRow("option-like extension") << "360"
+                                           << "320x240"
+                                           << " -f null" << false;
+    QTest::newRow("huge size") << "360"
+                               << "99999x99999"
+                               << ".avi" << false;
 }
 
 void TestE2ETrust::typedCustomValues()
@@ -338,9 +354,11 @@ void TestE2ETrust::garbageSettingsFile_data()
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char(i * 37 % 256);
     QTest::newRow("binary") << binary;
-    QTest::newRow("extreme lengths") << "[Options]\nOp2=" + QByteArray(1 << 20, 'x') + "\nOp13=" + QByteArray(100000, '.')
-                                            + "\nOp1=" + QByteArray(5000, 'A') + "\n";
-    QTest::newRow("wrong types") << QByteArray("[Options]\nOp9=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nOp11=@ByteArray(True)\n");
+    QTest::newRow("extreme lengths") << "[Options]\nOp2=" + QByteArray(1 << 20, 'x') +
+                                            "\nOp13=" + QByteArray(100000, '.') + "\nOp1=" + QByteArray(5000, 'A') +
+                                            "\n";
+    QTest::newRow("wrong types") << QByteArray(
+        "[Options]\nOp9=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nOp11=@ByteArray(True)\n");
 }
 
 void TestE2ETrust::garbageSettingsFile()

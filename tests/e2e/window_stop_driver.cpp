@@ -3,8 +3,8 @@
 // so that a test can send it a stop signal mid-run. Prints "converting"
 // once the encoder runs. Usage: window_stop_driver PROGRAM_FOLDER FILE...
 
-#include "AVC.h"
-#include "Form1.h"
+#include "job/AVC.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -63,9 +63,9 @@ void writeExitStamp()
 {
     // For the wind-up benchmark: when this process is about to end.
     if (const char *path = std::getenv("FAKE_ENCODER_EXIT_STAMP")) {
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         touch(path, std::to_string(ns).c_str());
     }
 }

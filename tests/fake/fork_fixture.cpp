@@ -8,7 +8,7 @@
 //   wait               reads standard input to its end, then prints "eof"
 //   sleep              sleeps until it is ended
 
-#include "ForkServer.h"
+#include "probe/ForkServer.h"
 
 #include <climits>
 #include <csignal>

@@ -1,6 +1,6 @@
 // The output name derived from any input name and extension.
-#include "EncoderCommand.h"
-#include "OutputNaming.h"
+#include "conversion/OutputNaming.h"
+#include "job/EncoderCommand.h"
 
 #include <cstddef>
 #include <cstdint>

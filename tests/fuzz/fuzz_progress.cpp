@@ -1,6 +1,6 @@
 // The encoder's output cut into lines and read for progress, on any bytes.
-#include "OutputLines.h"
-#include "ProgressParser.h"
+#include "job/OutputLines.h"
+#include "job/ProgressParser.h"
 
 #include <cstddef>
 #include <cstdint>

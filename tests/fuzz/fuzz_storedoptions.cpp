@@ -1,5 +1,5 @@
 // The stored options read back from a settings file holding any bytes.
-#include "StoredOptions.h"
+#include "app/StoredOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The adapter's translation of an old command line, on any arguments.
-#include "Translator.h"
+#include "encoder/Translator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     args.push_back(current);
-    const auto t = adapter::translate(args, [encodersExist](std::string_view) { return encodersExist; }, "/w");
+    const auto t = adapter::translate(
+        args, [encodersExist](std::string_view) { return encodersExist; }, "/w");
     if (t.status == adapter::Translation::Ok && t.args.size() < 4)
         __builtin_trap(); // a translation always names FFmpeg's input and output
     return 0;

@@ -2,10 +2,10 @@
 // conversion with the real encoder, and takes a picture of the screen after
 // each. Usage: window_shots PROGRAM_FOLDER OUTPUT_FOLDER
 
-#include "AVC.h"
-#include "Form1.h"
 #include "TestSupport.h"
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
+#include "job/AVC.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "AccessKey.h"
+#include "controls/button/AccessKey.h"
 
 QChar accessKeyOf(const QString &caption)
 {

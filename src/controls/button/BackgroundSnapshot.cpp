@@ -1,4 +1,4 @@
-#include "BackgroundSnapshot.h"
+#include "controls/button/BackgroundSnapshot.h"
 
 #include <QWidget>
 

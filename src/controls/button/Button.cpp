@@ -1,13 +1,13 @@
 // The button's life with its host: construction, methods, host
 // notifications, persistence and the see-through background.
 
-#include "Button.h"
+#include "controls/button/Button.h"
 
-#include "AccessKey.h"
-#include "BackgroundSnapshot.h"
-#include "ButtonPointer.h"
-#include "ButtonPropertyTable.h"
-#include "PropertyBag.h"
+#include "controls/PropertyBag.h"
+#include "controls/button/AccessKey.h"
+#include "controls/button/BackgroundSnapshot.h"
+#include "controls/button/ButtonPointer.h"
+#include "controls/button/ButtonPropertyTable.h"
 
 #include <QApplication>
 #include <QPainter>

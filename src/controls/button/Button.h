@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ButtonProperties.h"
-#include "ButtonRenderer.h"
+#include "controls/button/ButtonProperties.h"
+#include "controls/button/ButtonRenderer.h"
 
 #include <QPointer>
 #include <QShortcut>

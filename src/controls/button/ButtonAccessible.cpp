@@ -1,6 +1,6 @@
-#include "ButtonAccessible.h"
+#include "controls/button/ButtonAccessible.h"
 
-#include "Button.h"
+#include "controls/button/Button.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>

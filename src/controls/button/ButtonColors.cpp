@@ -1,4 +1,4 @@
-#include "ButtonColors.h"
+#include "controls/button/ButtonColors.h"
 
 using namespace ColorMath;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ButtonProperties.h"
+#include "controls/button/ButtonProperties.h"
 
 #include <QPalette>
 

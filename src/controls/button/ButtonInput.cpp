@@ -1,9 +1,9 @@
 // The button's input: mouse, keyboard, focus and the hover watch move it
 // between its up, down and hover looks and raise its events.
 
-#include "Button.h"
+#include "controls/button/Button.h"
 
-#include "KeyCodes.h"
+#include "controls/button/KeyCodes.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

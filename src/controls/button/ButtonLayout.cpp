@@ -1,6 +1,6 @@
-#include "ButtonLayout.h"
+#include "controls/button/ButtonLayout.h"
 
-#include "PixelCanvas.h"
+#include "controls/button/PixelCanvas.h"
 
 #include <cmath>
 

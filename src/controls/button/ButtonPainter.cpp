@@ -1,6 +1,6 @@
 // The painting core every style draws with.
 
-#include "ButtonPainter.h"
+#include "controls/button/ButtonPainter.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ButtonLayout.h"
-#include "ButtonProperties.h"
-#include "PictureTransfer.h"
-#include "PixelCanvas.h"
+#include "controls/button/ButtonLayout.h"
+#include "controls/button/ButtonProperties.h"
+#include "controls/button/PictureTransfer.h"
+#include "controls/button/PixelCanvas.h"
 
 #include <QImage>
 

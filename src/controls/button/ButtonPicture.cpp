@@ -1,4 +1,4 @@
-#include "ButtonPicture.h"
+#include "controls/button/ButtonPicture.h"
 
 ButtonPicture ButtonPicture::fromImage(const QImage &image, bool isIcon, double dpi)
 {

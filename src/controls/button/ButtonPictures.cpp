@@ -1,6 +1,6 @@
 // Pictures on the button: the per-look drawing and the embossing effects.
 
-#include "ButtonPainter.h"
+#include "controls/button/ButtonPainter.h"
 
 void ButtonPainter::copyPicture(const ButtonPicture &picture, int offset, PictureTransfer how)
 {

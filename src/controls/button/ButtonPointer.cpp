@@ -1,4 +1,4 @@
-#include "ButtonPointer.h"
+#include "controls/button/ButtonPointer.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
-#include "ButtonPropertyTable.h"
+#include "controls/button/ButtonPropertyTable.h"
 
-#include "ButtonPointer.h"
-#include "PropertyBag.h"
+#include "controls/PropertyBag.h"
+#include "controls/button/ButtonPointer.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
-#include "ButtonRenderer.h"
+#include "controls/button/ButtonRenderer.h"
 
-#include "ButtonPainter.h"
-#include "ButtonStyles.h"
+#include "controls/button/ButtonPainter.h"
+#include "controls/button/ButtonStyles.h"
 
 void ButtonRenderer::setScale(qreal scale)
 {

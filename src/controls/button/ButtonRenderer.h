@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ButtonColors.h"
-#include "ButtonLayout.h"
-#include "ButtonProperties.h"
+#include "controls/button/ButtonColors.h"
+#include "controls/button/ButtonLayout.h"
+#include "controls/button/ButtonProperties.h"
 
 #include <QImage>
 #include <QRegion>

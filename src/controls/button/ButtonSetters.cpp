@@ -1,9 +1,9 @@
 // The button's property sets: store the value, then the effects the value
 // has, then tell the host.
 
-#include "Button.h"
+#include "controls/button/Button.h"
 
-#include "ButtonPropertyTable.h"
+#include "controls/button/ButtonPropertyTable.h"
 
 #include <cmath>
 #include <stdexcept>

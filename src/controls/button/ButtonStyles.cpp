@@ -1,6 +1,6 @@
 // The styles drawn from bevels and frames, and the table that picks a style.
 
-#include "ButtonStyles.h"
+#include "controls/button/ButtonStyles.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ButtonPainter.h"
+#include "controls/button/ButtonPainter.h"
 
 // The fourteen looks of the button, each in its disabled, up and down state:
 // one drawing function per style, chosen from a table by ButtonType.

@@ -1,6 +1,6 @@
 // The styles drawn pixel by pixel: tinted gradients, rounded and flat faces.
 
-#include "ButtonStyles.h"
+#include "controls/button/ButtonStyles.h"
 
 using namespace ColorMath;
 

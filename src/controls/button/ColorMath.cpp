@@ -1,6 +1,6 @@
-#include "ColorMath.h"
+#include "controls/button/ColorMath.h"
 
-#include "SystemColors.h"
+#include "controls/button/SystemColors.h"
 
 #include <algorithm>
 

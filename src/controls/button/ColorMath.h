@@ -14,9 +14,18 @@ inline constexpr ColorValue rgb(int r, int g, int b)
 {
     return ColorValue(r) | (ColorValue(g) << 8) | (ColorValue(b) << 16);
 }
-inline constexpr int red(ColorValue c) { return int(c & 0xFF); }
-inline constexpr int green(ColorValue c) { return int((c >> 8) & 0xFF); }
-inline constexpr int blue(ColorValue c) { return int((c >> 16) & 0xFF); }
+inline constexpr int red(ColorValue c)
+{
+    return int(c & 0xFF);
+}
+inline constexpr int green(ColorValue c)
+{
+    return int((c >> 8) & 0xFF);
+}
+inline constexpr int blue(ColorValue c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // System colour references (0x80000000 | index), by their classic indices.
 enum SystemColor : ColorValue {
@@ -42,7 +51,13 @@ ColorValue LightenColor(ColorValue colour, int amount);
 // value is returned unchanged.
 ColorValue TranslateColor(ColorValue value, const QPalette &palette = QPalette());
 
-inline QRgb toQRgb(ColorValue c) { return qRgb(red(c), green(c), blue(c)); }
-inline ColorValue fromQRgb(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
+inline QRgb toQRgb(ColorValue c)
+{
+    return qRgb(red(c), green(c), blue(c));
+}
+inline ColorValue fromQRgb(QRgb c)
+{
+    return rgb(qRed(c), qGreen(c), qBlue(c));
+}
 
 } // namespace ColorMath

@@ -1,4 +1,4 @@
-#include "KeyCodes.h"
+#include "controls/button/KeyCodes.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "PictureTransfer.h"
+#include "controls/button/PictureTransfer.h"
 
-#include "PixelCanvas.h"
+#include "controls/button/PixelCanvas.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ButtonPicture.h"
-#include "ColorMath.h"
+#include "controls/button/ButtonPicture.h"
+#include "controls/button/ColorMath.h"
 
 #include <QImage>
 #include <QRect>

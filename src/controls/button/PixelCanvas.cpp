@@ -1,4 +1,4 @@
-#include "PixelCanvas.h"
+#include "controls/button/PixelCanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorMath.h"
+#include "controls/button/ColorMath.h"
 
 #include <QPalette>
 

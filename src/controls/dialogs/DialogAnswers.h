@@ -3,8 +3,7 @@
 #include <deque>
 
 // The next answer a test left for a dialog, if any: the dialog is then not shown.
-template <typename T>
-bool takeAnswer(std::deque<T> &answers, T &out)
+template <typename T> bool takeAnswer(std::deque<T> &answers, T &out)
 {
     if (answers.empty())
         return false;

@@ -1,4 +1,4 @@
-#include "FontChooserDialog.h"
+#include "controls/dialogs/FontChooserDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

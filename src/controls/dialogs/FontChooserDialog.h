@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
 
 #include <QDialog>
 

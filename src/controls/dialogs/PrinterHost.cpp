@@ -1,4 +1,4 @@
-#include "PrinterHost.h"
+#include "controls/dialogs/PrinterHost.h"
 
 #include <QPrinterInfo>
 #include <exception>

@@ -13,7 +13,7 @@ struct PrinterSettings {
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QPageSize::PageSizeId paperSize = QPageSize::A4;
-    int printQuality = 300;  // dots per inch
+    int printQuality = 300; // dots per inch
     QPrinter::ColorMode colorMode = QPrinter::Color;
     QPrinter::PaperSource paperSource = QPrinter::Auto;
 };
@@ -56,7 +56,11 @@ public:
     void makeCurrent(const QString &chosenUpper);
 
     // For tests: the printers this host offers instead of the system's.
-    void setInstalledPrinters(const QStringList &names) { installedOverride_ = names; overridden_ = true; }
+    void setInstalledPrinters(const QStringList &names)
+    {
+        installedOverride_ = names;
+        overridden_ = true;
+    }
 
     void setCopies(int n) override { printer_->setCopyCount(n); }
     void setDuplex(QPrinter::DuplexMode d) override { printer_->setDuplex(d); }

@@ -1,6 +1,6 @@
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
 
-#include "PropertyBag.h"
+#include "controls/PropertyBag.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -94,7 +94,7 @@ std::optional<QStringList> cmdopen::runDialog(const Request &r)
     QFileDialog dialog(window(), r.title, r.initialDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.kind == Request::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(r.multiSelect      ? QFileDialog::ExistingFiles
+    dialog.setFileMode(r.multiSelect     ? QFileDialog::ExistingFiles
                        : r.fileMustExist ? QFileDialog::ExistingFile
                                          : QFileDialog::AnyFile);
     if (r.confirmOverwrite)

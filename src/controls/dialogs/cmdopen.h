@@ -1,15 +1,15 @@
 #pragma once
 
-#include "PrinterHost.h"
-#include "StoredProperty.h"
+#include "controls/dialogs/PrinterHost.h"
+#include "controls/dialogs/StoredProperty.h"
 
 #include <QColor>
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
+#include <deque>
 #include <optional>
 #include <stdexcept>
-#include <deque>
 
 class PropertyBag;
 
@@ -49,8 +49,7 @@ public:
     explicit cmdopen(QWidget *parent = nullptr);
 
     // Stored properties: each set tells the host (PropertyChanged).
-    template <typename T>
-    using Stored = StoredProperty<cmdopen, T>;
+    template <typename T> using Stored = StoredProperty<cmdopen, T>;
     Stored<bool> CancelError{this, "CancelError", false};
     Stored<bool> MultiSelect{this, "MultiSelect", false};
     Stored<QString> DefaultFilename{this, "DefaultFilename"};
@@ -62,7 +61,7 @@ public:
     // The font chosen by the last successful ShowFont (not stored).
     QString FontName = QStringLiteral("Arial");
     qint16 FontSize = 10;
-    quint32 FontColor = 0;  // red in the lowest byte
+    quint32 FontColor = 0; // red in the lowest byte
     bool FontBold = false;
     bool FontItalic = false;
     bool FontUnderline = false;
@@ -118,8 +117,8 @@ public:
         QString title;
         QString initialDir;
         QString defaultName;
-        QStringList nameFilters;  // "Description (patterns)"
-        int selectedFilter = 0;   // 0-based
+        QStringList nameFilters; // "Description (patterns)"
+        int selectedFilter = 0;  // 0-based
         bool multiSelect = false;
         bool fileMustExist = false;
         bool confirmOverwrite = false;

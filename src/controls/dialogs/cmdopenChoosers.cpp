@@ -1,9 +1,9 @@
 // The dialog control's font and colour dialogs.
 
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
 
-#include "DialogAnswers.h"
-#include "FontChooserDialog.h"
+#include "controls/dialogs/DialogAnswers.h"
+#include "controls/dialogs/FontChooserDialog.h"
 
 #include <QColorDialog>
 #include <cmath>

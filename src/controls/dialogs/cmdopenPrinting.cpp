@@ -2,9 +2,9 @@
 // their own, with Qt's printing module: the window never shows them, so the
 // program neither contains nor loads them.
 
-#include "cmdopen.h"
+#include "controls/dialogs/cmdopen.h"
 
-#include "DialogAnswers.h"
+#include "controls/dialogs/DialogAnswers.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>

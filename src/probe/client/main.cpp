@@ -4,8 +4,9 @@
 // forked probe ended. Without a server, or when the server will not take the
 // request, it becomes the probe itself, so the check runs either way.
 
-#include "ForkRequest.h"
-#include "OpenDescriptor.h"
+#include "ipc/ForkRequest.h"
+#include "ipc/HelperNames.h"
+#include "ipc/OpenDescriptor.h"
 
 #include <cerrno>
 #include <climits>
@@ -31,7 +32,7 @@ namespace {
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string probe = n > 0 ? std::string(self, size_t(n)) : std::string();
-    probe = probe.substr(0, probe.rfind('/') + 1) + "reelwise-probe";
+    probe = probe.substr(0, probe.rfind('/') + 1) + Helpers::kProbeFileName;
     ::unsetenv(formats::kProbeServerFdVariable);
     argv[0] = probe.data();
     ::execv(probe.c_str(), argv);
@@ -113,7 +114,7 @@ int main(int argc, char **argv)
 
     formats::ForkRequest request;
     request.arguments.assign(argv, argv + argc);
-    request.arguments[0] = "reelwise-probe";
+    request.arguments[0] = Helpers::kProbeFileName;
     const std::string serverVariable = std::string(formats::kProbeServerFdVariable) + '=';
     for (char **e = environ; *e; ++e)
         if (std::strncmp(*e, serverVariable.c_str(), serverVariable.size()) != 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConversionStarter.h"
+#include "conversion/ConversionStarter.h"
 
 // How many files of a list convert at the same time when nobody says.
 namespace AtOnce {

@@ -3,7 +3,8 @@
 // probe reads the input's header and the adapter chooses and maps streams
 // from its report. Plain text, one stream a line, and the cover's bytes last.
 
-#include "StreamChoice.h"
+#include "formats/StreamChoice.h"
+#include "ipc/HelperNames.h"
 
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ struct InputStreams {
 
 // The environment variable naming the pipe a report travels through, from
 // the probe the job starts to the adapter, which then reads no input itself.
-inline constexpr const char *kStreamsFdVariable = "REELWISE_STREAMS_FD";
+inline constexpr const char *kStreamsFdVariable = Helpers::kStreamsFdVariable;
 
 std::string writeStreamReport(const InputStreams &input);
 // Nothing when the text is not a whole report (cut short, or not one at all).

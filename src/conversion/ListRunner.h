@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConversionStarter.h"
+#include "conversion/ConversionStarter.h"
 
 #include <QHash>
 #include <QList>
@@ -96,7 +96,7 @@ private:
     // The list's checks share one probe server; a single file has no use for one.
     std::shared_ptr<ProbeServer> probeServer_;
     bool probeServerTried_ = false;
-    int next_ = 0;           // the next file to start
+    int next_ = 0; // the next file to start
     int maxAtOnce_ = 0;
     int atOnce_ = 1;
     int starting_ = -1; // the file whose start is under way

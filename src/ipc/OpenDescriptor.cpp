@@ -1,4 +1,4 @@
-#include "OpenDescriptor.h"
+#include "ipc/OpenDescriptor.h"
 
 #include <climits>
 #include <cstdlib>

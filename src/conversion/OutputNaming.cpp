@@ -1,4 +1,4 @@
-#include "OutputNaming.h"
+#include "conversion/OutputNaming.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "OwnerMark.h"
+#include "job/OwnerMark.h"
 
 #include <cerrno>
 #include <cstring>
@@ -61,9 +61,10 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
     const int dir = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return {{}, tr("Cannot create the output file %1: %2")
-                        .arg(QDir::toNativeSeparators(join(folder, base + extension)),
-                             QString::fromLocal8Bit(std::strerror(errno)))};
+        return {{},
+                tr("Cannot create the output file %1: %2")
+                    .arg(QDir::toNativeSeparators(join(folder, base + extension)),
+                         QString::fromLocal8Bit(std::strerror(errno)))};
     for (int number = -1; number <= kLastNumber; ++number) {
         const QString name = (number < 0 ? base : base + QString::number(number)) + extension;
         const QByteArray encoded = QFile::encodeName(name);
@@ -71,8 +72,8 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
         // unless it is the empty reservation of a run that was killed.
         int fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         int error = fd < 0 ? errno : 0;
-        if (error == EEXIST && OwnerMark::isStale(dir, encoded.constData())
-            && ::unlinkat(dir, encoded.constData(), 0) == 0) {
+        if (error == EEXIST && OwnerMark::isStale(dir, encoded.constData()) &&
+            ::unlinkat(dir, encoded.constData(), 0) == 0) {
             fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             error = fd < 0 ? errno : 0;
         }
@@ -87,23 +88,24 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
         if (error == EEXIST)
             continue;
         ::close(dir);
-        return {{}, tr("Cannot create the output file %1: %2")
-                        .arg(QDir::toNativeSeparators(join(folder, name)), QString::fromLocal8Bit(std::strerror(error)))};
+        return {{},
+                tr("Cannot create the output file %1: %2")
+                    .arg(QDir::toNativeSeparators(join(folder, name)), QString::fromLocal8Bit(std::strerror(error)))};
     }
     ::close(dir);
-    return {{}, tr("No free output name: %1 and every numbered name up to %2 already exist in %3")
-                    .arg(base + extension)
-                    .arg(kLastNumber)
-                    .arg(shownFolder)};
+    return {{},
+            tr("No free output name: %1 and every numbered name up to %2 already exist in %3")
+                .arg(base + extension)
+                .arg(kLastNumber)
+                .arg(shownFolder)};
 }
 
 bool isValidExtension(const QString &extension)
 {
     if (extension.size() < 2 || extension.size() > 11 || extension.front() != u'.')
         return false;
-    return std::all_of(extension.begin() + 1, extension.end(), [](QChar c) {
-        return c.unicode() < 128 && c.isLetterOrNumber();
-    });
+    return std::all_of(extension.begin() + 1, extension.end(),
+                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
 }
 
 } // namespace OutputNaming

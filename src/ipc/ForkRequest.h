@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ipc/HelperNames.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@
 // folder; then the open files, each to take the number `targets` names.
 namespace formats {
 
-inline constexpr auto kProbeServerFdVariable = "REELWISE_PROBE_SERVER_FD";
-inline constexpr auto kProbeClientFileName = "reelwise-probe-client";
+inline constexpr auto kProbeServerFdVariable = Helpers::kProbeServerFdVariable;
+inline constexpr auto kProbeClientFileName = Helpers::kProbeClientFileName;
 
 struct ForkRequest {
     std::vector<int> targets; // the number each passed file takes in the probe

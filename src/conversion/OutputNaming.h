@@ -23,8 +23,8 @@ bool isTaken(const QString &path);
 bool isValidExtension(const QString &extension);
 
 struct Reservation {
-    QString path;   // the reserved output path; empty on failure
-    QString error;  // why no name could be reserved
+    QString path;  // the reserved output path; empty on failure
+    QString error; // why no name could be reserved
 };
 
 // Finds the first free name and creates it, empty and exclusively, so that

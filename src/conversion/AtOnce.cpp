@@ -1,7 +1,7 @@
-#include "AtOnce.h"
+#include "conversion/AtOnce.h"
 
-#include "EncoderCores.h"
-#include "ProfileCatalogue.h"
+#include "formats/EncoderCores.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QThread>
 

@@ -1,12 +1,14 @@
-#include "ConversionStarter.h"
+#include "conversion/ConversionStarter.h"
 
-#include "AVC.h"
-#include "OutputNaming.h"
-#include "ProfileCatalogue.h"
+#include "conversion/OutputNaming.h"
+#include "job/AVC.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
 
-ConversionStarter::ConversionStarter(AVC &job, QObject *parent) : QObject(parent), job_(job) {}
+ConversionStarter::ConversionStarter(AVC &job, QObject *parent) : QObject(parent), job_(job)
+{
+}
 
 QString ConversionStarter::notSupportedTitle()
 {

@@ -1,4 +1,4 @@
-#include "StreamReport.h"
+#include "ipc/StreamReport.h"
 
 #include <charconv>
 #include <cstdio>
@@ -68,17 +68,17 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
             StreamFacts s;
             const std::string_view kind = word(text);
             s.kind = kind == "p" ? StreamKind::Picture : kind == "s" ? StreamKind::Sound : StreamKind::Other;
-            if ((kind != "p" && kind != "s" && kind != "o") || !flag(word(text), s.defaultFlag)
-                || !flag(word(text), s.coverArt) || !number(word(text), s.frameRate) || !number(word(text), s.channels)
-                || !flag(word(text), s.channelsLabelled))
+            if ((kind != "p" && kind != "s" && kind != "o") || !flag(word(text), s.defaultFlag) ||
+                !flag(word(text), s.coverArt) || !number(word(text), s.frameRate) || !number(word(text), s.channels) ||
+                !flag(word(text), s.channelsLabelled))
                 return std::nullopt;
             input.streams.push_back(s);
         } else if (key == "cover" && input.cover.mime.empty()) {
             CoverImage &c = input.cover;
             size_t size = 0;
             c.mime = std::string(word(text));
-            if (c.mime.empty() || !number(word(text), c.width) || !number(word(text), c.height)
-                || !number(word(text), size) || text.size() < size + 1 || text[size] != '\n')
+            if (c.mime.empty() || !number(word(text), c.width) || !number(word(text), c.height) ||
+                !number(word(text), size) || text.size() < size + 1 || text[size] != '\n')
                 return std::nullopt;
             c.data = std::string(text.substr(0, size));
             text.remove_prefix(size + 1);

@@ -1,4 +1,4 @@
-#include "ForkRequest.h"
+#include "ipc/ForkRequest.h"
 
 #include <cstring>
 

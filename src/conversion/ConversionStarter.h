@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomSettings.h"
+#include "profiles/CustomSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -11,17 +11,17 @@ struct ConversionRequest {
     QString profileName;
     QString inputPath;
     QString outputFolder;
-    CustomSettings custom;  // read only for "Custom Format"
+    CustomSettings custom; // read only for "Custom Format"
 };
 
 struct StartOutcome {
     enum Kind {
-        Started,       // the encoder runs; its events tell the rest
-        NotSupported,  // the name is not a profile: show notSupported
-        NotStarted,    // the job reported why through its ErrorEvent
+        Started,      // the encoder runs; its events tell the rest
+        NotSupported, // the name is not a profile: show notSupported
+        NotStarted,   // the job reported why through its ErrorEvent
     };
     Kind kind = NotStarted;
-    QString outputPath;  // the named output, also when the start then failed
+    QString outputPath; // the named output, also when the start then failed
 };
 
 // Applies a profile to the job, names the output and starts the job: the one

@@ -1,9 +1,9 @@
-#include "ListRunner.h"
+#include "conversion/ListRunner.h"
 
-#include "AVC.h"
-#include "AtOnce.h"
-#include "ProbeServer.h"
-#include "ProfileCatalogue.h"
+#include "conversion/AtOnce.h"
+#include "job/AVC.h"
+#include "job/ProbeServer.h"
+#include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
 #include <QTimer>
