@@ -1,13 +1,15 @@
-// A list of files converted by one reelwise command against plain FFmpeg runs
-// one after another with the adapter's translated arguments, the rounds
-// alternating which goes first. For reference it also times the same plain
-// runs in as many lanes as reelwise converts files at once: what the machine
-// gives two encoders at once with nothing added (on 2 cores the encoders slow
-// each other down, so this is a floor the first ratio cannot pass). Cases:
-//   mp3  ten 30 s WAVE files to "MP3 Sound (MP3)" (one-core encoder: several at once)
-//   mp4  ten 10 s 640x480 clips to "MP4 Video (H.264/AAC)" (every core: one at a time)
-//   zune ten 5 s 640x480 clips to "Zune MPEG-4 AVC"
-// Usage: bench_batch [CASE...] [--rounds N] [--files N]  (default: mp3 mp4, 3 rounds, 10 files)
+// A list of files converted by one reelwise command against the best a person
+// gets from the same plain FFmpeg runs (the adapter's translated arguments)
+// started by hand 1, 2, ... N at a time on the machine's N cores, the rounds
+// alternating which goes first. The ratio to that best figure is the list's
+// distance from the floor; the ratio to the plain runs one after another is
+// printed too. Cases:
+//   mp3   six 180 s WAVE files to "MP3 Sound (MP3)"
+//   mp4   ten 10 s 640x480 clips to "MP4 Video (H.264/AAC)"
+//   short 300 one-second WAVE files to "MP3 Sound (MP3)": the cost per file
+//   zune  ten 5 s 640x480 clips to "Zune MPEG-4 AVC"
+// Usage: bench_batch [CASE...] [--rounds N] [--files N]  (default: mp3 mp4 short, 3 rounds,
+// each case's own number of files)
 
 #include "BenchSupport.h"
 #include "conversion/AtOnce.h"
@@ -33,13 +35,25 @@ struct Case {
     const char *profile;
     int seconds;
     bool video;
+    int files;
 };
 
 constexpr Case kCases[] = {
-    {"mp3", "MP3 Sound (MP3)", 30, false},
-    {"mp4", "MP4 Video (H.264/AAC)", 10, true},
-    {"zune", "Zune MPEG-4 AVC", 5, true},
+    {"mp3", "MP3 Sound (MP3)", 180, false, 6},
+    {"mp4", "MP4 Video (H.264/AAC)", 10, true, 10},
+    {"short", "MP3 Sound (MP3)", 1, false, 300},
+    {"zune", "Zune MPEG-4 AVC", 5, true, 10},
 };
+
+// How many plain runs at once are tried: 1, 2, 4, ... and the machine's cores.
+QList<int> laneCounts(int cores)
+{
+    QList<int> counts;
+    for (int n = 1; n < cores; n *= 2)
+        counts << n;
+    counts << cores;
+    return counts;
+}
 
 QStringList plainArguments(const QString &profile, const QString &input, const QString &output)
 {
@@ -115,7 +129,9 @@ void runCase(const Case &c, int files, int rounds)
     ConversionRequest request;
     request.profileName = profile;
     const int lanes = AtOnce::automatic(request, AtOnce::machineCores());
-    QList<double> batch, plain, plainAtOnce;
+    const QList<int> counts = laneCounts(AtOnce::machineCores());
+    QList<double> batch, plain;
+    QList<QList<double>> plainLanes(counts.size());
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir out;
         QList<QStringList> plainRuns;
@@ -131,7 +147,8 @@ void runCase(const Case &c, int files, int rounds)
             for (const QStringList &run : plainRuns)
                 total += timeProgram(QStringLiteral("ffmpeg"), run);
             plain << total;
-            plainAtOnce << timePlainLanes(plainRuns, lanes);
+            for (qsizetype i = 0; i < counts.size(); ++i)
+                plainLanes[i] << timePlainLanes(plainRuns, counts[i]);
         };
         if (round % 2) {
             runPlain();
@@ -155,11 +172,22 @@ void runCase(const Case &c, int files, int rounds)
               .arg(files)
               .arg(p, 0, 'f', 3)
               .arg(b / p, 0, 'f', 3));
-    const double l = median(plainAtOnce);
-    print(QStringLiteral("  reference: the plain runs %1 at once median %2 s, ratio %3 to one at a time")
+    double best = p;
+    int bestLanes = 1;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        const double l = median(plainLanes[i]);
+        print(QStringLiteral("  plain runs %1 at once: median %2 s").arg(counts[i]).arg(l, 0, 'f', 3));
+        if (l < best) {
+            best = l;
+            bestLanes = counts[i];
+        }
+    }
+    print(QStringLiteral("  floor: the best plain figure is %1 at once, %2 s; reelwise (%3 at once on \"Auto\") "
+                         "against it: ratio %4")
+              .arg(bestLanes)
+              .arg(best, 0, 'f', 3)
               .arg(lanes)
-              .arg(l, 0, 'f', 3)
-              .arg(l / p, 0, 'f', 3));
+              .arg(b / best, 0, 'f', 3));
 }
 
 } // namespace
@@ -168,7 +196,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList keys;
-    int rounds = 3, files = 10;
+    int rounds = 3, files = 0;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
@@ -179,15 +207,15 @@ int main(int argc, char **argv)
             keys << args[i];
     }
     if (keys.isEmpty())
-        keys = QStringList{"mp3", "mp4"};
+        keys = QStringList{"mp3", "mp4", "short"};
     for (const QString &key : keys) {
         const auto it = std::find_if(std::begin(kCases), std::end(kCases),
                                      [&](const Case &c) { return key == QLatin1String(c.key); });
         if (it == std::end(kCases)) {
-            print(QStringLiteral("unknown case %1: mp3, mp4 or zune").arg(key));
+            print(QStringLiteral("unknown case %1: mp3, mp4, short or zune").arg(key));
             return 2;
         }
-        runCase(*it, qMax(1, files), qMax(1, rounds));
+        runCase(*it, files > 0 ? files : it->files, qMax(1, rounds));
     }
     return 0;
 }
