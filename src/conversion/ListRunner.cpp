@@ -5,7 +5,6 @@
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
 
-#include <QFileInfo>
 #include <QTimer>
 #include <utility>
 
@@ -64,12 +63,6 @@ void ListRunner::fill()
 
 void ListRunner::startItem(int index)
 {
-    if (!QFileInfo(items_[index].input).isFile()) {
-        items_[index].outcome = Outcome::Failed;
-        items_[index].reason = tr("Input file not found: %1").arg(items_[index].input);
-        emit itemEnded(index);
-        return;
-    }
     auto *job = new AVC(programFolder_, this);
     if (!probeServerTried_) {
         probeServerTried_ = true;
@@ -84,10 +77,10 @@ void ListRunner::startItem(int index)
         // The output may have taken the next free name at the end.
         if (!job->savedOutput().isEmpty())
             items_[index].output = job->savedOutput();
-        onEnded(index, Outcome::Done, QString());
+        onEnded(index, Outcome::Done, Failure());
     });
-    connect(job, &AVC::ErrorEvent, this, [this, index](const QString &message) {
-        onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, message);
+    connect(job, &AVC::ErrorEvent, this, [this, index, job] {
+        onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, job->failure());
     });
 
     ConversionRequest request = base_;
@@ -96,9 +89,9 @@ void ListRunner::startItem(int index)
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
     if (outcome.kind == StartOutcome::NotSupported)
-        onEnded(index, Outcome::Failed, ConversionStarter::notSupportedText(request.profileName));
+        onEnded(index, Outcome::Failed, outcome.failure);
     else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
-        onEnded(index, Outcome::Failed, tr("Conversion failed: the encoder did not start"));
+        onEnded(index, Outcome::Failed, Failure::of(Failure::Kind::EncoderDidNotStart));
     starting_ = -1;
     // A refused start ended here, the job having said why; its name is known now.
     if (outcome.kind == StartOutcome::Started)
@@ -117,14 +110,15 @@ void ListRunner::onProgress(int index, double fraction, bool known)
     reportProgress();
 }
 
-void ListRunner::onEnded(int index, Outcome outcome, const QString &reason)
+void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
 {
     AVC *job = jobs_.take(index);
     if (!job)
         return;
     Item &item = items_[index];
     item.outcome = outcome;
-    item.reason = reason;
+    item.failure = failure;
+    item.reason = failure.message();
     if (outcome == Outcome::Failed)
         item.lastLines = job->lastOutputLines();
     // Out of its own signal first: the job winds up before it goes.
