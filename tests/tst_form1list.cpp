@@ -24,8 +24,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 class TestForm1List : public QObject
@@ -288,7 +288,11 @@ void TestForm1List::detailsBelongToLastRun()
     f->ShowDetails();
     QVERIFY(f->detailsDialog().text().contains("Input #0, avi"));
     // A second run that fails before any encoder ran: none of the first run's lines.
-    Form1Fixture::find<QLineEdit>(*f, "Text2")->setText(fx_.programDir_->filePath("no/such/folder"));
+    // A folder that cannot be made: a plain file stands where it should go.
+    QFile blocker(fx_.programDir_->filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Form1Fixture::find<QLineEdit>(*f, "Text2")->setText(fx_.programDir_->filePath("blocker/no/such/folder"));
     f->Convert();
     QVERIFY(!f->detailsDialog().isVisible()); // a run starts with no details open
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
@@ -296,7 +300,8 @@ void TestForm1List::detailsBelongToLastRun()
     QVERIFY(link->isVisible());
     f->ShowDetails();
     const QString details = f->detailsDialog().text();
-    QVERIFY2(details.contains("no/such/folder"), qPrintable(details));
+    QVERIFY2(details.contains("Cannot create the output folder " + fx_.programDir_->filePath("blocker") + ": "),
+             qPrintable(details));
     QVERIFY2(!details.contains("Input #0"), qPrintable(details));
     // New files: the last run's details are gone.
     f->detailsDialog().close();
@@ -368,9 +373,9 @@ void TestForm1List::shortStatusTexts_data()
         << Failure::withNumber(K::ProbeTimedOut, 12)
         << "Conversion failed: the output could not be checked: reelwise-probe gave no answer within 12 s"
         << "Failed: the output could not be checked";
-    QTest::newRow("encoder's own reason") << make(K::EncoderSaid, {}, "Unknown encoder 'foo'")
-                                          << "Conversion failed: Unknown encoder 'foo'"
-                                          << "Failed: Unknown encoder 'foo'";
+    QTest::newRow("encoder's own reason")
+        << make(K::EncoderSaid, {}, "Unknown encoder 'foo'") << "Conversion failed: Unknown encoder 'foo'"
+        << "Failed: Unknown encoder 'foo'";
     QTest::newRow("a FIFO") << notPlain(Failure::FileType::Fifo) << "not a plain file (a FIFO)"
                             << "Failed: not a plain file (a FIFO)";
     QTest::newRow("a device") << notPlain(Failure::FileType::Device) << "not a plain file (a device)"

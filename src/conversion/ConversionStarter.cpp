@@ -3,7 +3,6 @@
 #include "conversion/OutputFolder.h"
 #include "conversion/OutputNaming.h"
 #include "job/AVC.h"
-#include "job/InputCheck.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
@@ -40,10 +39,7 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
         return refused(outcome, Failure::of(Failure::Kind::AlreadyRunning));
     if (Failure problem = refusal(request, extension); problem.failed())
         return refused(outcome, problem);
-    // Neither a missing input nor one that never ends (a FIFO, a device)
-    // reaches the encoder; a missing output folder is made.
-    if (Failure problem = InputCheck::check(request.inputPath); problem.failed())
-        return refused(outcome, problem);
+    // A missing output folder is made, with its parents.
     if (Failure problem = OutputFolder::make(request.outputFolder); problem.failed())
         return refused(outcome, problem);
 

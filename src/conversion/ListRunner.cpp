@@ -2,6 +2,7 @@
 
 #include "conversion/AtOnce.h"
 #include "job/AVC.h"
+#include "job/InputCheck.h"
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
 
@@ -63,6 +64,15 @@ void ListRunner::fill()
 
 void ListRunner::startItem(int index)
 {
+    // Neither a missing input nor one that never ends (a FIFO, a device) is
+    // handed to a job; its status says which, without opening it.
+    if (const Failure problem = InputCheck::check(items_[index].input); problem.failed()) {
+        items_[index].outcome = Outcome::Failed;
+        items_[index].failure = problem;
+        items_[index].reason = problem.message();
+        emit itemEnded(index);
+        return;
+    }
     auto *job = new AVC(programFolder_, this);
     if (!probeServerTried_) {
         probeServerTried_ = true;
