@@ -358,9 +358,9 @@ void TestOutputVerifier::readsEveryVerdictWord_data()
                              << "the input is damaged: only 6.0 s of its 10.0 s can be read";
     QTest::newRow("broken off") << "brokenoff 3.500" << timed(K::InputBrokenOff, 3.5)
                                 << "the input is damaged: it breaks off after 3.5 s";
-    QTest::newRow("input unreadable") << "unreadable input Permission denied"
-                                      << Failure::withDetail(K::CheckInputUnreadable, "Permission denied")
-                                      << "the output could not be checked: the input cannot be read (Permission denied)";
+    QTest::newRow("input unreadable")
+        << "unreadable input Permission denied" << Failure::withDetail(K::CheckInputUnreadable, "Permission denied")
+        << "the output could not be checked: the input cannot be read (Permission denied)";
     QTest::newRow("output unreadable") << "unreadable output Invalid data found when processing input"
                                        << Failure::withDetail(K::OutputUnreadable,
                                                               "Invalid data found when processing input")
