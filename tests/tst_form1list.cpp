@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 class TestForm1List : public QObject
 {
@@ -42,6 +44,7 @@ private slots:
     void detailsBelongToLastRun();
     void shortStatusTexts_data();
     void shortStatusTexts();
+    void fifoInputNamedInTheWindow();
     void tabOrderAndKeys();
     void accessibleNamesAndRoles_data();
     void accessibleNamesAndRoles();
@@ -410,6 +413,19 @@ void TestForm1List::shortStatusTexts()
     auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
     QCOMPARE(label->text(), shown.arg(fx_.folder_ + "/Media"));
     QCOMPARE(label->toolTip(), message);
+}
+
+void TestForm1List::fifoInputNamedInTheWindow()
+{
+    // Never opened: that would block the window until someone wrote into it.
+    const QString fifo = fx_.programDir_->filePath("pipe.avi");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto f = fx_.makeForm();
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fifo);
+    f->Convert();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
+    QCOMPARE(label->text(), QStringLiteral("Failed: not a plain file (a FIFO)"));
 }
 
 void TestForm1List::tabOrderAndKeys()

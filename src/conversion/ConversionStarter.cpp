@@ -3,6 +3,7 @@
 #include "conversion/OutputFolder.h"
 #include "conversion/OutputNaming.h"
 #include "job/AVC.h"
+#include "job/InputCheck.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
@@ -38,6 +39,11 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
     if (job_.isRunning())
         return refused(outcome, Failure::of(Failure::Kind::AlreadyRunning));
     if (Failure problem = refusal(request, extension); problem.failed())
+        return refused(outcome, problem);
+    // An input that never ends or blocks its reader (a FIFO, a device) does
+    // not reach the job, which would open it; a missing one is the
+    // encoder's to report.
+    if (Failure problem = InputCheck::check(request.inputPath); problem.kind == Failure::Kind::NotPlainFile)
         return refused(outcome, problem);
     // A missing output folder is made, with its parents.
     if (Failure problem = OutputFolder::make(request.outputFolder); problem.failed())
