@@ -154,7 +154,8 @@ void TestOutputNaming::missingFolderIsAClearError()
     const auto r =
         OutputNaming::reserve(dir.filePath(QStringLiteral("missing")), QStringLiteral("v.mov"), QStringLiteral(".avi"));
     QVERIFY(r.path.isEmpty());
-    QVERIFY2(r.failure.message().startsWith(QStringLiteral("Cannot create the output file")), qPrintable(r.failure.message()));
+    QVERIFY2(r.failure.message().startsWith(QStringLiteral("Cannot create the output file")),
+             qPrintable(r.failure.message()));
 }
 
 void TestOutputNaming::everyNumberTaken()
@@ -220,7 +221,8 @@ void TestOutputNaming::nameLengthLimit()
     const auto tooLong =
         OutputNaming::reserve(dir.path(), QString(251, u'x') + QStringLiteral(".mov"), QStringLiteral(".avi"));
     QVERIFY(tooLong.path.isEmpty());
-    QVERIFY2(tooLong.failure.message().startsWith(QStringLiteral("Cannot create the output file")), qPrintable(tooLong.failure.message()));
+    QVERIFY2(tooLong.failure.message().startsWith(QStringLiteral("Cannot create the output file")),
+             qPrintable(tooLong.failure.message()));
     QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), 1);
 }
 

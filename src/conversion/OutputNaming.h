@@ -25,7 +25,7 @@ bool isTaken(const QString &path);
 bool isValidExtension(const QString &extension);
 
 struct Reservation {
-    QString path;  // the reserved output path; empty on failure
+    QString path;    // the reserved output path; empty on failure
     Failure failure; // why no name could be reserved
 };
 

@@ -25,8 +25,8 @@ public:
         EncoderSaid,     // detail: the encoder's line that names the fault
         InputFormatUnread,
         // the output check, from the probe's verdict
-        InputDamaged,   // seconds readable of totalSeconds declared
-        InputBrokenOff, // seconds readable
+        InputDamaged,     // seconds readable of totalSeconds declared
+        InputBrokenOff,   // seconds readable
         OutputUnreadable, // detail: the probe's message
         NoStream,
         LengthDiffers, // stream, seconds: the output's, totalSeconds: the input's
@@ -46,7 +46,7 @@ public:
         ProbeTimedOut,   // number: the limit in seconds
         ProbeNonsense,
         // the output file
-        OutputFolderUnopened,   // detail: the system error
+        OutputFolderUnopened, // detail: the system error
         OutputExists,
         OutputFolderUnwritable, // detail: the system error
         OutputReplaced,
@@ -56,9 +56,9 @@ public:
         NoFreeName,         // path: the first name tried, detail: the folder, number: the last number
         // the start
         AlreadyRunning,
-        NameNotUtf8,  // path
-        BadExtension, // detail: the extension
-        NotSupported, // detail: the profile's name
+        NameNotUtf8,   // path
+        BadExtension,  // detail: the extension
+        NotSupported,  // detail: the profile's name
         InputNotFound, // path
         NotPlainFile,  // path, fileType
     };

@@ -126,7 +126,7 @@ Failure inputUnopened(const QStringList &lines)
             // asks for a newer FFmpeg).
             if (unreadVariant)
                 return encoderSaid(tr("FFmpeg cannot read this variant of the input's format: %1")
-                                 .arg(said.captured(2).section(QLatin1String(". "), 0, 0).trimmed()));
+                                       .arg(said.captured(2).section(QLatin1String(". "), 0, 0).trimmed()));
             return encoderSaid(tr("the input is damaged: %1").arg(said.captured(2).trimmed()));
         }
         if (failed.captured(2) == QLatin1String("Invalid data found when processing input"))
