@@ -25,9 +25,7 @@ inline constexpr auto kUnmatched = "unmatched";
 inline constexpr auto kHole = "hole";
 
 // Which stream a word is about, and which file is unreadable.
-inline constexpr auto kPicture = "picture";
-inline constexpr auto kSound = "sound";
-inline constexpr auto kInput = "input";
-inline constexpr auto kOutput = "output";
+inline constexpr const char *kPicture = "picture", *kSound = "sound";
+inline constexpr const char *kInput = "input", *kOutput = "output";
 
 } // namespace VerdictWords
