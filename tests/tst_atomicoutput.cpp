@@ -91,7 +91,7 @@ void TestAtomicOutput::finishedRunTakesTheName()
     const QString final = dir.filePath("clip.avi");
     write(final, {}); // the reservation
     AtomicOutput out;
-    QCOMPARE(out.begin(final, false), QString());
+    QCOMPARE(out.begin(final, false).reason(), QString());
     AtomicOutput::setNamelessAllowed(false);
     if (nameless) {
         QCOMPARE(out.hiddenPath(), QString());
@@ -100,7 +100,7 @@ void TestAtomicOutput::finishedRunTakesTheName()
         QVERIFY(out.hiddenPath().endsWith(".avi"));
     }
     write(out.temporaryPath(), "media");
-    QCOMPARE(out.commit(), QString());
+    QCOMPARE(out.commit().reason(), QString());
     QCOMPARE(out.savedPath(), final);
     QCOMPARE(read(final), QByteArray("media"));
     QCOMPARE(entries(dir), QStringList{"clip.avi"});
@@ -125,7 +125,7 @@ void TestAtomicOutput::swappedTemporaryFile()
     write(secret, "secret");
     write(final, {});
     AtomicOutput out;
-    QCOMPARE(out.begin(final, overWrite), QString());
+    QCOMPARE(out.begin(final, overWrite).reason(), QString());
     const QString temporary = out.hiddenPath();
     write(temporary, "media");
     // The swap: what stands at the temporary name is not the file created.
@@ -135,7 +135,7 @@ void TestAtomicOutput::swappedTemporaryFile()
     } else {
         swapForPlainFile(temporary, "planted");
     }
-    QCOMPARE(out.commit(), QStringLiteral("the output file was replaced while it was written"));
+    QCOMPARE(out.commit().reason(), QStringLiteral("the output file was replaced while it was written"));
     // Nothing planted takes the name, nothing of anyone else's is removed,
     // and the reservation goes.
     QVERIFY(!QFile::exists(final));
@@ -150,7 +150,7 @@ void TestAtomicOutput::discardSparesASwappedTemporaryFile()
     QTemporaryDir dir;
     const QString final = dir.filePath("clip.avi");
     AtomicOutput out;
-    QCOMPARE(out.begin(final, true), QString());
+    QCOMPARE(out.begin(final, true).reason(), QString());
     const QString temporary = out.hiddenPath();
     swapForPlainFile(temporary, "someone else's");
     out.discard();
@@ -172,7 +172,7 @@ void TestAtomicOutput::discardSparesASwappedReservation()
     const QString final = dir.filePath("clip.avi");
     write(final, {});
     AtomicOutput out;
-    QCOMPARE(out.begin(final, false), QString());
+    QCOMPARE(out.begin(final, false).reason(), QString());
     const QString temporary = out.hiddenPath();
     // The reserved name now holds another file: it is not ours to remove.
     swapForPlainFile(final, content);
@@ -188,7 +188,7 @@ void TestAtomicOutput::existingFileIsKeptWithoutOverwrite()
     const QString final = dir.filePath("clip.avi");
     write(final, "keep me");
     AtomicOutput out;
-    QCOMPARE(out.begin(final, false), QStringLiteral("the output file already exists"));
+    QCOMPARE(out.begin(final, false).reason(), QStringLiteral("the output file already exists"));
     QVERIFY(!out.isActive());
     out.discard();
     QCOMPARE(read(final), QByteArray("keep me"));
@@ -202,10 +202,10 @@ void TestAtomicOutput::nameTakenDuringTheRunIsKept()
     QTemporaryDir dir;
     const QString final = dir.filePath("clip.avi");
     AtomicOutput out;
-    QCOMPARE(out.begin(final, false), QString());
+    QCOMPARE(out.begin(final, false).reason(), QString());
     write(out.temporaryPath(), "media");
     write(final, "arrived meanwhile");
-    QCOMPARE(out.commit(), QString());
+    QCOMPARE(out.commit().reason(), QString());
     QCOMPARE(out.savedPath(), dir.filePath("clip0.avi"));
     QCOMPARE(read(final), QByteArray("arrived meanwhile"));
     QCOMPARE(read(dir.filePath("clip0.avi")), QByteArray("media"));
@@ -236,7 +236,7 @@ void TestAtomicOutput::temporaryNameFits255Bytes()
     QVERIFY(temporaryName.toUtf8().size() <= 255);
     QCOMPARE(temporaryName.indexOf(QStringLiteral("-XXXXXX")) - 1, stemKept);
     AtomicOutput out;
-    QCOMPARE(out.begin(final, true), QString());
+    QCOMPARE(out.begin(final, true).reason(), QString());
     QVERIFY(QFileInfo(out.hiddenPath()).isFile());
     QVERIFY(QFileInfo(out.hiddenPath()).fileName().toUtf8().size() <= 255);
     out.discard();
@@ -273,7 +273,7 @@ void TestAtomicOutput::killedRunLeavesNothingOfItsOwn()
     if (child == 0) {
         AtomicOutput::setNamelessAllowed(nameless);
         AtomicOutput out;
-        if (!out.begin(final, false).isEmpty())
+        if (out.begin(final, false).failed())
             ::_exit(1);
         QFile encoder(out.temporaryPath());
         if (!encoder.open(QIODevice::WriteOnly) || encoder.write("half an output") < 0)

@@ -57,6 +57,8 @@ private slots:
     void customOptions();
     void batchStatus_data();
     void batchStatus();
+    void failureLines_data();
+    void failureLines();
     void profileSummaries_data();
     void profileSummaries();
     void listingAligned();
@@ -280,6 +282,46 @@ void TestCommandLine::customOptions()
         QCOMPARE(out.error, QString());
         QCOMPARE(describe(out.settings), expected);
     }
+}
+
+void TestCommandLine::failureLines_data()
+{
+    using K = Failure::Kind;
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("line"); // for the input "in.avi"
+    Failure damaged = Failure::of(K::InputDamaged);
+    damaged.seconds = 6;
+    damaged.totalSeconds = 10;
+    QTest::newRow("damaged") << damaged
+                             << "Failed: in.avi: Conversion failed: the input is damaged: only 6.0 s of its 10.0 s "
+                                "can be read\n";
+    Failure fifo = Failure::withPath(K::NotPlainFile, "in.avi");
+    fifo.fileType = Failure::FileType::Fifo;
+    QTest::newRow("a FIFO") << fifo << "Failed: in.avi: not a plain file (a FIFO)\n";
+    QTest::newRow("missing") << Failure::withPath(K::InputNotFound, "in.avi")
+                             << "Failed: in.avi: Input file not found: in.avi\n";
+    QTest::newRow("folder not made") << Failure::withPath(K::CannotMakeFolder, "/x/y", "Permission denied")
+                                     << "Failed: in.avi: Cannot create the output folder /x/y: Permission denied\n";
+    QTest::newRow("exit code") << Failure::withNumber(K::EncoderExitCode, 3)
+                               << "Failed: in.avi: Conversion failed: the encoder ended with exit code 3\n";
+    // Names and the encoder's lines are escaped, the sentence around them is not.
+    QTest::newRow("encoder line") << Failure::withDetail(K::EncoderSaid, "x\x1b[2Jy")
+                                  << "Failed: in.avi: Conversion failed: x\\e[2Jy\n";
+    QTest::newRow("folder named oddly")
+        << Failure::withPath(K::CannotCreateOutput, "/a\nb/in.mp3", "Permission denied")
+        << "Failed: in.avi: Cannot create the output file /a\\nb/in.mp3: Permission denied\n";
+}
+
+void TestCommandLine::failureLines()
+{
+    QFETCH(Failure, failure);
+    QFETCH(QString, line);
+    BatchConversion::Result r;
+    r.input = "in.avi";
+    r.outcome = BatchConversion::Outcome::Failed;
+    r.failure = failure;
+    r.reason = failure.message();
+    QCOMPARE(BatchConversion::resultLine(r), line);
 }
 
 void TestCommandLine::batchStatus_data()

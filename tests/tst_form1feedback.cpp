@@ -211,7 +211,8 @@ void TestForm1Feedback::longFailureReadableInFull()
     const QString end = ": Invalid data found when processing input";
     QString reason = start + QString(300 - start.size() - end.size() - 4, u'x') + "clip" + end;
     QCOMPARE(reason.size(), 300);
-    emit f->job().ErrorEvent(reason);
+    f->job().refuse(
+        Failure::withDetail(Failure::Kind::EncoderSaid, reason.mid(QStringLiteral("Conversion failed: ").size())));
     // The line leads with the outcome; the whole message is one hover away.
     const QString brief = "Failed: " + reason.mid(QStringLiteral("Conversion failed: ").size());
     QCOMPARE(label->text(), brief);

@@ -25,7 +25,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 class TestForm1List : public QObject
 {
@@ -41,6 +44,7 @@ private slots:
     void detailsBelongToLastRun();
     void shortStatusTexts_data();
     void shortStatusTexts();
+    void fifoInputNamedInTheWindow();
     void tabOrderAndKeys();
     void accessibleNamesAndRoles_data();
     void accessibleNamesAndRoles();
@@ -287,7 +291,11 @@ void TestForm1List::detailsBelongToLastRun()
     f->ShowDetails();
     QVERIFY(f->detailsDialog().text().contains("Input #0, avi"));
     // A second run that fails before any encoder ran: none of the first run's lines.
-    Form1Fixture::find<QLineEdit>(*f, "Text2")->setText(fx_.programDir_->filePath("no/such/folder"));
+    // A folder that cannot be made: a plain file stands where it should go.
+    QFile blocker(fx_.programDir_->filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Form1Fixture::find<QLineEdit>(*f, "Text2")->setText(fx_.programDir_->filePath("blocker/no/such/folder"));
     f->Convert();
     QVERIFY(!f->detailsDialog().isVisible()); // a run starts with no details open
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
@@ -295,7 +303,8 @@ void TestForm1List::detailsBelongToLastRun()
     QVERIFY(link->isVisible());
     f->ShowDetails();
     const QString details = f->detailsDialog().text();
-    QVERIFY2(details.contains("no/such/folder"), qPrintable(details));
+    QVERIFY2(details.contains("Cannot create the output folder " + fx_.programDir_->filePath("blocker") + ": "),
+             qPrintable(details));
     QVERIFY2(!details.contains("Input #0"), qPrintable(details));
     // New files: the last run's details are gone.
     f->detailsDialog().close();
@@ -305,45 +314,118 @@ void TestForm1List::detailsBelongToLastRun()
     QVERIFY(!f->detailsDialog().isVisible());
 }
 
+namespace {
+
+Failure make(Failure::Kind kind, const QString &path = {}, const QString &detail = {})
+{
+    return Failure::withPath(kind, path, detail);
+}
+
+Failure lengths(Failure::Kind kind, double seconds, double total)
+{
+    Failure f = Failure::of(kind);
+    f.seconds = seconds;
+    f.totalSeconds = total;
+    return f;
+}
+
+Failure notPlain(Failure::FileType type)
+{
+    Failure f = make(Failure::Kind::NotPlainFile, "/in/clip");
+    f.fileType = type;
+    return f;
+}
+
+} // namespace
+
 void TestForm1List::shortStatusTexts_data()
 {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown"); // %1: the run's output folder
-    QTest::newRow("damaged, short") << "Conversion failed: the input is damaged: only 6.0 s of its 10.0 s can be read"
+    using K = Failure::Kind;
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("message"); // the job's own text, the tool tip
+    QTest::addColumn<QString>("shown");   // %1: the run's output folder
+    QTest::newRow("damaged, short") << lengths(K::InputDamaged, 6, 10)
+                                    << "Conversion failed: the input is damaged: only 6.0 s of its 10.0 s can be read"
                                     << "Failed: the input is damaged (6.0 of 10.0 s readable)";
-    QTest::newRow("damaged, cut") << "Conversion failed: the input is damaged: it breaks off after 3.5 s"
+    QTest::newRow("damaged, under a second")
+        << lengths(K::InputDamaged, 0.125, 10)
+        << "Conversion failed: the input is damaged: only 0.13 s of its 10.0 s can be read"
+        << "Failed: the input is damaged (0.13 of 10.0 s readable)";
+    QTest::newRow("damaged, cut") << lengths(K::InputBrokenOff, 3.5, 0)
+                                  << "Conversion failed: the input is damaged: it breaks off after 3.5 s"
                                   << "Failed: the input is damaged (it breaks off after 3.5 s)";
-    QTest::newRow("folder not writable") << "Conversion failed: cannot write in the output folder: Permission denied"
+    QTest::newRow("folder not writable") << make(K::OutputFolderUnwritable, {}, "Permission denied")
+                                         << "Conversion failed: cannot write in the output folder: Permission denied"
                                          << "Failed: cannot write to %1: permission denied";
-    QTest::newRow("rename refused") << "Conversion failed: cannot save /x/y/clip.avi: No space left on device"
+    QTest::newRow("rename refused") << make(K::CannotSave, "/x/y/clip.avi", "No space left on device")
+                                    << "Conversion failed: cannot save /x/y/clip.avi: No space left on device"
                                     << "Failed: cannot write to /x/y: no space left on device";
-    QTest::newRow("no such folder") << "Cannot create the output file /x/y/clip.avi: No such file or directory"
+    QTest::newRow("no output file") << make(K::CannotCreateOutput, "/x/y/clip.avi", "No such file or directory")
+                                    << "Cannot create the output file /x/y/clip.avi: No such file or directory"
                                     << "Failed: cannot write to /x/y: no such file or directory";
-    QTest::newRow("not media") << "Conversion failed: the input's format is not one FFmpeg reads"
+    QTest::newRow("folder not made") << make(K::CannotMakeFolder, "/x/y", "Permission denied")
+                                     << "Cannot create the output folder /x/y: Permission denied"
+                                     << "Failed: cannot make the folder /x/y: permission denied";
+    QTest::newRow("not media") << Failure::of(K::InputFormatUnread)
+                               << "Conversion failed: the input's format is not one FFmpeg reads"
                                << "Failed: not a format FFmpeg reads";
-    QTest::newRow("not checked") << "Conversion failed: the output could not be checked: reelwise-probe is missing"
+    QTest::newRow("not checked") << Failure::of(K::ProbeMissing)
+                                 << "Conversion failed: the output could not be checked: reelwise-probe is missing"
                                  << "Failed: the output could not be checked";
-    QTest::newRow("encoder's own reason") << "Conversion failed: Unknown encoder 'foo'"
-                                          << "Failed: Unknown encoder 'foo'";
-    QTest::newRow("cancelled") << "Cancelled"
+    QTest::newRow("not checked, no answer")
+        << Failure::withNumber(K::ProbeTimedOut, 12)
+        << "Conversion failed: the output could not be checked: reelwise-probe gave no answer within 12 s"
+        << "Failed: the output could not be checked";
+    QTest::newRow("encoder's own reason")
+        << make(K::EncoderSaid, {}, "Unknown encoder 'foo'") << "Conversion failed: Unknown encoder 'foo'"
+        << "Failed: Unknown encoder 'foo'";
+    QTest::newRow("a FIFO") << notPlain(Failure::FileType::Fifo) << "not a plain file (a FIFO)"
+                            << "Failed: not a plain file (a FIFO)";
+    QTest::newRow("a device") << notPlain(Failure::FileType::Device) << "not a plain file (a device)"
+                              << "Failed: not a plain file (a device)";
+    QTest::newRow("a folder") << notPlain(Failure::FileType::Folder) << "not a plain file (a folder)"
+                              << "Failed: not a plain file (a folder)";
+    QTest::newRow("a socket") << notPlain(Failure::FileType::Socket) << "not a plain file (a socket)"
+                              << "Failed: not a plain file (a socket)";
+    QTest::newRow("missing input") << make(K::InputNotFound, "/in/clip.avi") << "Input file not found: /in/clip.avi"
+                                   << "Input file not found: /in/clip.avi";
+    QTest::newRow("cancelled") << Failure::of(K::Cancelled) << "Cancelled"
                                << "Cancelled";
-    QTest::newRow("no encoder") << "Unable to locate avformat.dll"
+    QTest::newRow("no encoder") << Failure::of(K::EncoderMissing) << "Unable to locate avformat.dll"
                                 << "Unable to locate avformat.dll";
 }
 
 void TestForm1List::shortStatusTexts()
 {
+    QFETCH(Failure, failure);
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(ShortStatus::of(message, "/out/put/"), shown.arg("/out/put"));
+    QCOMPARE(failure.message(), message);
+    QCOMPARE(ShortStatus::of(failure, "/out/put/"), shown.arg("/out/put"));
     // In the window: the short form shown, the whole message one hover away.
     auto f = startHanging({"clip.avi"});
     f->Cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
-    emit f->job().ErrorEvent(message);
+    QSignalSpy said(&f->job(), &AVC::ErrorEvent);
+    f->job().refuse(failure);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.first().first().toString(), message);
     auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
     QCOMPARE(label->text(), shown.arg(fx_.folder_ + "/Media"));
     QCOMPARE(label->toolTip(), message);
+}
+
+void TestForm1List::fifoInputNamedInTheWindow()
+{
+    // Never opened: that would block the window until someone wrote into it.
+    const QString fifo = fx_.programDir_->filePath("pipe.avi");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto f = fx_.makeForm();
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fifo);
+    f->Convert();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
+    QCOMPARE(label->text(), QStringLiteral("Failed: not a plain file (a FIFO)"));
 }
 
 void TestForm1List::tabOrderAndKeys()

@@ -5,10 +5,16 @@
 #include "TestSupport.h"
 #include "conversion/AtOnce.h"
 #include "conversion/ListRunner.h"
+#include "conversion/OutputFolder.h"
 #include "job/AVC.h"
 
 #include <QtTest>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +41,11 @@ private slots:
     void cancelInTheMiddle_data();
     void cancelInTheMiddle();
     void unknownProfileStartsNothing();
+    void inputsNamedForWhatTheyAre_data();
+    void inputsNamedForWhatTheyAre();
+    void outputFolderMadeWithParents();
+    void outputFolderThatCannotBeMade_data();
+    void outputFolderThatCannotBeMade();
     void releaseLetsRunningFinish();
     void automaticFollowsTheEncoder();
     void destroyedRunnerLeavesNothing();
@@ -139,6 +150,12 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
     QVERIFY2(runner.items()[1].reason.startsWith("Conversion failed: "), qPrintable(runner.items()[1].reason));
     QVERIFY(!runner.items()[1].lastLines.isEmpty());
     QCOMPARE(runner.items()[2].reason, "Input file not found: " + inputs[2]);
+    // The same as data: what the window and the command line word.
+    QVERIFY(runner.items()[1].failure.isConversionFailure());
+    QCOMPARE(runner.items()[1].failure.message(), runner.items()[1].reason);
+    QCOMPARE(runner.items()[2].failure.kind, Failure::Kind::InputNotFound);
+    QCOMPARE(runner.items()[2].failure.path, inputs[2]);
+    QCOMPARE(runner.items()[0].failure, Failure());
     QCOMPARE(runner.items()[3].output, outDir_->filePath("same.mp3"));
     QCOMPARE(outputFolderFiles(), (QStringList{"one-slow.mp3", "same.mp3", "same0.mp3", "three.mp3"}));
 
@@ -207,6 +224,101 @@ void TestListRunner::unknownProfileStartsNothing()
     QCOMPARE(started.size(), 0);
     QVERIFY(outputFolderFiles().isEmpty());
     QVERIFY(!runner.start({}, {kProfile, QString(), outDir_->path(), {}}));
+}
+
+void TestListRunner::inputsNamedForWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Failure::FileType>("type");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << Failure::FileType::Fifo << "not a plain file (a FIFO)";
+    QTest::newRow("device") << "device" << Failure::FileType::Device << "not a plain file (a device)";
+    QTest::newRow("folder") << "folder" << Failure::FileType::Folder << "not a plain file (a folder)";
+    QTest::newRow("socket") << "socket" << Failure::FileType::Socket << "not a plain file (a socket)";
+}
+
+void TestListRunner::inputsNamedForWhatTheyAre()
+{
+    QFETCH(QString, kind);
+    QFETCH(Failure::FileType, type);
+    QFETCH(QString, reason);
+    QString path = programDir_->filePath("input.wav");
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") {
+        // Opened, it would block this test until someone wrote into it.
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "device") {
+        path = "/dev/null";
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(listener);
+    }
+    ListRunner runner(programDir_->path());
+    QSignalSpy started(&runner, &ListRunner::itemStarted), finished(&runner, &ListRunner::finished);
+    QVERIFY(runner.start({path, input("two.wav")}, {kProfile, QString(), outDir_->path(), {}}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    const ListRunner::Item &item = runner.items()[0];
+    QCOMPARE(item.outcome, ListRunner::Outcome::Failed);
+    QCOMPARE(item.failure.kind, Failure::Kind::NotPlainFile);
+    QCOMPARE(item.failure.fileType, type);
+    QCOMPARE(item.failure.path, path);
+    QCOMPARE(item.reason, reason);
+    // It never reached a job; the next file converts.
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(runner.items()[1].outcome, ListRunner::Outcome::Done);
+}
+
+void TestListRunner::outputFolderMadeWithParents()
+{
+    const QString folder = outDir_->filePath("new/folder/deep");
+    ListRunner runner(programDir_->path());
+    QSignalSpy finished(&runner, &ListRunner::finished);
+    QVERIFY(runner.start({input("one.wav")}, {kProfile, QString(), folder, {}}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QCOMPARE(runner.items()[0].outcome, ListRunner::Outcome::Done);
+    QCOMPARE(runner.items()[0].output, folder + "/one.mp3");
+    // A folder that is there already is simply used.
+    QCOMPARE(OutputFolder::make(folder), Failure());
+    QCOMPARE(OutputFolder::make(QString()), Failure());
+}
+
+void TestListRunner::outputFolderThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("below"); // under the output folder
+    QTest::addColumn<QString>("named"); // the folder the failure names, under the output folder
+    QTest::addColumn<QString>("why");
+    const QString tooLong(300, u'x');
+    QTest::newRow("a file in the way") << "blocker/sub/folder"
+                                       << "blocker"
+                                       << "File exists";
+    QTest::newRow("a name too long") << "fine/" + tooLong + "/folder"
+                                     << "fine/" + tooLong << "File name too long";
+}
+
+void TestListRunner::outputFolderThatCannotBeMade()
+{
+    QFETCH(QString, below);
+    QFETCH(QString, named);
+    QFETCH(QString, why);
+    QFile blocker(outDir_->filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ListRunner runner(programDir_->path());
+    QSignalSpy finished(&runner, &ListRunner::finished);
+    QVERIFY(runner.start({input("one.wav")}, {kProfile, QString(), outDir_->filePath(below), {}}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    const ListRunner::Item &item = runner.items()[0];
+    QCOMPARE(item.failure.kind, Failure::Kind::CannotMakeFolder);
+    QCOMPARE(item.failure.path, outDir_->filePath(named));
+    QCOMPARE(item.failure.detail, why);
+    QCOMPARE(item.reason, "Cannot create the output folder " + outDir_->filePath(named) + ": " + why);
 }
 
 void TestListRunner::releaseLetsRunningFinish()

@@ -72,7 +72,7 @@ void TestOutputNaming::firstName()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const auto r = OutputNaming::reserve(dir.path(), title, extension);
-    QCOMPARE(r.error, QString());
+    QCOMPARE(r.failure.message(), QString());
     QCOMPARE(r.path, dir.filePath(expected));
 }
 
@@ -154,7 +154,8 @@ void TestOutputNaming::missingFolderIsAClearError()
     const auto r =
         OutputNaming::reserve(dir.filePath(QStringLiteral("missing")), QStringLiteral("v.mov"), QStringLiteral(".avi"));
     QVERIFY(r.path.isEmpty());
-    QVERIFY2(r.error.startsWith(QStringLiteral("Cannot create the output file")), qPrintable(r.error));
+    QVERIFY2(r.failure.message().startsWith(QStringLiteral("Cannot create the output file")),
+             qPrintable(r.failure.message()));
 }
 
 void TestOutputNaming::everyNumberTaken()
@@ -172,8 +173,8 @@ void TestOutputNaming::everyNumberTaken()
     QCOMPARE(last.path, dir.filePath(QStringLiteral("x32767.avi")));
     const auto r = OutputNaming::reserve(dir.path(), QStringLiteral("x.mov"), QStringLiteral(".avi"));
     QVERIFY(r.path.isEmpty());
-    QVERIFY2(r.error.contains(QStringLiteral("No free output name")), qPrintable(r.error));
-    QVERIFY2(r.error.contains(QStringLiteral("up to 32767")), qPrintable(r.error));
+    QVERIFY2(r.failure.message().contains(QStringLiteral("No free output name")), qPrintable(r.failure.message()));
+    QVERIFY2(r.failure.message().contains(QStringLiteral("up to 32767")), qPrintable(r.failure.message()));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x32768.avi"))));
     QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), qsizetype(names.size() + 1));
 }
@@ -220,7 +221,8 @@ void TestOutputNaming::nameLengthLimit()
     const auto tooLong =
         OutputNaming::reserve(dir.path(), QString(251, u'x') + QStringLiteral(".mov"), QStringLiteral(".avi"));
     QVERIFY(tooLong.path.isEmpty());
-    QVERIFY2(tooLong.error.startsWith(QStringLiteral("Cannot create the output file")), qPrintable(tooLong.error));
+    QVERIFY2(tooLong.failure.message().startsWith(QStringLiteral("Cannot create the output file")),
+             qPrintable(tooLong.failure.message()));
     QCOMPARE(QDir(dir.path(), {}, QDir::NoSort, QDir::Files).count(), 1);
 }
 

@@ -59,6 +59,8 @@ private slots:
     void interruptEndsAPausedCheck();
     void describesEveryVerdict_data();
     void describesEveryVerdict();
+    void readsEveryVerdictWord_data();
+    void readsEveryVerdictWord();
 
 private:
     QString check(const QString &input, const QString &output);
@@ -322,6 +324,82 @@ void TestOutputVerifier::describesEveryVerdict()
     QFETCH(QString, verdict);
     QFETCH(QString, text);
     QCOMPARE(OutputVerifier::describe(verdict), text);
+}
+
+namespace {
+
+Failure timed(Failure::Kind kind, double seconds, double total = 0, Failure::Stream stream = Failure::Stream::Picture)
+{
+    Failure f = Failure::of(kind);
+    f.seconds = seconds;
+    f.totalSeconds = total;
+    f.stream = stream;
+    return f;
+}
+
+Failure about(Failure::Kind kind, Failure::Stream stream)
+{
+    Failure f = Failure::of(kind);
+    f.stream = stream;
+    return f;
+}
+
+} // namespace
+
+void TestOutputVerifier::readsEveryVerdictWord_data()
+{
+    using K = Failure::Kind;
+    using S = Failure::Stream;
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ok") << "ok" << Failure() << "";
+    QTest::newRow("damaged") << "damaged 6.000 10.000" << timed(K::InputDamaged, 6, 10)
+                             << "the input is damaged: only 6.0 s of its 10.0 s can be read";
+    QTest::newRow("broken off") << "brokenoff 3.500" << timed(K::InputBrokenOff, 3.5)
+                                << "the input is damaged: it breaks off after 3.5 s";
+    QTest::newRow("input unreadable")
+        << "unreadable input Permission denied" << Failure::withDetail(K::CheckInputUnreadable, "Permission denied")
+        << "the output could not be checked: the input cannot be read (Permission denied)";
+    QTest::newRow("output unreadable") << "unreadable output Invalid data found when processing input"
+                                       << Failure::withDetail(K::OutputUnreadable,
+                                                              "Invalid data found when processing input")
+                                       << "the output cannot be read back (Invalid data found when processing input)";
+    QTest::newRow("no stream") << "nostream" << Failure::of(K::NoStream)
+                               << "the output carries no picture and no sound";
+    QTest::newRow("picture length") << "length picture 4.000 10.000" << timed(K::LengthDiffers, 4, 10, S::Picture)
+                                    << "the output's picture is 4.0 s long, the input's 10.0 s";
+    QTest::newRow("sound length") << "length sound 10.000 4.000" << timed(K::LengthDiffers, 10, 4, S::Sound)
+                                  << "the output's sound is 10.0 s long, the input's 4.0 s";
+    QTest::newRow("backwards") << "backwards sound 2.750" << timed(K::Backwards, 2.75, 0, S::Sound)
+                               << "the output's sound timestamps stop increasing at 2.8 s";
+    QTest::newRow("hole") << "hole picture 2.000 5.000" << timed(K::Hole, 2, 5, S::Picture)
+                          << "the input is damaged: its picture stops for 2.0 s at 5.0 s";
+    QTest::newRow("unmatched") << "unmatched sound" << about(K::Unmatched, S::Sound)
+                               << "the output carries a sound the input does not have";
+    // Words the check does not know, or values that are not what the word takes.
+    const Failure nonsense = Failure::of(K::ProbeNonsense);
+    const QString nonsenseText = "the output could not be checked: reelwise-probe gave an answer that makes no sense";
+    QTest::newRow("unknown stream") << "length subtitle 4.000 10.000" << nonsense << nonsenseText;
+    QTest::newRow("number with letters") << "damaged 6.000x 10.000" << nonsense << nonsenseText;
+    QTest::newRow("a value short") << "hole picture 2.000" << nonsense << nonsenseText;
+    QTest::newRow("unreadable what") << "unreadable both oops" << nonsense << nonsenseText;
+}
+
+void TestOutputVerifier::readsEveryVerdictWord()
+{
+    QFETCH(QString, verdict);
+    QFETCH(Failure, failure);
+    QFETCH(QString, text);
+    const Failure read = OutputVerifier::failureOf(verdict);
+    QCOMPARE(read.kind, failure.kind);
+    QCOMPARE(read.stream, failure.stream);
+    QCOMPARE(read.seconds, failure.seconds);
+    QCOMPARE(read.totalSeconds, failure.totalSeconds);
+    QCOMPARE(read.detail, failure.detail);
+    QCOMPARE(read.reason(), text);
+    // The job's event text says the conversion failed, whatever the kind.
+    QCOMPARE(read.message(), text.isEmpty() ? QString() : "Conversion failed: " + text);
 }
 
 QTEST_GUILESS_MAIN(TestOutputVerifier)

@@ -57,8 +57,12 @@ int BatchConversion::run()
     if (InterruptWatcher::wasInterrupted()) {
         // Stopped before anything began: every file is left as it was.
         results_.clear();
-        for (const QString &input : request_.inputs)
-            results_ << Result{input, {}, Outcome::NotStarted, {}, {}, 0, false};
+        for (const QString &input : request_.inputs) {
+            Result r;
+            r.input = input;
+            r.outcome = Outcome::NotStarted;
+            results_ << r;
+        }
         for (const Result &r : std::as_const(results_))
             Console::err(resultLine(r));
     } else {
@@ -100,13 +104,13 @@ QString BatchConversion::summary(const QList<Result> &results)
 
 QString BatchConversion::resultLine(const Result &r)
 {
-    // Names and reasons (which quote names) are shown escaped.
+    // Names, and the names and encoder lines in a reason, are shown escaped.
     const QString input = ShownName::escaped(r.input);
     switch (r.outcome) {
     case Outcome::Done:
         return tr("Done: %1 -> %2\n").arg(input, ShownName::escaped(r.output));
     case Outcome::Failed:
-        return tr("Failed: %1: %2\n").arg(input, ShownName::escaped(r.reason));
+        return tr("Failed: %1: %2\n").arg(input, r.failure.message(ShownName::escaped));
     case Outcome::Cancelled:
         return tr("Cancelled: %1\n").arg(input);
     case Outcome::Waiting:

@@ -1,7 +1,9 @@
 #include "conversion/ConversionStarter.h"
 
+#include "conversion/OutputFolder.h"
 #include "conversion/OutputNaming.h"
 #include "job/AVC.h"
+#include "job/InputCheck.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
@@ -17,7 +19,7 @@ QString ConversionStarter::notSupportedTitle()
 
 QString ConversionStarter::notSupportedText(const QString &profileName)
 {
-    return tr("Error: ") + profileName + tr(" is not defined.");
+    return Failure::withDetail(Failure::Kind::NotSupported, profileName).message();
 }
 
 StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request)
@@ -31,25 +33,27 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
         extension = QString::fromLatin1(profile->extension);
     } else {
         outcome.kind = StartOutcome::NotSupported;
+        outcome.failure = Failure::withDetail(Failure::Kind::NotSupported, request.profileName);
         return outcome;
     }
-    if (job_.isRunning()) {
-        emit job_.ErrorEvent(tr("A conversion is already running"));
-        return outcome;
-    }
-
-    if (const QString problem = refusal(request, extension); !problem.isEmpty()) {
-        emit job_.ErrorEvent(problem);
-        return outcome;
-    }
+    if (job_.isRunning())
+        return refused(outcome, Failure::of(Failure::Kind::AlreadyRunning));
+    if (Failure problem = refusal(request, extension); problem.failed())
+        return refused(outcome, problem);
+    // An input that never ends or blocks its reader (a FIFO, a device) does
+    // not reach the job, which would open it; a missing one is the
+    // encoder's to report.
+    if (Failure problem = InputCheck::check(request.inputPath); problem.kind == Failure::Kind::NotPlainFile)
+        return refused(outcome, problem);
+    // A missing output folder is made, with its parents.
+    if (Failure problem = OutputFolder::make(request.outputFolder); problem.failed())
+        return refused(outcome, problem);
 
     job_.SourceFile(request.inputPath);
     const auto reservation =
         OutputNaming::reserve(request.outputFolder, QFileInfo(request.inputPath).fileName(), extension);
-    if (reservation.path.isEmpty()) {
-        emit job_.ErrorEvent(reservation.error);
-        return outcome;
-    }
+    if (reservation.path.isEmpty())
+        return refused(outcome, reservation.failure);
     outcome.outputPath = reservation.path;
     job_.DestFile(reservation.path);
     // The job owns the reservation from here: it replaces it with the checked
@@ -57,19 +61,26 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
     job_.ConvertMedia(true);
     if (job_.isRunning())
         outcome.kind = StartOutcome::Started;
+    else
+        outcome.failure = job_.failure();
     return outcome;
 }
 
-QString ConversionStarter::refusal(const ConversionRequest &request, const QString &extension)
+StartOutcome ConversionStarter::refused(StartOutcome outcome, const Failure &failure)
+{
+    outcome.failure = failure;
+    job_.refuse(failure);
+    return outcome;
+}
+
+Failure ConversionStarter::refusal(const ConversionRequest &request, const QString &extension)
 {
     // A name that was not valid UTF-8 reaches us with replacement characters:
     // it would name another file, or none.
     for (const QString &path : {request.inputPath, request.outputFolder})
         if (path.contains(QChar::ReplacementCharacter))
-            return tr("Conversion failed: cannot use %1: its name is not valid UTF-8; rename it").arg(path);
+            return Failure::withPath(Failure::Kind::NameNotUtf8, path);
     if (!OutputNaming::isValidExtension(extension))
-        return tr("Conversion failed: cannot use the extension \"%1\": an extension is a dot and 1 to 10 "
-                  "letters or digits")
-            .arg(extension);
+        return Failure::withDetail(Failure::Kind::BadExtension, extension);
     return {};
 }

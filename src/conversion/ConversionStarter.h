@@ -1,5 +1,6 @@
 #pragma once
 
+#include "job/Failure.h"
 #include "profiles/CustomSettings.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@ struct StartOutcome {
     };
     Kind kind = NotStarted;
     QString outputPath; // the named output, also when the start then failed
+    Failure failure;    // why it did not start
 };
 
 // Applies a profile to the job, names the output and starts the job: the one
@@ -38,8 +40,11 @@ public:
     static QString notSupportedText(const QString &profileName);
 
 private:
-    // Why this request must not start, or an empty text.
-    static QString refusal(const ConversionRequest &request, const QString &extension);
+    // Why this request must not start, or no failure.
+    static Failure refusal(const ConversionRequest &request, const QString &extension);
+
+    // Tells the job's listeners why (its ErrorEvent) and returns the outcome.
+    StartOutcome refused(StartOutcome outcome, const Failure &failure);
 
     AVC &job_;
 };

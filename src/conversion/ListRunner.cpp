@@ -2,10 +2,10 @@
 
 #include "conversion/AtOnce.h"
 #include "job/AVC.h"
+#include "job/InputCheck.h"
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
 
-#include <QFileInfo>
 #include <QTimer>
 #include <utility>
 
@@ -64,9 +64,12 @@ void ListRunner::fill()
 
 void ListRunner::startItem(int index)
 {
-    if (!QFileInfo(items_[index].input).isFile()) {
+    // Neither a missing input nor one that never ends (a FIFO, a device) is
+    // handed to a job; its status says which, without opening it.
+    if (const Failure problem = InputCheck::check(items_[index].input); problem.failed()) {
         items_[index].outcome = Outcome::Failed;
-        items_[index].reason = tr("Input file not found: %1").arg(items_[index].input);
+        items_[index].failure = problem;
+        items_[index].reason = problem.message();
         emit itemEnded(index);
         return;
     }
@@ -84,10 +87,10 @@ void ListRunner::startItem(int index)
         // The output may have taken the next free name at the end.
         if (!job->savedOutput().isEmpty())
             items_[index].output = job->savedOutput();
-        onEnded(index, Outcome::Done, QString());
+        onEnded(index, Outcome::Done, Failure());
     });
-    connect(job, &AVC::ErrorEvent, this, [this, index](const QString &message) {
-        onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, message);
+    connect(job, &AVC::ErrorEvent, this, [this, index, job] {
+        onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, job->failure());
     });
 
     ConversionRequest request = base_;
@@ -96,9 +99,9 @@ void ListRunner::startItem(int index)
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
     if (outcome.kind == StartOutcome::NotSupported)
-        onEnded(index, Outcome::Failed, ConversionStarter::notSupportedText(request.profileName));
+        onEnded(index, Outcome::Failed, outcome.failure);
     else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
-        onEnded(index, Outcome::Failed, tr("Conversion failed: the encoder did not start"));
+        onEnded(index, Outcome::Failed, Failure::of(Failure::Kind::EncoderDidNotStart));
     starting_ = -1;
     // A refused start ended here, the job having said why; its name is known now.
     if (outcome.kind == StartOutcome::Started)
@@ -117,14 +120,15 @@ void ListRunner::onProgress(int index, double fraction, bool known)
     reportProgress();
 }
 
-void ListRunner::onEnded(int index, Outcome outcome, const QString &reason)
+void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
 {
     AVC *job = jobs_.take(index);
     if (!job)
         return;
     Item &item = items_[index];
     item.outcome = outcome;
-    item.reason = reason;
+    item.failure = failure;
+    item.reason = failure.message();
     if (outcome == Outcome::Failed)
         item.lastLines = job->lastOutputLines();
     // Out of its own signal first: the job winds up before it goes.

@@ -25,7 +25,8 @@ public:
         QString input;
         QString output; // the reserved name; empty until one was named
         Outcome outcome = Outcome::Waiting;
-        QString reason;        // the job's reason for a failure or a cancel
+        Failure failure;       // why it failed or was cancelled
+        QString reason;        // the job's text for it (its ErrorEvent)
         QStringList lastLines; // the encoder's last lines, for a failure
         double fraction = 0;   // of this file
         bool fractionKnown = false;
@@ -86,7 +87,7 @@ private:
     void fill();
     void startItem(int index);
     void onProgress(int index, double fraction, bool known);
-    void onEnded(int index, Outcome outcome, const QString &reason);
+    void onEnded(int index, Outcome outcome, const Failure &failure);
     void reportProgress();
 
     QString programFolder_;

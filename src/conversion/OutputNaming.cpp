@@ -28,11 +28,6 @@ QString trimSpaces(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("OutputNaming", text);
-}
-
 } // namespace
 
 QString stem(const QString &inputFileName)
@@ -57,14 +52,12 @@ bool isTaken(const QString &path)
 Reservation reserve(const QString &folder, const QString &inputFileName, const QString &extension)
 {
     const QString base = stem(inputFileName);
-    const QString shownFolder = QDir::toNativeSeparators(folder);
     const int dir = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return {{},
-                tr("Cannot create the output file %1: %2")
-                    .arg(QDir::toNativeSeparators(join(folder, base + extension)),
-                         QString::fromLocal8Bit(std::strerror(errno)))};
+                Failure::withPath(Failure::Kind::CannotCreateOutput, join(folder, base + extension),
+                                  Failure::systemError(errno))};
     for (int number = -1; number <= kLastNumber; ++number) {
         const QString name = (number < 0 ? base : base + QString::number(number)) + extension;
         const QByteArray encoded = QFile::encodeName(name);
@@ -89,15 +82,12 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
             continue;
         ::close(dir);
         return {{},
-                tr("Cannot create the output file %1: %2")
-                    .arg(QDir::toNativeSeparators(join(folder, name)), QString::fromLocal8Bit(std::strerror(error)))};
+                Failure::withPath(Failure::Kind::CannotCreateOutput, join(folder, name), Failure::systemError(error))};
     }
     ::close(dir);
-    return {{},
-            tr("No free output name: %1 and every numbered name up to %2 already exist in %3")
-                .arg(base + extension)
-                .arg(kLastNumber)
-                .arg(shownFolder)};
+    Failure none = Failure::withPath(Failure::Kind::NoFreeName, base + extension, folder);
+    none.number = kLastNumber;
+    return {{}, none};
 }
 
 bool isValidExtension(const QString &extension)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "job/Failure.h"
+
 #include <QString>
 
 // Names the output file after the input file and makes the name unique in
@@ -23,8 +25,8 @@ bool isTaken(const QString &path);
 bool isValidExtension(const QString &extension);
 
 struct Reservation {
-    QString path;  // the reserved output path; empty on failure
-    QString error; // why no name could be reserved
+    QString path;    // the reserved output path; empty on failure
+    Failure failure; // why no name could be reserved
 };
 
 // Finds the first free name and creates it, empty and exclusively, so that

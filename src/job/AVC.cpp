@@ -5,6 +5,7 @@
 #include "job/EncoderCommand.h"
 #include "job/FailureReason.h"
 #include "job/HelperFolder.h"
+#include "job/InputCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,9 +40,9 @@ AVC::AVC(QString programFolder, QObject *parent)
         if (process_)
             process_->kill();
     });
-    connect(&verifier_, &OutputVerifier::finished, this, [this](const QString &problem) {
-        const QString failure = problem.isEmpty() ? output_.commit() : problem;
-        endRun(failure.isEmpty() ? QString() : tr("Conversion failed: ") + failure);
+    connect(&verifier_, &OutputVerifier::finished, this, [this] {
+        const Failure &problem = verifier_.failure();
+        endRun(problem.failed() ? problem : output_.commit());
     });
 }
 
@@ -94,41 +95,35 @@ void AVC::ConvertMedia(bool OverWrite)
     // A start that fails before the encoder runs has no encoder lines of its own.
     if (!running_)
         lines_.clear();
-    if (settings_.SourceFile.isEmpty()) {
-        emit ErrorEvent(tr("No source filename defined"));
-        return;
-    }
-    if (settings_.DestFile.isEmpty()) {
-        emit ErrorEvent(tr("No destination filename defined"));
-        return;
-    }
+    if (settings_.SourceFile.isEmpty())
+        return refuse(Failure::of(Failure::Kind::NoSource));
+    if (settings_.DestFile.isEmpty())
+        return refuse(Failure::of(Failure::Kind::NoDestination));
     // One run at a time: the running encoder is left alone.
     if (running_)
         return;
     // From here on the output (its reservation included) is this job's: it
     // removes it however the run ends, a start that fails included.
-    QString problem = output_.begin(settings_.DestFile, OverWrite);
+    Failure problem = output_.begin(settings_.DestFile, OverWrite);
     if (!QFileInfo(encoderPath()).isFile()) {
         output_.discard();
-        emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName));
-        return;
+        return refuse(Failure::of(Failure::Kind::EncoderMissing));
     }
     // The encoder writes a temporary file; only a checked one takes the name.
-    if (problem.isEmpty())
+    if (!problem.failed())
         problem = openInput();
-    if (!problem.isEmpty()) {
+    if (problem.failed()) {
         closeInput();
         output_.discard();
         settings_ = JobSettings();
-        emit ErrorEvent(tr("Conversion failed: ") + problem);
-        return;
+        return refuse(problem);
     }
     // The adapter writes the open temporary file; the destination's name
     // tells it only the format.
     startEncoderProcess(EncoderCommand::arguments(settings_, OverWrite));
 }
 
-QString AVC::openInput()
+Failure AVC::openInput()
 {
     closeInput();
     // Opened once, here: the encoder and the probe read these very bytes,
@@ -142,9 +137,10 @@ QString AVC::openInput()
     }
     struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
-        return folder ? QString() : tr("the input is not a plain file");
+        Failure f = Failure::withPath(Failure::Kind::NotPlainFile, settings_.SourceFile);
+        f.fileType = InputCheck::typeOf(st.st_mode);
+        return f;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     input_ = fd;
@@ -246,7 +242,7 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     verifier_.discard();
     output_.discard();
     closeInput();
-    emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
+    refuse(Failure::of(Failure::Kind::EncoderCannotStart));
 }
 
 void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -260,15 +256,21 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
     process_->deleteLater();
     process_ = nullptr;
     if (cancelled_)
-        endRun(tr("Cancelled"));
+        endRun(Failure::of(Failure::Kind::Cancelled));
     else if (status != QProcess::NormalExit || exitCode != 0)
-        endRun(failureMessage(exitCode, status));
+        endRun(encoderFailure(exitCode, status));
     else
         // "Done" only for an output that is really there and whole.
         verifier_.start(output_.temporaryPath());
 }
 
-void AVC::endRun(const QString &error)
+void AVC::refuse(const Failure &failure)
+{
+    failure_ = failure;
+    emit ErrorEvent(failure.message());
+}
+
+void AVC::endRun(const Failure &failure)
 {
     verifier_.discard();
     output_.discard();
@@ -276,13 +278,14 @@ void AVC::endRun(const QString &error)
     running_ = false;
     settings_ = JobSettings();
     emit Converting();
-    if (error.isEmpty()) {
+    failure_ = failure;
+    if (!failure.failed()) {
         // However the encoder's last figures fell, a finished run is whole.
         if (!progress_.known() || progress_.fraction() < 1.0)
             emit Progress(1.0, true);
         emit Complete();
     } else {
-        emit ErrorEvent(error);
+        emit ErrorEvent(failure.message());
     }
     if (released_) {
         released_ = false;
@@ -291,15 +294,15 @@ void AVC::endRun(const QString &error)
     }
 }
 
-QString AVC::failureMessage(int exitCode, QProcess::ExitStatus status) const
+Failure AVC::encoderFailure(int exitCode, QProcess::ExitStatus status) const
 {
     if (status == QProcess::CrashExit)
-        return tr("Conversion failed: the encoder stopped unexpectedly");
-    const QString reason = FailureReason::withFileNames(
-        FailureReason::fromLines(lines_.lastLines(), FailureReason::outputKindOf(settings_.DestFile)), handedNames_);
-    if (!reason.isEmpty())
-        return tr("Conversion failed: ") + reason;
-    return tr("Conversion failed: the encoder ended with exit code %1").arg(exitCode);
+        return Failure::of(Failure::Kind::EncoderCrashed);
+    Failure said = FailureReason::fromEncoder(lines_.lastLines(), FailureReason::outputKindOf(settings_.DestFile));
+    said.detail = FailureReason::withFileNames(said.detail, handedNames_);
+    if (said.failed())
+        return said;
+    return Failure::withNumber(Failure::Kind::EncoderExitCode, exitCode);
 }
 
 void AVC::CancelConvert()
@@ -307,7 +310,7 @@ void AVC::CancelConvert()
     // A cancel during the output check ends the check.
     if (verifier_.isChecking()) {
         verifier_.discard();
-        endRun(tr("Cancelled"));
+        endRun(Failure::of(Failure::Kind::Cancelled));
         return;
     }
     // Nothing to stop without an encoder.

@@ -2,6 +2,7 @@
 
 #include "ipc/HelperNames.h"
 #include "job/AtomicOutput.h"
+#include "job/Failure.h"
 #include "job/JobSettings.h"
 #include "job/OutputLines.h"
 #include "job/OutputVerifier.h"
@@ -56,6 +57,9 @@ public:
 
     void ConvertMedia(bool OverWrite);
     void CancelConvert();
+    // A start refused before the encoder runs: ErrorEvent with its text,
+    // failure() with its data. A running conversion is left alone.
+    void refuse(const Failure &failure);
 
     // From the start until Complete or ErrorEvent, the output check included.
     bool isRunning() const { return running_; }
@@ -75,6 +79,9 @@ public:
     // line the last start used.
     const JobSettings &currentSettings() const { return settings_; }
     const QStringList &lastArguments() const { return lastArguments_; }
+    // Why the latest run or start failed, read when ErrorEvent comes; no
+    // failure after Complete.
+    const Failure &failure() const { return failure_; }
     // The encoder's last non-empty output lines of the latest run, kept after it ends.
     QStringList lastOutputLines() const;
     // Forgets them: a run that fails before its encoder starts has none.
@@ -103,10 +110,10 @@ private:
     void poll();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onErrorOccurred(QProcess::ProcessError error);
-    void endRun(const QString &error);
-    QString openInput();
+    void endRun(const Failure &failure);
+    Failure openInput();
     void closeInput();
-    QString failureMessage(int exitCode, QProcess::ExitStatus status) const;
+    Failure encoderFailure(int exitCode, QProcess::ExitStatus status) const;
 
     QString programFolder_;
     JobSettings settings_;
@@ -119,6 +126,7 @@ private:
     bool running_ = false;
     QTimer pollTimer_;
     QTimer killTimer_;
+    Failure failure_;
     OutputLines lines_;
     ProgressParser progress_;
     bool progressAnnounced_ = false;

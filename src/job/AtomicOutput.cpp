@@ -20,14 +20,9 @@ bool namelessAllowed = true;
 // The numbered names after the reserved one, as the naming of outputs goes.
 constexpr int kLastNumber = 32767;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AtomicOutput", text);
-}
-
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return Failure::systemError(error);
 }
 
 QByteArray randomTag()
@@ -87,7 +82,7 @@ QString AtomicOutput::temporaryPath() const
     return fd_ < 0 ? QString() : QString::fromLatin1(fdLink(fd_));
 }
 
-QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
+Failure AtomicOutput::begin(const QString &finalPath, bool overWrite)
 {
     discard();
     saved_.clear();
@@ -98,7 +93,7 @@ QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
     // Opened once: a link to a folder is followed now and never again.
     folder_ = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0)
-        return tr("cannot open the output folder: %1").arg(systemError(errno));
+        return Failure::withDetail(Failure::Kind::OutputFolderUnopened, systemError(errno));
 
     struct stat st = {};
     reservation_ = plainFileAt(folder_, finalName_, st) && st.st_size == 0;
@@ -106,7 +101,7 @@ QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
     reservationInode_ = st.st_ino;
     if (!overWrite && !reservation_ && ::fstatat(folder_, finalName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         discard();
-        return tr("the output file already exists");
+        return Failure::of(Failure::Kind::OutputExists);
     }
     leftovers_.start(folder_);
     if (reservation_)
@@ -118,14 +113,14 @@ QString AtomicOutput::begin(const QString &finalPath, bool overWrite)
         fd_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ >= 0)
         return {};
-    if (const QString problem = createHidden(); !problem.isEmpty()) {
+    if (const Failure problem = createHidden(); problem.failed()) {
         discard();
         return problem;
     }
     return {};
 }
 
-QString AtomicOutput::createHidden()
+Failure AtomicOutput::createHidden()
 {
     const QByteArray pattern = QFile::encodeName(QFileInfo(temporaryPattern(final_)).fileName());
     int error = EEXIST;
@@ -145,7 +140,7 @@ QString AtomicOutput::createHidden()
         }
         error = errno;
     }
-    return tr("cannot write in the output folder: %1").arg(systemError(error));
+    return Failure::withDetail(Failure::Kind::OutputFolderUnwritable, systemError(error));
 }
 
 bool AtomicOutput::reservationIsIntact() const
@@ -180,13 +175,13 @@ int AtomicOutput::placeUnderFreeName()
     return EEXIST;
 }
 
-QString AtomicOutput::commit()
+Failure AtomicOutput::commit()
 {
     struct stat own = {}, st = {};
     const bool intact = ::fstat(fd_, &own) == 0 && S_ISREG(own.st_mode) &&
                         (hiddenName_.isEmpty() || (plainFileAt(folder_, hiddenName_, st) && sameFile(st, own)));
     if (!intact) {
-        const QString problem = tr("the output file was replaced while it was written");
+        const Failure problem = Failure::of(Failure::Kind::OutputReplaced);
         // Whatever stands at the hidden name now is not ours to remove.
         hiddenName_.clear();
         discard();
@@ -234,7 +229,7 @@ QString AtomicOutput::commit()
         reservation_ = false;
     }
     if (error != 0) {
-        const QString problem = tr("cannot save %1: %2").arg(final_, systemError(error));
+        const Failure problem = Failure::withPath(Failure::Kind::CannotSave, final_, systemError(error));
         discard();
         return problem;
     }

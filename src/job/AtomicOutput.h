@@ -1,5 +1,6 @@
 #pragma once
 
+#include "job/Failure.h"
 #include "job/LeftoverWatch.h"
 
 #include <QString>
@@ -25,11 +26,11 @@ public:
 
     // Opens the folder of finalPath and creates the temporary file in it.
     // An empty file at finalPath is taken as this run's reservation. Returns
-    // an empty text, or why it could not.
-    QString begin(const QString &finalPath, bool overWrite);
-    // Gives the temporary file its name. Returns an empty text, or why it
+    // no failure, or why it could not.
+    Failure begin(const QString &finalPath, bool overWrite);
+    // Gives the temporary file its name. Returns no failure, or why it
     // could not (everything is then removed).
-    QString commit();
+    Failure commit();
     // Removes the temporary file, and the final name when it is still the
     // empty file that reserved it.
     void discard();
@@ -54,7 +55,7 @@ public:
     static void setNamelessAllowed(bool allowed);
 
 private:
-    QString createHidden();
+    Failure createHidden();
     bool reservationIsIntact() const;
     int placeUnderFreeName();
 

@@ -101,9 +101,14 @@ const QRegularExpression kDemuxerSays(QStringLiteral("^\\[([^ \\]]+) @ 0x[0-9a-f
 const QRegularExpression
     kDemuxerNoise(QStringLiteral("(misdetection possible|^error reading header$|^Format .* probed with size)"));
 
+Failure encoderSaid(const QString &text)
+{
+    return Failure::withDetail(Failure::Kind::EncoderSaid, text);
+}
+
 // Why the input could not be opened, or an empty text when the lines do not
 // show that it could not.
-QString inputUnopened(const QStringList &lines)
+Failure inputUnopened(const QStringList &lines)
 {
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         const auto failed = kInputUnopened.match(lines[i]);
@@ -120,16 +125,16 @@ QString inputUnopened(const QStringList &lines)
             // The demuxer's first sentence says which variant (the rest
             // asks for a newer FFmpeg).
             if (unreadVariant)
-                return tr("FFmpeg cannot read this variant of the input's format: %1")
-                    .arg(said.captured(2).section(QLatin1String(". "), 0, 0).trimmed());
-            return tr("the input is damaged: %1").arg(said.captured(2).trimmed());
+                return encoderSaid(tr("FFmpeg cannot read this variant of the input's format: %1")
+                                       .arg(said.captured(2).section(QLatin1String(". "), 0, 0).trimmed()));
+            return encoderSaid(tr("the input is damaged: %1").arg(said.captured(2).trimmed()));
         }
         if (failed.captured(2) == QLatin1String("Invalid data found when processing input"))
-            return tr("the input's format is not one FFmpeg reads");
+            return Failure::of(Failure::Kind::InputFormatUnread);
         if (unreadVariant)
-            return tr("FFmpeg cannot read this variant of the input's format");
+            return encoderSaid(tr("FFmpeg cannot read this variant of the input's format"));
         if (failed.captured(2) == QLatin1String("End of file"))
-            return tr("the input is damaged: it ends before its first picture or sound");
+            return encoderSaid(tr("the input is damaged: it ends before its first picture or sound"));
         return {};
     }
     return {};
@@ -160,14 +165,9 @@ QString undecodable(const QStringList &lines)
     return {};
 }
 
-} // namespace
-
-QString fromLines(const QStringList &lines, OutputKind kind)
+// The line that names the fault, rewritten where a known fault says more.
+QString namingLine(const QStringList &lines, OutputKind kind)
 {
-    // An input FFmpeg cannot open: what its demuxer found, not the generic
-    // line after it, and never taken for a fault of the output.
-    if (const QString why = inputUnopened(lines); !why.isEmpty())
-        return why;
     if (const QString why = undecodable(lines); !why.isEmpty())
         return why;
     for (const QString &line : lines)
@@ -182,6 +182,23 @@ QString fromLines(const QStringList &lines, OutputKind kind)
         if (!it->trimmed().isEmpty() && !kNoise.match(*it).hasMatch())
             return tidy(*it);
     return {};
+}
+
+} // namespace
+
+Failure fromEncoder(const QStringList &lines, OutputKind kind)
+{
+    // An input FFmpeg cannot open: what its demuxer found, not the generic
+    // line after it, and never taken for a fault of the output.
+    if (Failure why = inputUnopened(lines); why.failed())
+        return why;
+    const QString line = namingLine(lines, kind);
+    return line.isEmpty() ? Failure() : encoderSaid(line);
+}
+
+QString fromLines(const QStringList &lines, OutputKind kind)
+{
+    return fromEncoder(lines, kind).reason();
 }
 
 QString withFileNames(QString text, const QHash<int, QString> &names)

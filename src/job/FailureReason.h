@@ -1,5 +1,7 @@
 #pragma once
 
+#include "job/Failure.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,10 @@ namespace FailureReason {
 // has nothing to put in it.
 enum class OutputKind { Sound, Picture, Both };
 
-// The reason, or an empty text when no line says anything useful.
+// The fault the lines name: the encoder's line (EncoderSaid) or a kind of
+// its own; no failure when no line says anything useful.
+Failure fromEncoder(const QStringList &lines, OutputKind kind);
+// The same in words, or an empty text.
 QString fromLines(const QStringList &lines, OutputKind kind);
 
 // The encoder reads and writes files handed to it open, so its lines name

@@ -2,6 +2,7 @@
 
 #include "ipc/ForkRequest.h"
 #include "ipc/StreamReport.h"
+#include "ipc/VerdictWords.h"
 #include "job/ChildLifetime.h"
 #include "job/ProbeServer.h"
 
@@ -15,10 +16,72 @@ std::chrono::milliseconds minimumTimeLimit{10000};
 // Demuxing reads far faster than this; the margin covers a busy machine.
 constexpr qint64 kBytesPerSecondAtWorst = 20 * 1000 * 1000;
 
-QString secondsText(const QString &word)
+// What follows a verdict's first word, in order.
+enum class Values { None, Seconds, TwoSeconds, Stream, StreamSeconds, StreamTwoSeconds, FileMessage };
+
+struct VerdictRule {
+    const char *word;
+    Values values;
+    Failure::Kind kind;
+};
+
+const VerdictRule kVerdicts[] = {
+    {VerdictWords::kDamaged, Values::TwoSeconds, Failure::Kind::InputDamaged},
+    {VerdictWords::kBrokenOff, Values::Seconds, Failure::Kind::InputBrokenOff},
+    {VerdictWords::kUnreadable, Values::FileMessage, Failure::Kind::OutputUnreadable},
+    {VerdictWords::kNoStream, Values::None, Failure::Kind::NoStream},
+    {VerdictWords::kLength, Values::StreamTwoSeconds, Failure::Kind::LengthDiffers},
+    {VerdictWords::kBackwards, Values::StreamSeconds, Failure::Kind::Backwards},
+    {VerdictWords::kHole, Values::StreamTwoSeconds, Failure::Kind::Hole},
+    {VerdictWords::kUnmatched, Values::Stream, Failure::Kind::Unmatched},
+};
+
+bool readSeconds(const QString &word, double &into)
 {
-    const double value = word.toDouble();
-    return QString::number(value, 'f', value < 1 ? 2 : 1);
+    bool ok = false;
+    into = word.toDouble(&ok);
+    return ok;
+}
+
+bool readStream(const QString &word, Failure::Stream &into)
+{
+    if (word == QLatin1String(VerdictWords::kPicture))
+        into = Failure::Stream::Picture;
+    else if (word == QLatin1String(VerdictWords::kSound))
+        into = Failure::Stream::Sound;
+    else
+        return false;
+    return true;
+}
+
+// The values after the first word; false when they are not what the word takes.
+bool readValues(Values values, const QStringList &w, Failure &f)
+{
+    switch (values) {
+    case Values::None:
+        return w.size() == 1;
+    case Values::Seconds:
+        return w.size() == 2 && readSeconds(w[1], f.seconds);
+    case Values::TwoSeconds:
+        return w.size() == 3 && readSeconds(w[1], f.seconds) && readSeconds(w[2], f.totalSeconds);
+    case Values::Stream:
+        return w.size() == 2 && readStream(w[1], f.stream);
+    case Values::StreamSeconds:
+        return w.size() == 3 && readStream(w[1], f.stream) && readSeconds(w[2], f.seconds);
+    case Values::StreamTwoSeconds:
+        return w.size() == 4 && readStream(w[1], f.stream) && readSeconds(w[2], f.seconds) &&
+               readSeconds(w[3], f.totalSeconds);
+    case Values::FileMessage:
+        // The input unreadable means the check cannot run; the output
+        // unreadable means it is broken.
+        if (w.value(1) == QLatin1String(VerdictWords::kInput))
+            f.kind = Failure::Kind::CheckInputUnreadable;
+        else if (w.value(1) != QLatin1String(VerdictWords::kOutput))
+            return false;
+        f.detail = w.mid(2).join(u' ');
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -29,9 +92,7 @@ OutputVerifier::OutputVerifier(QObject *parent) : QObject(parent)
     connect(&deadline_, &QTimer::timeout, this, [this] {
         const auto limit =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(deadline_.interval()));
-        finish(cannotCheck(tr("%1 gave no answer within %2 s")
-                               .arg(QLatin1String(kProbeFileName))
-                               .arg(std::max<qint64>(1, limit.count()))));
+        finish(Failure::withNumber(Failure::Kind::ProbeTimedOut, int(std::max<qint64>(1, limit.count()))));
     });
 }
 
@@ -59,49 +120,35 @@ void OutputVerifier::setMinimumTimeLimit(std::chrono::milliseconds floor)
     minimumTimeLimit = floor;
 }
 
-QString OutputVerifier::cannotCheck(const QString &why)
+Failure OutputVerifier::failureOf(const QString &verdict)
 {
-    return tr("the output could not be checked: %1").arg(why);
+    const QStringList w = verdict.trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (w.size() == 1 && w[0] == QLatin1String(VerdictWords::kOk))
+        return {};
+    for (const VerdictRule &rule : kVerdicts) {
+        if (w.value(0) != QLatin1String(rule.word))
+            continue;
+        Failure f = Failure::of(rule.kind);
+        if (readValues(rule.values, w, f))
+            return f;
+        break;
+    }
+    return Failure::of(Failure::Kind::ProbeNonsense);
 }
 
 QString OutputVerifier::describe(const QString &verdict)
 {
-    const QStringList w = verdict.trimmed().split(u' ', Qt::SkipEmptyParts);
-    const QString first = w.value(0);
-    auto kind = [&](int i) { return w.value(i) == QLatin1String("picture") ? tr("picture") : tr("sound"); };
-    auto rest = [&](int from) { return w.mid(from).join(u' '); };
-    if (first == QLatin1String("ok") && w.size() == 1)
-        return {};
-    if (first == QLatin1String("damaged") && w.size() == 3)
-        return tr("the input is damaged: only %1 s of its %2 s can be read").arg(secondsText(w[1]), secondsText(w[2]));
-    if (first == QLatin1String("brokenoff") && w.size() == 2)
-        return tr("the input is damaged: it breaks off after %1 s").arg(secondsText(w[1]));
-    if (first == QLatin1String("unreadable") && w.value(1) == QLatin1String("input"))
-        return cannotCheck(tr("the input cannot be read (%1)").arg(rest(2)));
-    if (first == QLatin1String("unreadable") && w.value(1) == QLatin1String("output"))
-        return tr("the output cannot be read back (%1)").arg(rest(2));
-    if (first == QLatin1String("nostream") && w.size() == 1)
-        return tr("the output carries no picture and no sound");
-    if (first == QLatin1String("length") && w.size() == 4)
-        return tr("the output's %1 is %2 s long, the input's %3 s").arg(kind(1), secondsText(w[2]), secondsText(w[3]));
-    if (first == QLatin1String("backwards") && w.size() == 3)
-        return tr("the output's %1 timestamps stop increasing at %2 s").arg(kind(1), secondsText(w[2]));
-    if (first == QLatin1String("hole") && w.size() == 4)
-        return tr("the input is damaged: its %1 stops for %2 s at %3 s")
-            .arg(kind(1), secondsText(w[2]), secondsText(w[3]));
-    if (first == QLatin1String("unmatched") && w.size() == 2)
-        return tr("the output carries a %1 the input does not have").arg(kind(1));
-    return cannotCheck(tr("%1 gave an answer that makes no sense").arg(QLatin1String(kProbeFileName)));
+    return failureOf(verdict).reason();
 }
 
 void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPath, int inheritedInput,
                              int inheritedOutput, int streamsPipe)
 {
     discard();
-    earlyProblem_.clear();
+    earlyProblem_ = {};
     inputPath_ = QFileInfo(inputPath).absoluteFilePath();
     if (!QFileInfo(probeProgram).isFile()) {
-        earlyProblem_ = tr("%1 is missing").arg(QLatin1String(kProbeFileName));
+        earlyProblem_ = Failure::of(Failure::Kind::ProbeMissing);
         return;
     }
     probe_ = new QProcess(this);
@@ -137,13 +184,13 @@ void OutputVerifier::start(const QString &outputPath)
     checking_ = true;
     const QFileInfo info(outputPath);
     if (!info.isFile())
-        return finish(tr("the output file was not written"));
+        return finish(Failure::of(Failure::Kind::OutputNotWritten));
     if (info.size() == 0)
-        return finish(tr("the output file is empty"));
-    if (!earlyProblem_.isEmpty())
-        return finish(cannotCheck(earlyProblem_));
+        return finish(Failure::of(Failure::Kind::OutputEmpty));
+    if (earlyProblem_.failed())
+        return finish(earlyProblem_);
     if (!probe_)
-        return finish(cannotCheck(tr("%1 was not started").arg(QLatin1String(kProbeFileName))));
+        return finish(Failure::of(Failure::Kind::ProbeNotStarted));
     QByteArray request = info.absoluteFilePath().toUtf8();
     request.append('\0');
     probe_->write(request);
@@ -156,10 +203,10 @@ void OutputVerifier::onProbeError(QProcess::ProcessError error)
     // Other errors are followed by finished(), which sorts them out.
     if (error != QProcess::FailedToStart)
         return;
-    earlyProblem_ = tr("%1 could not be started").arg(QLatin1String(kProbeFileName));
+    earlyProblem_ = Failure::of(Failure::Kind::ProbeCannotStart);
     stopProbe();
     if (checking_)
-        finish(cannotCheck(earlyProblem_));
+        finish(earlyProblem_);
 }
 
 void OutputVerifier::onProbeFinished(int exitCode, QProcess::ExitStatus status)
@@ -168,19 +215,18 @@ void OutputVerifier::onProbeFinished(int exitCode, QProcess::ExitStatus status)
         return;
     const QString answer = QString::fromUtf8(probe_->readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
     stopProbe();
-    QString problem;
+    Failure problem;
     if (status == QProcess::CrashExit)
-        problem = tr("%1 stopped unexpectedly").arg(QLatin1String(kProbeFileName));
+        problem = Failure::of(Failure::Kind::ProbeCrashed);
     else if (!checking_)
-        problem =
-            tr("%1 ended before the output was ready (exit code %2)").arg(QLatin1String(kProbeFileName)).arg(exitCode);
+        problem = Failure::withNumber(Failure::Kind::ProbeEndedEarly, exitCode);
     else if (answer.isEmpty())
-        problem = tr("%1 ended without an answer (exit code %2)").arg(QLatin1String(kProbeFileName)).arg(exitCode);
+        problem = Failure::withNumber(Failure::Kind::ProbeNoAnswer, exitCode);
     if (!checking_) {
         earlyProblem_ = problem; // told when the output is ready
         return;
     }
-    finish(problem.isEmpty() ? describe(answer) : cannotCheck(problem));
+    finish(problem.failed() ? problem : failureOf(answer));
 }
 
 void OutputVerifier::discard()
@@ -207,10 +253,11 @@ void OutputVerifier::stopProbe()
     probe->kill();
 }
 
-void OutputVerifier::finish(const QString &problem)
+void OutputVerifier::finish(const Failure &problem)
 {
     checking_ = false;
     deadline_.stop();
     stopProbe();
-    emit finished(problem);
+    failure_ = problem;
+    emit finished(problem.reason());
 }

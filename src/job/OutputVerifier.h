@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ipc/HelperNames.h"
+#include "job/Failure.h"
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
@@ -47,26 +48,30 @@ public:
     // Tests shorten the limit's floor to see a stuck probe fail quickly.
     static void setMinimumTimeLimit(std::chrono::milliseconds floor);
 
-    // The probe's one-line verdict in words for people: empty when good.
+    // The probe's one-line verdict as a failure: none when good.
+    static Failure failureOf(const QString &verdict);
+    // The same in words for people: empty when good.
     static QString describe(const QString &verdict);
+    // What the latest check found, read when finished() comes.
+    const Failure &failure() const { return failure_; }
 
     static constexpr auto kProbeFileName = Helpers::kProbeFileName;
 
 signals:
-    // An empty problem means the output is good.
+    // An empty problem means the output is good; failure() holds it as data.
     void finished(const QString &problem);
 
 private:
     void onProbeFinished(int exitCode, QProcess::ExitStatus status);
     void onProbeError(QProcess::ProcessError error);
-    void finish(const QString &problem);
+    void finish(const Failure &problem);
     void stopProbe();
-    static QString cannotCheck(const QString &why);
 
     QProcess *probe_ = nullptr;
     std::shared_ptr<ProbeServer> server_;
     QString inputPath_;
-    QString earlyProblem_; // what went wrong with the probe before the check
+    Failure earlyProblem_; // what went wrong with the probe before the check
+    Failure failure_;
     QTimer deadline_;
     bool checking_ = false;
 };

@@ -1,5 +1,7 @@
 #include "probe/Verdict.h"
 
+#include "ipc/VerdictWords.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +17,12 @@ std::string seconds(double value)
 
 const char *kindName(StreamKind kind)
 {
-    return kind == StreamKind::Picture ? "picture" : "sound";
+    return kind == StreamKind::Picture ? VerdictWords::kPicture : VerdictWords::kSound;
+}
+
+std::string word(const char *first)
+{
+    return std::string(first) + ' ';
 }
 
 // A header's claim the packets fall well short of: more than a second and
@@ -35,19 +42,19 @@ double lengthTolerance(double inputSeconds, double outputFrameSeconds)
 std::string judgeInput(const MediaSurvey &input)
 {
     if (!input.error.empty())
-        return "unreadable input " + input.error;
+        return word(VerdictWords::kUnreadable) + word(VerdictWords::kInput) + input.error;
     const double readable = input.readableSeconds();
     if (input.declaredSeconds && wellShort(readable, *input.declaredSeconds))
-        return "damaged " + seconds(readable) + ' ' + seconds(*input.declaredSeconds);
+        return word(VerdictWords::kDamaged) + seconds(readable) + ' ' + seconds(*input.declaredSeconds);
     if (input.brokenOff)
-        return "brokenoff " + seconds(readable);
+        return word(VerdictWords::kBrokenOff) + seconds(readable);
     return {};
 }
 
 std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
 {
     if (!output.error.empty())
-        return "unreadable output " + output.error;
+        return word(VerdictWords::kUnreadable) + word(VerdictWords::kOutput) + output.error;
     bool anyStream = false;
     for (const StreamSurvey &out : output.streams) {
         if (out.kind == StreamKind::Other || out.packets == 0)
@@ -57,10 +64,10 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
             continue;
         anyStream = true;
         if (!out.increasing)
-            return std::string("backwards ") + kindName(out.kind) + ' ' + seconds(out.firstBackwardsAt);
+            return word(VerdictWords::kBackwards) + kindName(out.kind) + ' ' + seconds(out.firstBackwardsAt);
         const StreamSurvey *source = out.kind == StreamKind::Picture ? input.picture() : input.sound();
         if (!source || source->packets == 0)
-            return std::string("unmatched ") + kindName(out.kind);
+            return word(VerdictWords::kUnmatched) + kindName(out.kind);
         // A still picture, or a picture written to a single-picture format,
         // has no length to compare.
         if (source->still() || (output.timelessFormat && out.packets == 1))
@@ -69,11 +76,11 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
         const double missing = source->length() - out.length();
         // The input's own gap explains it: its damage, not the output's.
         if (missing > tolerance && source->holeSeconds > 0 && std::abs(missing - source->holeSeconds) <= tolerance)
-            return std::string("hole ") + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' ' +
+            return word(VerdictWords::kHole) + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' ' +
                    seconds(source->firstHoleAt - source->start);
         if (std::abs(out.length() - source->length()) > tolerance)
-            return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' ' +
+            return word(VerdictWords::kLength) + kindName(out.kind) + ' ' + seconds(out.length()) + ' ' +
                    seconds(source->length());
     }
-    return anyStream ? "ok" : "nostream";
+    return anyStream ? VerdictWords::kOk : VerdictWords::kNoStream;
 }

@@ -4,17 +4,7 @@
 
 #include <string>
 
-// The probe's answer, one line of words the job turns into a message:
-//   ok
-//   damaged READABLE DECLARED        the input's header promises more than it holds
-//   brokenoff READABLE               the input breaks off, no length declared
-//   unreadable input|output MESSAGE  a file cannot be opened
-//   nostream                         the output carries no picture and no sound
-//   length picture|sound OUT IN      an output stream's length is not its source's
-//   backwards picture|sound AT       an output stream's timestamps stop increasing
-//   unmatched picture|sound          an output stream the input has no source for
-//   hole picture|sound SECONDS AT    the input's stream lacks a stretch, which the output lacks too
-// Seconds are written with a point and three decimals.
+// The probe's answer is one line of the words in ipc/VerdictWords.h.
 
 // What is wrong with the input itself, or an empty text.
 std::string judgeInput(const MediaSurvey &input);

@@ -216,7 +216,9 @@ void Form1::onEnded(const QString &status, bool ok)
 {
     if (batchRunning())
         return; // the list reports when it is through
-    Label9->setText(ShortStatus::of(status, runOutputFolder_), status);
+    // The job's failure as data: the window words it in its own short form.
+    const Failure failure = !ok && AVC1_ ? AVC1_->failure() : Failure();
+    Label9->setText(failure.failed() ? ShortStatus::of(failure, runOutputFolder_) : status, status);
     // The output may have taken the next free name at the end.
     if (ok)
         LastOutputFile_ = AVC1_ && !AVC1_->savedOutput().isEmpty() ? AVC1_->savedOutput() : pendingOutput_;

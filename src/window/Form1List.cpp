@@ -176,7 +176,7 @@ void Form1::connectList()
             if (!item.lastLines.isEmpty())
                 details +=
                     QStringLiteral("\n\n") + tr("The encoder's last lines:") + u'\n' + item.lastLines.join(u'\n');
-            fileList_->setFailed(index, ShortStatus::reason(item.reason, runOutputFolder_), details);
+            fileList_->setFailed(index, ShortStatus::reason(item.failure, runOutputFolder_), details);
             break;
         }
         case ListRunner::Outcome::NotStarted:

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace ShortStatus {
 
@@ -27,74 +26,60 @@ QString shownFolder(const QString &folder)
     return QDir::toNativeSeparators(QDir::cleanPath(folder));
 }
 
-struct Rule {
-    const char *pattern; // matched against the reason, after "Conversion failed: "
-    QString (*shorten)(const QRegularExpressionMatch &m, const QString &outputFolder);
-};
-
-// First match wins; a reason no rule knows is shown as it is.
-const Rule kRules[] = {
-    {R"(^the input is damaged: only ([\d.]+) s of its ([\d.]+) s can be read)",
-     [](const QRegularExpressionMatch &m, const QString &) {
-         return tr("the input is damaged (%1 of %2 s readable)").arg(m.captured(1), m.captured(2));
-     }},
-    {R"(^the input is damaged: it breaks off after ([\d.]+) s)",
-     [](const QRegularExpressionMatch &m, const QString &) {
-         return tr("the input is damaged (it breaks off after %1 s)").arg(m.captured(1));
-     }},
-    {R"(^cannot write in the output folder: (.+)$)",
-     [](const QRegularExpressionMatch &m, const QString &folder) {
-         return tr("cannot write to %1: %2").arg(shownFolder(folder), lowerFirst(m.captured(1)));
-     }},
-    {R"(^cannot save (.+): ([^:]+)$)",
-     [](const QRegularExpressionMatch &m, const QString &) {
-         return tr("cannot write to %1: %2")
-             .arg(shownFolder(QFileInfo(m.captured(1)).path()), lowerFirst(m.captured(2)));
-     }},
-    {R"(^Cannot create the output file (.+): ([^:]+)$)",
-     [](const QRegularExpressionMatch &m, const QString &) {
-         return tr("cannot write to %1: %2")
-             .arg(shownFolder(QFileInfo(m.captured(1)).path()), lowerFirst(m.captured(2)));
-     }},
-    {R"(^the input's format is not one FFmpeg reads)",
-     [](const QRegularExpressionMatch &, const QString &) { return tr("not a format FFmpeg reads"); }},
-    {R"(^the output could not be checked: )",
-     [](const QRegularExpressionMatch &, const QString &) { return tr("the output could not be checked"); }},
-};
-
-const QString &failedPrefix()
+QString cannotWrite(const QString &folder, const QString &systemError)
 {
-    static const QString prefix = QStringLiteral("Conversion failed: ");
-    return prefix;
+    return tr("cannot write to %1: %2").arg(shownFolder(folder), lowerFirst(systemError));
+}
+
+// The window's own short words; empty where the job's reason is short enough.
+QString shortCause(const Failure &f, const QString &outputFolder)
+{
+    using K = Failure::Kind;
+    if (f.isCheckImpossible())
+        return tr("the output could not be checked");
+    switch (f.kind) {
+    case K::InputDamaged:
+        return tr("the input is damaged (%1 of %2 s readable)")
+            .arg(Failure::secondsText(f.seconds), Failure::secondsText(f.totalSeconds));
+    case K::InputBrokenOff:
+        return tr("the input is damaged (it breaks off after %1 s)").arg(Failure::secondsText(f.seconds));
+    case K::OutputFolderUnwritable:
+        return cannotWrite(outputFolder, f.detail);
+    case K::CannotSave:
+    case K::CannotCreateOutput:
+        return cannotWrite(QFileInfo(f.path).path(), f.detail);
+    case K::CannotMakeFolder:
+        return tr("cannot make the folder %1: %2").arg(shownFolder(f.path), lowerFirst(f.detail));
+    case K::InputFormatUnread:
+        return tr("not a format FFmpeg reads");
+    case K::NotPlainFile:
+        return f.reason();
+    default:
+        return {};
+    }
+}
+
+// The cause, for a failure the window words as one; empty otherwise.
+QString cause(const Failure &f, const QString &outputFolder)
+{
+    if (const QString why = shortCause(f, outputFolder); !why.isEmpty())
+        return why;
+    return f.isConversionFailure() ? f.reason() : QString();
 }
 
 } // namespace
 
-// The cause, without the prefix that says it failed; empty when no rule
-// knows the message and it is no failure.
-QString cause(const QString &message, const QString &outputFolder)
+QString reason(const Failure &failure, const QString &outputFolder)
 {
-    const bool failed = message.startsWith(failedPrefix());
-    const QString why = failed ? message.mid(failedPrefix().size()) : message;
-    for (const Rule &rule : kRules) {
-        const QRegularExpression re(QString::fromLatin1(rule.pattern));
-        if (const QRegularExpressionMatch m = re.match(why); m.hasMatch())
-            return rule.shorten(m, outputFolder);
-    }
-    return failed ? why : QString();
+    const QString why = cause(failure, outputFolder);
+    return why.isEmpty() ? failure.message() : why;
 }
 
-QString reason(const QString &message, const QString &outputFolder)
+QString of(const Failure &failure, const QString &outputFolder)
 {
-    const QString why = cause(message, outputFolder);
-    return why.isEmpty() ? message : why;
-}
-
-QString of(const QString &message, const QString &outputFolder)
-{
-    // "Done", "Cancelled" and the job's other short texts stay as they are.
-    const QString why = cause(message, outputFolder);
-    return why.isEmpty() ? message : tr("Failed: ") + why;
+    // "Cancelled" and the job's other short texts stay as they are.
+    const QString why = cause(failure, outputFolder);
+    return why.isEmpty() ? failure.message() : tr("Failed: ") + why;
 }
 
 } // namespace ShortStatus

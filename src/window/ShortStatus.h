@@ -1,5 +1,7 @@
 #pragma once
 
+#include "job/Failure.h"
+
 #include <QString>
 
 // The status line is about 250 pixels wide: a run's outcome is shown there
@@ -9,9 +11,9 @@
 namespace ShortStatus {
 
 // outputFolder names the folder a write failure is about.
-QString of(const QString &message, const QString &outputFolder);
-// A failure's short reason alone ("the input is damaged (...)"); any other
-// message as it is.
-QString reason(const QString &message, const QString &outputFolder);
+QString of(const Failure &failure, const QString &outputFolder);
+// A failure's short reason alone ("the input is damaged (...)"); the job's
+// text for one that is no failure of the conversion ("Cancelled").
+QString reason(const Failure &failure, const QString &outputFolder);
 
 } // namespace ShortStatus

@@ -275,11 +275,11 @@ void TestE2EAttacks::temporaryFileSwappedForALink()
     // hidden name, which someone may swap.
     AtomicOutput::setNamelessAllowed(false);
     AtomicOutput output;
-    QCOMPARE(output.begin(finalName, true), QString());
+    QCOMPARE(output.begin(finalName, true).reason(), QString());
     AtomicOutput::setNamelessAllowed(true);
     QVERIFY(QFile::remove(output.hiddenPath()));
     QVERIFY(QFile::link(victim, output.hiddenPath()));
-    QVERIFY(output.commit().contains("replaced"));
+    QVERIFY(output.commit().reason().contains("replaced"));
     QVERIFY(!QFileInfo::exists(finalName));
     QVERIFY(v.open(QIODevice::ReadOnly));
     QCOMPARE(v.readAll(), QByteArray("precious"));
@@ -465,7 +465,7 @@ void TestE2EAttacks::outputFolderMovedOrSwapped()
 
     AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(out + "/clip.avi", true), QString());
+    QCOMPARE(output.begin(out + "/clip.avi", true).reason(), QString());
     AtomicOutput::setNamelessAllowed(true);
     QCOMPARE(output.hiddenPath().isEmpty(), nameless);
     QVERIFY(QDir().rename(out, moved));
@@ -475,7 +475,7 @@ void TestE2EAttacks::outputFolderMovedOrSwapped()
     QVERIFY(encoder.open(QIODevice::WriteOnly));
     QCOMPARE(encoder.write("whole output"), 12);
     encoder.close();
-    QCOMPARE(output.commit(), QString());
+    QCOMPARE(output.commit().reason(), QString());
 
     QCOMPARE(snapshot(victim), victimBefore);
     QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.avi"});
@@ -507,7 +507,7 @@ void TestE2EAttacks::reservationTakenMeanwhile()
 
     AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(reserved, true), QString());
+    QCOMPARE(output.begin(reserved, true).reason(), QString());
     AtomicOutput::setNamelessAllowed(true);
     QFile theirs(reserved);
     QVERIFY(theirs.open(QIODevice::WriteOnly | QIODevice::Append));
@@ -521,7 +521,7 @@ void TestE2EAttacks::reservationTakenMeanwhile()
         output.discard();
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"long.mp4", "long0.mp4"}));
     } else {
-        QCOMPARE(output.commit(), QString());
+        QCOMPARE(output.commit().reason(), QString());
         QCOMPARE(output.savedPath(), out.filePath("long1.mp4"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"long.mp4", "long0.mp4", "long1.mp4"}));

@@ -6,6 +6,12 @@
 
 #include <QtTest>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 class TestE2ECommandLine : public QObject
 {
     Q_OBJECT
@@ -16,6 +22,7 @@ private slots:
     void oddFileNames();
     void failures_data();
     void failures();
+    void makesTheOutputFolder();
     void ffmpegMissing();
     void defaultOutputFolderBesideProgram();
     void adapterRefusesUnknownOption();
@@ -103,14 +110,26 @@ void TestE2ECommandLine::failures_data()
                                      << "clip"
                                      << "folder"
                                      << "Error: Zune wmv is not defined.";
-    QTest::newRow("output folder missing") << "Zune WMV"
-                                           << "clip"
-                                           << "missing"
-                                           << "Cannot create the output file";
     QTest::newRow("output folder is a file") << "Zune WMV"
                                              << "clip"
                                              << "file"
-                                             << "Cannot create the output file";
+                                             << "Cannot create the output folder %1/out: File exists";
+    QTest::newRow("a FIFO") << "Zune WMV"
+                            << "fifo"
+                            << "folder"
+                            << "Failed: %1/input.avi: not a plain file (a FIFO)";
+    QTest::newRow("a device") << "Zune WMV"
+                              << "device"
+                              << "folder"
+                              << "Failed: /dev/null: not a plain file (a device)";
+    QTest::newRow("a folder") << "Zune WMV"
+                              << "folder"
+                              << "folder"
+                              << "Failed: %1/input.avi: not a plain file (a folder)";
+    QTest::newRow("a socket") << "Zune WMV"
+                              << "socket"
+                              << "folder"
+                              << "Failed: %1/input.avi: not a plain file (a socket)";
 }
 
 void TestE2ECommandLine::failures()
@@ -121,10 +140,25 @@ void TestE2ECommandLine::failures()
     QFETCH(QString, message);
     QTemporaryDir work;
     QString input = clip_;
-    if (inputKind != "clip") {
+    if (inputKind == "device") {
+        input = "/dev/null";
+    } else if (inputKind != "clip") {
         input = work.filePath("input.avi");
         QFile f(input);
-        if (inputKind != "missing") {
+        const QByteArray name = QFile::encodeName(input);
+        if (inputKind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (inputKind == "folder") {
+            QVERIFY(QDir().mkpath(input));
+        } else if (inputKind == "socket") {
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+            ::close(listener); // the socket file stays
+        } else if (inputKind != "missing") {
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(inputKind == "text" ? "this is not a video\n" : "");
         }
@@ -139,11 +173,22 @@ void TestE2ECommandLine::failures()
     QString target = outputKind == "file" ? out + "/sub" : out;
     QByteArray text;
     QCOMPARE(reelwise({"--profile", profile, "--output-dir", target, input}, &text), 1);
-    QVERIFY2(text.contains(message.toUtf8()), text.constData());
+    QVERIFY2(text.contains(message.arg(work.path()).toUtf8()), text.constData());
     QVERIFY(!text.contains("Done"));
     // Nothing half-done is left behind.
     if (outputKind == "folder")
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestE2ECommandLine::makesTheOutputFolder()
+{
+    // A folder that is not there yet is made, with its parents.
+    QTemporaryDir work;
+    const QString target = work.filePath("new/folder");
+    QByteArray text;
+    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", target, clip_}, &text), 0);
+    QVERIFY2(text.contains("Done: "), text.constData());
+    QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{"clip.wmv"});
 }
 
 void TestE2ECommandLine::ffmpegMissing()
