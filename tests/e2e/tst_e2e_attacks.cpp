@@ -82,7 +82,7 @@ Result reelwise(const QStringList &args, QStringList extraEnvironment = {})
     extraEnvironment << QString::fromLatin1(kRunTag);
     QByteArray out;
     Result r;
-    r.exitCode = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, &out, extraEnvironment);
+    r.exitCode = TestSupport::reelwise(args, &out, extraEnvironment);
     r.text = QString::fromUtf8(out);
     return r;
 }
@@ -273,10 +273,12 @@ void TestE2EAttacks::temporaryFileSwappedForALink()
     reservation.close();
     // Where the folder holds no nameless file, the temporary file has a
     // hidden name, which someone may swap.
-    AtomicOutput::setNamelessAllowed(false);
     AtomicOutput output;
-    QCOMPARE(output.begin(finalName, true), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, false, true);
+        QCOMPARE(output.begin(finalName, true), QString());
+    }
     QVERIFY(QFile::remove(output.hiddenPath()));
     QVERIFY(QFile::link(victim, output.hiddenPath()));
     QVERIFY(output.commit().contains("replaced"));
@@ -463,10 +465,12 @@ void TestE2EAttacks::outputFolderMovedOrSwapped()
     QFile(out + "/clip.avi").open(QIODevice::WriteOnly); // the reservation
     const auto victimBefore = snapshot(victim);
 
-    AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(out + "/clip.avi", true), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, true);
+        QCOMPARE(output.begin(out + "/clip.avi", true), QString());
+    }
     QCOMPARE(output.hiddenPath().isEmpty(), nameless);
     QVERIFY(QDir().rename(out, moved));
     if (swapForLink)
@@ -505,10 +509,12 @@ void TestE2EAttacks::reservationTakenMeanwhile()
     QFile(reserved).open(QIODevice::WriteOnly);
     QFile(out.filePath("long0.mp4")).open(QIODevice::WriteOnly); // a bystander's empty file
 
-    AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(reserved, true), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, true);
+        QCOMPARE(output.begin(reserved, true), QString());
+    }
     QFile theirs(reserved);
     QVERIFY(theirs.open(QIODevice::WriteOnly | QIODevice::Append));
     theirs.write("data\n");
