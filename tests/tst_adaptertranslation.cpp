@@ -292,6 +292,11 @@ void TestAdapterTranslation::refusals_data()
     QTest::newRow("video size") << "-i i.avi -s 320x240,movie=x o.avi" << 1 << "invalid frame size";
     QTest::newRow("video rate") << "-i i.avi -r 25,movie=x o.avi" << 1 << "invalid frame rate";
     QTest::newRow("GIF rate") << "-i i.avi -r 2,x -f gif o.gif" << 1 << "invalid frame rate";
+    // Past what a double holds, and a number whose bits are past it.
+    QTest::newRow("buffer past any number")
+        << "-i i.avi -bufsize 1" + QString(400, u'0') + " o.avi" << 1 << "option \"-bufsize\" is out of range";
+    QTest::newRow("buffer past any number of bits")
+        << "-i i.avi -bufsize 1" + QString(308, u'0') + " o.avi" << 1 << "option \"-bufsize\" is out of range";
 }
 
 void TestAdapterTranslation::refusals()
