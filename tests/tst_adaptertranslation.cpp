@@ -689,6 +689,9 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
+    // A size one past the largest wraps to nothing when the newline is counted.
+    QTest::newRow("cover of the largest size")
+        << QByteArray("cover image/png 1 1 18446744073709551615\nend\n") << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 
