@@ -78,6 +78,24 @@ QJsonObject probeJson(const QString &path)
     return QJsonDocument::fromJson(out).object();
 }
 
+QStringList ffmpegEncoders()
+{
+    QByteArray out;
+    runProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-encoders"}, &out);
+    QStringList names;
+    bool table = false;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.trimmed().startsWith("------")) {
+            table = true;
+            continue;
+        }
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (table && words.size() > 1)
+            names << QString::fromLatin1(words[1]);
+    }
+    return names;
+}
+
 double probeDuration(const QString &path)
 {
     QByteArray out;

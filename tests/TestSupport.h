@@ -38,6 +38,9 @@ int reelwise(const QStringList &args, QByteArray *output = nullptr, const QStrin
 // (an empty object when ffprobe cannot read it).
 QJsonObject probeJson(const QString &path);
 
+// Every encoder name this machine's FFmpeg lists.
+QStringList ffmpegEncoders();
+
 // The file's length as ffprobe reads it from the container; -1 when it cannot.
 double probeDuration(const QString &path);
 

@@ -22,25 +22,6 @@ std::string plain(const QString &s)
     return s.toStdString();
 }
 
-// Every encoder name FFmpeg lists.
-QStringList ffmpegEncoders()
-{
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-encoders"}, &out);
-    QStringList names;
-    bool table = false;
-    for (const QByteArray &line : out.split('\n')) {
-        if (line.trimmed().startsWith("------")) {
-            table = true;
-            continue;
-        }
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (table && words.size() > 1)
-            names << QString::fromLatin1(words[1]);
-    }
-    return names;
-}
-
 } // namespace
 
 class TestTables : public QObject
@@ -267,7 +248,7 @@ void TestTables::codecRowsDoWhatTheySay()
 {
     QFETCH(bool, video);
     QFETCH(QString, oldName);
-    static const QStringList encoders = ffmpegEncoders();
+    static const QStringList encoders = TestSupport::ffmpegEncoders();
     const auto kind = video ? adapter::MediaKind::Video : adapter::MediaKind::Audio;
     const adapter::CodecRule *rule = adapter::findCodecRule(kind, plain(oldName));
     QVERIFY(rule);
@@ -311,7 +292,7 @@ void TestTables::codecRowsDoWhatTheySay()
 
 void TestTables::encodersExistInFFmpeg()
 {
-    const QStringList encoders = ffmpegEncoders();
+    const QStringList encoders = TestSupport::ffmpegEncoders();
     QVERIFY(encoders.contains("mpeg4"));
     for (const auto &rule : adapter::codecRules()) {
         const QString name = text(rule.oldName);
