@@ -418,8 +418,9 @@ void TestE2EAttacks::killedAtAnyMoment()
     }
     ::kill(pid_t(p.processId()), SIGKILL);
     QVERIFY(p.waitForFinished(5000));
-    QTest::qWait(2000);
-    QCOMPARE(encodersRunning(out.path()), 0);
+    // What is left once this run's clean-up watcher has done its work and ended.
+    QTRY_COMPARE_WITH_TIMEOUT(processesNamed("reelwise-clean"), QList<qint64>(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), 0, 10000);
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString reserved = QFileInfo(input).fileName();
     if (!watcherKilledFirst) {
