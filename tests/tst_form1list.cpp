@@ -62,16 +62,21 @@ private:
     QStringList opened_;
     QStringList questions_;
     int answer_ = 1;
+    // Every question this program's windows ask is answered here, until it ends.
+    std::optional<TestSupport::ScopedHook<Form1::QuestionHandler>> question_;
 };
 
 void TestForm1List::initTestCase()
 {
     fx_.initTestCase();
     QDesktopServices::setUrlHandler("file", this, "openUrl");
-    Form1::setQuestionHandler([this](const QString &title, const QString &text, const QStringList &choices) {
-        questions_ << title + "|" + text + "|" + choices.join('/');
-        return answer_;
-    });
+    question_.emplace(
+        &Form1::setQuestionHandler,
+        [this](const QString &title, const QString &text, const QStringList &choices) {
+            questions_ << title + "|" + text + "|" + choices.join('/');
+            return answer_;
+        },
+        Form1::QuestionHandler());
 }
 
 void TestForm1List::init()
