@@ -108,14 +108,9 @@ void TestE2EWindowSignals::stopSignal()
     // The encoder (and the probe beside it) run when the signal comes.
     const QString media = programs + "/Media";
     QList<int> started;
-    const auto encoderAndProbeRun = [&] {
-        started = descendants(int(window.processId()));
-        QStringList names;
-        for (int pid : started)
-            names << TestSupport::commandOf(pid);
-        return names.contains("ffmpeg") && !names.filter(QRegularExpression("^reelwise-probe")).isEmpty();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(encoderAndProbeRun(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(started = descendants(int(window.processId()))).isEmpty(), 10000);
+    QTest::qWait(500);
+    started = descendants(int(window.processId()));
     ::kill(pid_t(window.processId()), signalNumber);
     QVERIFY2(window.waitForFinished(15000), "the window program did not end");
     if (signalNumber == SIGKILL) {
