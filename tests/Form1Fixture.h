@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 class Form1Fixture
 {
@@ -20,8 +21,10 @@ public:
     void initTestCase()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-        Form1::setMessageBoxHandler(
-            [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; });
+        messageBox_.emplace(
+            &Form1::setMessageBoxHandler,
+            [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; },
+            Form1::MessageBoxHandler());
     }
 
     void init()
@@ -89,4 +92,6 @@ public:
     std::unique_ptr<QTemporaryDir> programDir_;
     QString folder_;
     QStringList messageBoxes_;
+    // The "Not Supported" box is recorded above until the fixture ends.
+    std::optional<TestSupport::ScopedHook<Form1::MessageBoxHandler>> messageBox_;
 };

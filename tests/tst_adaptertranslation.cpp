@@ -292,6 +292,11 @@ void TestAdapterTranslation::refusals_data()
     QTest::newRow("video size") << "-i i.avi -s 320x240,movie=x o.avi" << 1 << "invalid frame size";
     QTest::newRow("video rate") << "-i i.avi -r 25,movie=x o.avi" << 1 << "invalid frame rate";
     QTest::newRow("GIF rate") << "-i i.avi -r 2,x -f gif o.gif" << 1 << "invalid frame rate";
+    // Past what a double holds, and a number whose bits are past it.
+    QTest::newRow("buffer past any number")
+        << "-i i.avi -bufsize 1" + QString(400, u'0') + " o.avi" << 1 << "option \"-bufsize\" is out of range";
+    QTest::newRow("buffer past any number of bits")
+        << "-i i.avi -bufsize 1" + QString(308, u'0') + " o.avi" << 1 << "option \"-bufsize\" is out of range";
 }
 
 void TestAdapterTranslation::refusals()
@@ -684,6 +689,9 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
+    // A size one past the largest wraps to nothing when the newline is counted.
+    QTest::newRow("cover of the largest size")
+        << QByteArray("cover image/png 1 1 18446744073709551615\nend\n") << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 

@@ -4,6 +4,7 @@
 // attacks need a name to swap: these runs use the hidden-name temporary file
 // that folders without nameless files get.
 
+#include "TestSupport.h"
 #include "job/AtomicOutput.h"
 
 #include <QtTest>
@@ -49,8 +50,6 @@ class TestAtomicOutput : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void finishedRunTakesTheName_data();
     void finishedRunTakesTheName();
     void swappedTemporaryFile_data();
@@ -64,17 +63,12 @@ private slots:
     void temporaryNameFits255Bytes();
     void killedRunLeavesNothingOfItsOwn_data();
     void killedRunLeavesNothingOfItsOwn();
+
+private:
+    // Hidden temporary names unless a test asks for nameless ones; the
+    // program's default again when the tests end.
+    TestSupport::ScopedHook<bool> hiddenNames_{&AtomicOutput::setNamelessAllowed, false, true};
 };
-
-void TestAtomicOutput::initTestCase()
-{
-    AtomicOutput::setNamelessAllowed(false);
-}
-
-void TestAtomicOutput::cleanupTestCase()
-{
-    AtomicOutput::setNamelessAllowed(true);
-}
 
 void TestAtomicOutput::finishedRunTakesTheName_data()
 {
@@ -86,13 +80,15 @@ void TestAtomicOutput::finishedRunTakesTheName_data()
 void TestAtomicOutput::finishedRunTakesTheName()
 {
     QFETCH(bool, nameless);
-    AtomicOutput::setNamelessAllowed(nameless);
     QTemporaryDir dir;
     const QString final = dir.filePath("clip.avi");
     write(final, {}); // the reservation
     AtomicOutput out;
-    QCOMPARE(out.begin(final, false).reason(), QString());
-    AtomicOutput::setNamelessAllowed(false);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, false);
+        QCOMPARE(out.begin(final, false).reason(), QString());
+    }
     if (nameless) {
         QCOMPARE(out.hiddenPath(), QString());
     } else {

@@ -61,22 +61,26 @@ public slots:
 private:
     std::unique_ptr<Form1> startHanging(const QStringList &names);
     QStringList rows(Form1 &f) const;
-    static QStringList processesUsing(const QString &folder);
 
     Form1Fixture fx_;
     QStringList opened_;
     QStringList questions_;
     int answer_ = 1;
+    // Every question this program's windows ask is answered here, until it ends.
+    std::optional<TestSupport::ScopedHook<Form1::QuestionHandler>> question_;
 };
 
 void TestForm1List::initTestCase()
 {
     fx_.initTestCase();
     QDesktopServices::setUrlHandler("file", this, "openUrl");
-    Form1::setQuestionHandler([this](const QString &title, const QString &text, const QStringList &choices) {
-        questions_ << title + "|" + text + "|" + choices.join('/');
-        return answer_;
-    });
+    question_.emplace(
+        &Form1::setQuestionHandler,
+        [this](const QString &title, const QString &text, const QStringList &choices) {
+            questions_ << title + "|" + text + "|" + choices.join('/');
+            return answer_;
+        },
+        Form1::QuestionHandler());
 }
 
 void TestForm1List::init()
@@ -106,18 +110,6 @@ QStringList TestForm1List::rows(Form1 &f) const
     return texts;
 }
 
-QStringList TestForm1List::processesUsing(const QString &folder)
-{
-    QStringList found;
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (pid.toInt() > 0 && pid.toInt() != QCoreApplication::applicationPid() && f.open(QIODevice::ReadOnly) &&
-            f.readAll().contains(folder.toLocal8Bit()))
-            found << pid;
-    }
-    return found;
-}
-
 // A window converting the files; the encoder of the first never ends by itself.
 std::unique_ptr<Form1> TestForm1List::startHanging(const QStringList &names)
 {
@@ -129,7 +121,8 @@ std::unique_ptr<Form1> TestForm1List::startHanging(const QStringList &names)
     f->loadInputs(inputs);
     f->Convert();
     // Until the encoder itself runs.
-    if (!QTest::qWaitFor([&] { return f->isConverting() && !processesUsing(fx_.folder_).isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return f->isConverting() && !TestSupport::processesUsing(fx_.folder_).isEmpty(); },
+                         10000))
         qWarning("the encoder did not start");
     return f;
 }
@@ -161,7 +154,7 @@ void TestForm1List::listStatesThroughRun()
     qputenv("FAKE_ENCODER_MODE", "mute");
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(3).state == FileListModel::State::Converting, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!processesUsing(fx_.folder_).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::processesUsing(fx_.folder_).isEmpty(), 10000);
     // The row shows the file's share, the bar the list's.
     emit f->runner().itemProgress(3, 0.42, true);
     emit f->runner().listProgress((3 + 0.42) / 5, true);
@@ -620,7 +613,7 @@ void TestForm1List::closeWhileConverting()
     if (!closes) {
         QVERIFY(f->isVisible());
         QVERIFY(f->isConverting());
-        QVERIFY(!processesUsing(fx_.folder_).isEmpty());
+        QVERIFY(!TestSupport::processesUsing(fx_.folder_).isEmpty());
         f->Cancel();
         QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
         return;
@@ -628,7 +621,7 @@ void TestForm1List::closeWhileConverting()
     QVERIFY(!f->isVisible());
     AVC::waitForReleasedRuns();
     // Nothing left: no encoder, no hidden file, no reservation.
-    QTRY_COMPARE_WITH_TIMEOUT(processesUsing(fx_.folder_), QStringList(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::processesUsing(fx_.folder_), QStringList(), 5000);
     QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -285,14 +286,26 @@ void TestOutputVerifier::interruptEndsAPausedCheck()
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FAKE_PROBE_MODE"), QStringLiteral("pause"));
+    environment.insert(QStringLiteral("FAKE_PROBE_MODE"), QStringLiteral("pause-check"));
     program.setProcessEnvironment(environment);
     program.start(folder.filePath("reelwise"),
                   {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), path("whole.wav")});
     QVERIFY(program.waitForStarted());
-    // The encoder has written its file: the run now waits on the probe.
+    // FFmpeg has written the file and ended: the run now waits on the probe,
+    // whose report the adapter waits for before it ends.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), 20000);
-    QTest::qWait(1500);
+    bool ffmpegSeen = false;
+    const auto ffmpegEnded = [&] {
+        QList<qint64> family{program.processId()};
+        for (qsizetype i = 0; i < family.size(); ++i)
+            family += TestSupport::childProcesses(family[i], TestSupport::Zombies::Left);
+        const bool runs = std::any_of(family.begin(), family.end(), [](qint64 pid) {
+            return TestSupport::commandOf(pid) == QLatin1String("ffmpeg");
+        });
+        ffmpegSeen = ffmpegSeen || runs;
+        return ffmpegSeen && !runs;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ffmpegEnded(), 20000);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), SIGINT);
     QVERIFY(program.waitForFinished(3000));

@@ -3,9 +3,12 @@
 
 #include "TestSupport.h"
 #include "encoder/AdapterTables.h"
+#include "encoder/Translator.h"
 #include "formats/FormatTables.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,25 +20,6 @@ QString text(std::string_view s)
 std::string plain(const QString &s)
 {
     return s.toStdString();
-}
-
-// Every encoder name FFmpeg lists.
-QStringList ffmpegEncoders()
-{
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-encoders"}, &out);
-    QStringList names;
-    bool table = false;
-    for (const QByteArray &line : out.split('\n')) {
-        if (line.trimmed().startsWith("------")) {
-            table = true;
-            continue;
-        }
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (table && words.size() > 1)
-            names << QString::fromLatin1(words[1]);
-    }
-    return names;
 }
 
 } // namespace
@@ -51,7 +35,8 @@ private slots:
     void frameRates();
     void codecRows_data();
     void codecRows();
-    void codecTableHoldsOnlyTheseRows();
+    void codecRowsDoWhatTheySay_data();
+    void codecRowsDoWhatTheySay();
     void encodersExistInFFmpeg();
     void containers_data();
     void containers();
@@ -244,26 +229,70 @@ void TestTables::codecRows()
     QVERIFY(!adapter::findCodecRule(video ? adapter::MediaKind::Audio : adapter::MediaKind::Video, plain(oldName)));
 }
 
-void TestTables::codecTableHoldsOnlyTheseRows()
+void TestTables::codecRowsDoWhatTheySay_data()
 {
-    QStringList listed;
-    for (const CodecRow &r : kCodecRows)
-        listed << QString(r.video ? "video " : "audio ") + r.oldName;
-    for (const char *v : kReadOnlyVideo)
-        listed << QString("video ") + v;
-    for (const char *a : kReadOnlyAudio)
-        listed << QString("audio ") + a;
-    QStringList table;
-    for (const auto &rule : adapter::codecRules())
-        table << QString(rule.kind == adapter::MediaKind::Video ? "video " : "audio ") + text(rule.oldName);
-    listed.sort();
-    table.sort();
-    QCOMPARE(table, listed);
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<QString>("oldName");
+    for (const auto &rule : adapter::codecRules()) {
+        const bool video = rule.kind == adapter::MediaKind::Video;
+        QTest::addRow("%s %s", video ? "video" : "audio", qPrintable(text(rule.oldName)))
+            << video << text(rule.oldName);
+    }
+}
+
+// Whatever rows the table holds, each does what it says in the adapter's
+// translation with this machine's FFmpeg: a row without an encoder refuses
+// the codec by name; any other gives its encoder (or, where that is not
+// built in, its fallback), its -strict and its fixed sample rate.
+void TestTables::codecRowsDoWhatTheySay()
+{
+    QFETCH(bool, video);
+    QFETCH(QString, oldName);
+    static const QStringList encoders = TestSupport::ffmpegEncoders();
+    const auto kind = video ? adapter::MediaKind::Video : adapter::MediaKind::Audio;
+    const adapter::CodecRule *rule = adapter::findCodecRule(kind, plain(oldName));
+    QVERIFY(rule);
+    // Found as itself: no earlier row of the same kind and name hides it.
+    const auto rules = adapter::codecRules();
+    const auto here = std::find_if(rules.begin(), rules.end(), [&](const adapter::CodecRule &r) {
+        return r.kind == kind && text(r.oldName) == oldName;
+    });
+    QCOMPARE(std::count_if(here, rules.end(),
+                           [&](const adapter::CodecRule &r) { return r.kind == kind && text(r.oldName) == oldName; }),
+             1);
+    std::vector<std::string> args{"-i", "i.avi"};
+    if (video) {
+        const QString size = text(rule->frameSizes).section(u' ', 0, 0);
+        args.insert(args.end(), {"-s", size.isEmpty() ? std::string("320x240") : plain(size)});
+    }
+    args.insert(args.end(), {video ? "-vcodec" : "-acodec", plain(oldName), "o.mkv"});
+    const auto t = adapter::translate(
+        args, [](std::string_view e) { return encoders.contains(text(e)); }, "/w");
+    const std::string said = t.message;
+    const QString encoder = encoders.contains(text(rule->encoder)) ? text(rule->encoder) : text(rule->fallbackEncoder);
+    if (rule->encoder.empty() || encoder.isEmpty()) {
+        QCOMPARE(t.status, adapter::Translation::BadValue);
+        QVERIFY2(QString::fromStdString(said).contains("codec \"" + oldName + "\""), said.c_str());
+        return;
+    }
+    QVERIFY2(t.status == adapter::Translation::Ok, said.c_str());
+    const QStringList out = [&] {
+        QStringList l;
+        for (const std::string &a : t.args)
+            l << QString::fromStdString(a);
+        return l;
+    }();
+    auto valueOf = [&](const QString &option) { return out.value(out.indexOf(option) + 1); };
+    QCOMPARE(valueOf(video ? "-c:v" : "-c:a"), encoder);
+    if (!rule->strict.empty())
+        QCOMPARE(valueOf("-strict"), text(rule->strict));
+    if (!rule->sampleRate.empty())
+        QCOMPARE(valueOf("-ar"), text(rule->sampleRate));
 }
 
 void TestTables::encodersExistInFFmpeg()
 {
-    const QStringList encoders = ffmpegEncoders();
+    const QStringList encoders = TestSupport::ffmpegEncoders();
     QVERIFY(encoders.contains("mpeg4"));
     for (const auto &rule : adapter::codecRules()) {
         const QString name = text(rule.oldName);

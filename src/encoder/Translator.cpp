@@ -51,15 +51,20 @@ bool isRate(std::string_view v)
                                            : allDigits(v.substr(0, slash)) && allDigits(v.substr(slash + 1));
 }
 
-std::string convertValue(ValueRule rule, const std::string &value)
+// Nothing when a number is past what the new unit can hold.
+std::optional<std::string> convertValue(ValueRule rule, const std::string &value)
 {
     switch (rule) {
     case ValueRule::KbitToBits:
         return isDecimal(value) ? value + "k" : value;
     case ValueRule::KbyteToKbit:
         if (isDecimal(value)) {
+            double kilobytes = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), kilobytes);
+            if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(kilobytes * 8))
+                return std::nullopt;
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%gk", std::stod(value) * 8);
+            std::snprintf(buf, sizeof buf, "%gk", kilobytes * 8);
             return buf;
         }
         return value;
@@ -195,7 +200,10 @@ std::optional<Translation> parse(const std::vector<std::string> &args, Parsed &p
         if (rule->value != ValueRule::None) {
             if (i + 1 >= last)
                 return fail(Translation::BadUsage, "option \"" + args[i] + "\" needs a value");
-            value = convertValue(rule->value, args[++i]);
+            const auto converted = convertValue(rule->value, args[++i]);
+            if (!converted)
+                return fail(Translation::BadValue, "the value of option \"" + args[i - 1] + "\" is out of range");
+            value = *converted;
         }
         switch (rule->role) {
         case OptionRole::Input:

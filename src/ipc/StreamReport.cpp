@@ -78,7 +78,7 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
             size_t size = 0;
             c.mime = std::string(word(text));
             if (c.mime.empty() || !number(word(text), c.width) || !number(word(text), c.height) ||
-                !number(word(text), size) || text.size() < size + 1 || text[size] != '\n')
+                !number(word(text), size) || size >= text.size() || text[size] != '\n')
                 return std::nullopt;
             c.data = std::string(text.substr(0, size));
             text.remove_prefix(size + 1);

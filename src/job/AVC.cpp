@@ -33,9 +33,8 @@ AVC::AVC(QString programFolder, QObject *parent)
     pollTimer_.setInterval(kPollIntervalMs);
     connect(&pollTimer_, &QTimer::timeout, this, &AVC::poll);
     killTimer_.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early: the encoder gets its full 3 s.
+    // A coarse timer may fire up to 5 % early: the encoder gets its full delay.
     killTimer_.setTimerType(Qt::PreciseTimer);
-    killTimer_.setInterval(kKillAfterMs);
     connect(&killTimer_, &QTimer::timeout, this, [this] {
         if (process_)
             process_->kill();
@@ -48,6 +47,17 @@ AVC::AVC(QString programFolder, QObject *parent)
 
 namespace {
 int gReleasedRuns = 0;
+std::chrono::milliseconds gKillDelay{AVC::kKillAfterMs};
+} // namespace
+
+void AVC::setKillDelay(std::chrono::milliseconds delay)
+{
+    gKillDelay = delay;
+}
+
+std::chrono::milliseconds AVC::killDelay()
+{
+    return gKillDelay;
 }
 
 AVC::~AVC()
@@ -59,7 +69,7 @@ AVC::~AVC()
     // the output's owner remove what it wrote.
     process_->disconnect(this);
     process_->terminate();
-    if (!process_->waitForFinished(kKillAfterMs)) {
+    if (!process_->waitForFinished(int(gKillDelay.count()))) {
         process_->kill();
         process_->waitForFinished(kKillAfterMs);
     }
@@ -319,5 +329,5 @@ void AVC::CancelConvert()
     cancelled_ = true;
     // A polite stop lets FFmpeg close the file properly; kill only if it lingers.
     process_->terminate();
-    killTimer_.start();
+    killTimer_.start(gKillDelay);
 }

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <chrono>
+
 // The encoder job: holds the settings of one conversion, runs the encoder on
 // them and reports how it goes. One run at a time.
 class AVC : public QObject
@@ -93,6 +95,10 @@ public:
 
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;
+    // How long Cancel waits after the polite stop before it kills: kKillAfterMs
+    // unless a test shortens it, read when a cancel or the job's end begins.
+    static void setKillDelay(std::chrono::milliseconds delay);
+    static std::chrono::milliseconds killDelay();
     // The environment that hands the adapter the open input and output.
     static constexpr auto kInputFdVariable = Helpers::kInputFdVariable;
     static constexpr auto kOutputFdVariable = Helpers::kOutputFdVariable;

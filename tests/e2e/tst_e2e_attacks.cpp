@@ -82,7 +82,7 @@ Result reelwise(const QStringList &args, QStringList extraEnvironment = {})
     extraEnvironment << QString::fromLatin1(kRunTag);
     QByteArray out;
     Result r;
-    r.exitCode = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, &out, extraEnvironment);
+    r.exitCode = TestSupport::reelwise(args, &out, extraEnvironment);
     r.text = QString::fromUtf8(out);
     return r;
 }
@@ -273,10 +273,12 @@ void TestE2EAttacks::temporaryFileSwappedForALink()
     reservation.close();
     // Where the folder holds no nameless file, the temporary file has a
     // hidden name, which someone may swap.
-    AtomicOutput::setNamelessAllowed(false);
     AtomicOutput output;
-    QCOMPARE(output.begin(finalName, true).reason(), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, false, true);
+        QCOMPARE(output.begin(finalName, true).reason(), QString());
+    }
     QVERIFY(QFile::remove(output.hiddenPath()));
     QVERIFY(QFile::link(victim, output.hiddenPath()));
     QVERIFY(output.commit().reason().contains("replaced"));
@@ -416,8 +418,9 @@ void TestE2EAttacks::killedAtAnyMoment()
     }
     ::kill(pid_t(p.processId()), SIGKILL);
     QVERIFY(p.waitForFinished(5000));
-    QTest::qWait(2000);
-    QCOMPARE(encodersRunning(out.path()), 0);
+    // What is left once this run's clean-up watcher has done its work and ended.
+    QTRY_COMPARE_WITH_TIMEOUT(processesNamed("reelwise-clean"), QList<qint64>(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), 0, 10000);
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString reserved = QFileInfo(input).fileName();
     if (!watcherKilledFirst) {
@@ -463,10 +466,12 @@ void TestE2EAttacks::outputFolderMovedOrSwapped()
     QFile(out + "/clip.avi").open(QIODevice::WriteOnly); // the reservation
     const auto victimBefore = snapshot(victim);
 
-    AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(out + "/clip.avi", true).reason(), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, true);
+        QCOMPARE(output.begin(out + "/clip.avi", true).reason(), QString());
+    }
     QCOMPARE(output.hiddenPath().isEmpty(), nameless);
     QVERIFY(QDir().rename(out, moved));
     if (swapForLink)
@@ -505,10 +510,12 @@ void TestE2EAttacks::reservationTakenMeanwhile()
     QFile(reserved).open(QIODevice::WriteOnly);
     QFile(out.filePath("long0.mp4")).open(QIODevice::WriteOnly); // a bystander's empty file
 
-    AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(reserved, true).reason(), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, true);
+        QCOMPARE(output.begin(reserved, true).reason(), QString());
+    }
     QFile theirs(reserved);
     QVERIFY(theirs.open(QIODevice::WriteOnly | QIODevice::Append));
     theirs.write("data\n");

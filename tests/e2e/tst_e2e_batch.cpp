@@ -20,7 +20,6 @@ private slots:
     void refusedBeforeAnything();
 
 private:
-    int reelwise(const QStringList &args, QByteArray *out, const QStringList &env = {});
     // "video.codec_name" -> "mpeg4", "audio.channels" -> "1", ...
     static QMap<QString, QString> streams(const QString &path);
     QTemporaryDir dir_;
@@ -34,26 +33,17 @@ void TestE2EBatch::initTestCase()
     QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
 }
 
-int TestE2EBatch::reelwise(const QStringList &args, QByteArray *out, const QStringList &env)
-{
-    return TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, out, env);
-}
-
 QMap<QString, QString> TestE2EBatch::streams(const QString &path)
 {
-    QByteArray out;
-    TestSupport::runProgram("ffprobe",
-                            {"-v", "error", "-show_entries",
-                             "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels", "-of",
-                             "compact=p=0", "file:" + path},
-                            &out);
+    static const QStringList wanted{"codec_name", "width", "height", "r_frame_rate", "sample_rate", "channels"};
     QMap<QString, QString> found;
-    for (const QString &line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
-        QMap<QString, QString> fields;
-        for (const QString &pair : line.split(u'|'))
-            fields[pair.section(u'=', 0, 0)] = pair.section(u'=', 1);
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            found[fields.value("codec_type") + "." + it.key()] = it.value();
+    for (const QJsonValue &stream : TestSupport::probeJson(path)["streams"].toArray()) {
+        const QJsonObject fields = stream.toObject();
+        const QString type = fields["codec_type"].toString();
+        found[type + ".codec_type"] = type;
+        for (const QString &name : wanted)
+            if (fields.contains(name))
+                found[type + "." + name] = fields[name].toVariant().toString();
     }
     return found;
 }
@@ -70,9 +60,9 @@ void TestE2EBatch::severalFilesOneLineEach()
     notes.close();
     QVERIFY(QDir().mkpath(out));
     QByteArray output;
-    QCOMPARE(
-        reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second}, &output),
-        1);
+    QCOMPARE(TestSupport::reelwise(
+                 {"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second}, &output),
+             1);
     const QString shown = QString::fromUtf8(output);
     const QStringList lines = shown.split(u'\n');
     auto count = [&](const QString &start) {
@@ -115,9 +105,9 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
         QTemporaryDir out;
         QByteArray output;
         Run r;
-        r.code = reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs, "--", first,
-                           text, missing, second, third},
-                          &output);
+        r.code = TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs,
+                                        "--", first, text, missing, second, third},
+                                       &output);
         r.shown = QString::fromUtf8(output).replace(out.path(), "OUT");
         for (const QString &line : r.shown.split(u'\n'))
             if (line.startsWith("Done: ") || line.startsWith("Failed: ") || line.contains(" done, "))
@@ -193,12 +183,12 @@ void TestE2EBatch::customFormatEveryOption()
 {
     QTemporaryDir config, out;
     QByteArray output;
-    QCOMPARE(reelwise({"--profile",     "Custom Format", "--output-dir", out.path(),    "--vcodec",
-                       "mpeg4",         "--vbitrate",    "400",          "--framerate", "25",
-                       "--size",        "176x144",       "--ext",        ".mov",        "--same-quality",
-                       "--deinterlace", "--acodec",      "mp3",          "--abitrate",  "64",
-                       "--samplerate",  "22050",         "--channels",   "mono",        clip_},
-                      &output, {"XDG_CONFIG_HOME=" + config.path()}),
+    QCOMPARE(TestSupport::reelwise({"--profile",     "Custom Format", "--output-dir", out.path(),    "--vcodec",
+                                    "mpeg4",         "--vbitrate",    "400",          "--framerate", "25",
+                                    "--size",        "176x144",       "--ext",        ".mov",        "--same-quality",
+                                    "--deinterlace", "--acodec",      "mp3",          "--abitrate",  "64",
+                                    "--samplerate",  "22050",         "--channels",   "mono",        clip_},
+                                   &output, {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     const auto s = streams(out.filePath("clip.mov"));
     QVERIFY2(!s.isEmpty(), output.constData());
@@ -226,8 +216,8 @@ void TestE2EBatch::customFormatStoredValues()
     }
     QByteArray output;
     // None given: every value is the stored one.
-    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), clip_}, &output,
-                      {"XDG_CONFIG_HOME=" + config.path()}),
+    QCOMPARE(TestSupport::reelwise({"--profile", "Custom Format", "--output-dir", out.path(), clip_}, &output,
+                                   {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     auto s = streams(out.filePath("clip.avi"));
     QVERIFY2(!s.isEmpty(), output.constData());
@@ -238,9 +228,9 @@ void TestE2EBatch::customFormatStoredValues()
     QCOMPARE(s.value("audio.sample_rate"), QStringLiteral("22050"));
     QCOMPARE(s.value("audio.channels"), QStringLiteral("1"));
     // One given: it wins; the rest stay stored; the window's defaults fill what is not stored.
-    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144", "--channels",
-                       "stereo", clip_},
-                      &output, {"XDG_CONFIG_HOME=" + config.path()}),
+    QCOMPARE(TestSupport::reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144",
+                                    "--channels", "stereo", clip_},
+                                   &output, {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     s = streams(out.filePath("clip0.avi"));
     QCOMPARE(s.value("video.codec_name"), QStringLiteral("mjpeg"));

@@ -28,7 +28,6 @@ private slots:
     void adapterRefusesUnknownOption();
 
 private:
-    int reelwise(const QStringList &args, QByteArray *out = nullptr, const QStringList &env = {});
     QTemporaryDir dir_;
     QString clip_;
 };
@@ -40,15 +39,10 @@ void TestE2ECommandLine::initTestCase()
     QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
 }
 
-int TestE2ECommandLine::reelwise(const QStringList &args, QByteArray *out, const QStringList &env)
-{
-    return TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, out, env);
-}
-
 void TestE2ECommandLine::listsProfilesInListOrder()
 {
     QByteArray out;
-    QCOMPARE(reelwise({"--list-profiles"}, &out), 0);
+    QCOMPARE(TestSupport::reelwise({"--list-profiles"}, &out), 0);
     QCOMPARE(QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts), ProfileCatalogue::listOrder());
 }
 
@@ -80,7 +74,8 @@ void TestE2ECommandLine::oddFileNames()
     QFile::remove(input);
     QVERIFY(QFile::copy(clip_, input));
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text), 0);
+    QCOMPARE(TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text),
+             0);
     QVERIFY2(text.contains("Done"), text.constData());
     const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files, QStringList{expected});
@@ -172,7 +167,7 @@ void TestE2ECommandLine::failures()
     }
     QString target = outputKind == "file" ? out + "/sub" : out;
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", profile, "--output-dir", target, input}, &text), 1);
+    QCOMPARE(TestSupport::reelwise({"--profile", profile, "--output-dir", target, input}, &text), 1);
     QVERIFY2(text.contains(message.arg(work.path()).toUtf8()), text.constData());
     QVERIFY(!text.contains("Done"));
     // Nothing half-done is left behind.
@@ -186,7 +181,7 @@ void TestE2ECommandLine::makesTheOutputFolder()
     QTemporaryDir work;
     const QString target = work.filePath("new/folder");
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", target, clip_}, &text), 0);
+    QCOMPARE(TestSupport::reelwise({"--profile", "Zune WMV", "--output-dir", target, clip_}, &text), 0);
     QVERIFY2(text.contains("Done: "), text.constData());
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{"clip.wmv"});
 }
@@ -195,7 +190,9 @@ void TestE2ECommandLine::ffmpegMissing()
 {
     QTemporaryDir out;
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text, {"PATH=" + out.path()}), 1);
+    QCOMPARE(TestSupport::reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text,
+                                   {"PATH=" + out.path()}),
+             1);
     QVERIFY2(text.contains("Conversion failed: FFmpeg was not found on the PATH"), text.constData());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -18,10 +18,7 @@ struct Probe {
 
 Probe probe(const QString &path)
 {
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-show_format", "-show_streams", "-of", "json", "file:" + path}, &out);
-    const QJsonObject root = QJsonDocument::fromJson(out).object();
+    const QJsonObject root = TestSupport::probeJson(path);
     Probe p;
     p.format = root["format"].toObject()["format_name"].toString();
     p.duration = root["format"].toObject()["duration"].toString().toDouble();

@@ -26,8 +26,6 @@ private slots:
 private:
     static QString program() { return TestSupport::programFolder() + "/reelwise"; }
     // Processes still running with this folder on their command line.
-    static QStringList processesUsing(const QString &folder);
-    static double duration(const QString &path);
     // What is left under a final output name is readable (the encoder was
     // stopped once, cleanly), and is a whole conversion.
     void checkLeftover(const QString &finalName, double inputSeconds);
@@ -67,49 +65,22 @@ void TestE2ESignals::adapterPassesStopsToFfmpeg()
     // Under way: FFmpeg has written its first progress line.
     QByteArray lines;
     QTRY_VERIFY_WITH_TIMEOUT((lines += adapter.readAll()).contains("time="), 30000);
-    QVERIFY(!processesUsing(out.path()).isEmpty());
+    QVERIFY(!TestSupport::processesUsing(out.path()).isEmpty());
     ::kill(pid_t(adapter.processId()), signal);
     // Without the stop reaching FFmpeg it would run to the clip's end and exit 0.
     QVERIFY2(adapter.waitForFinished(20000), "the adapter did not end");
     QVERIFY(adapter.exitStatus() == QProcess::CrashExit || adapter.exitCode() != 0);
-    QTRY_COMPARE_WITH_TIMEOUT(processesUsing(out.path()), QStringList(), 5000);
-}
-
-QStringList TestE2ESignals::processesUsing(const QString &folder)
-{
-    QStringList found;
-    const QByteArray needle = folder.toLocal8Bit();
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (pid.toInt() > 0 && f.open(QIODevice::ReadOnly)) {
-            const QByteArray cmd = f.readAll();
-            if (cmd.contains(needle))
-                found << pid + ": " + QString::fromLocal8Bit(cmd).replace(QChar(0), u' ');
-        }
-    }
-    return found;
-}
-
-double TestE2ESignals::duration(const QString &path)
-{
-    QByteArray out;
-    if (TestSupport::runProgram("ffprobe",
-                                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "file:" + path},
-                                &out) != 0)
-        return -1;
-    bool ok = false;
-    const double d = out.trimmed().toDouble(&ok);
-    return ok ? d : -1;
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::processesUsing(out.path()), QStringList(), 5000);
 }
 
 void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds)
 {
     // A stopped run leaves nothing: neither the final name nor a hidden
     // temporary file beside it.
-    QVERIFY2(
-        !QFileInfo::exists(finalName),
-        qPrintable(
-            QStringLiteral("%1 was left (%2 s of %3 s)").arg(finalName).arg(duration(finalName)).arg(inputSeconds)));
+    QVERIFY2(!QFileInfo::exists(finalName), qPrintable(QStringLiteral("%1 was left (%2 s of %3 s)")
+                                                           .arg(finalName)
+                                                           .arg(TestSupport::probeDuration(finalName))
+                                                           .arg(inputSeconds)));
     const QDir folder = QFileInfo(finalName).dir();
     const QString stem = QFileInfo(finalName).completeBaseName();
     QCOMPARE(folder.entryList({"." + stem + "-*"}, QDir::Files | QDir::Hidden), QStringList());
@@ -137,8 +108,8 @@ void TestE2ESignals::ctrlCAtTerminalStopsBatch()
     QVERIFY2(text.contains("Cancelled: " + longClip_), qPrintable(text));
     QVERIFY2(text.contains("Not started: " + third), qPrintable(text));
     QVERIFY2(text.contains("1 done, 0 failed, 1 cancelled, 1 not started"), qPrintable(text));
-    QCOMPARE(processesUsing(out), QStringList());
-    QVERIFY(duration(out + "/first.mov") > 0.5);
+    QCOMPARE(TestSupport::processesUsing(out), QStringList());
+    QVERIFY(TestSupport::probeDuration(out + "/first.mov") > 0.5);
     QVERIFY(!QFileInfo::exists(out + "/third.mov"));
     checkLeftover(out + "/long.mov", 120);
 }
@@ -174,8 +145,8 @@ void TestE2ESignals::ctrlCStopsEveryRunningFile()
         QVERIFY2(found >= at, qPrintable(line + " in\n" + text));
         at = found + line.size();
     }
-    QCOMPARE(processesUsing(out), QStringList());
-    QVERIFY(duration(out + "/first.mov") > 0.5);
+    QCOMPARE(TestSupport::processesUsing(out), QStringList());
+    QVERIFY(TestSupport::probeDuration(out + "/first.mov") > 0.5);
     QVERIFY(!QFileInfo::exists(out + "/last.mov"));
     checkLeftover(out + "/long.mov", 120);
     checkLeftover(out + "/longer.mov", 120);
@@ -195,7 +166,7 @@ void TestE2ESignals::hangUpCancels()
     const QByteArray text = run.output();
     QCOMPARE(exitCode, 2);
     QVERIFY2(text.contains("Cancelled: " + longClip_.toLocal8Bit()), text.constData());
-    QCOMPARE(processesUsing(out), QStringList());
+    QCOMPARE(TestSupport::processesUsing(out), QStringList());
     checkLeftover(out + "/long.mov", 120);
 }
 
@@ -225,7 +196,7 @@ void TestE2ESignals::stopSignals()
     QCOMPARE(p.exitCode(), 2);
     QVERIFY2(text.contains("Cancelled: " + longClip_.toLocal8Bit()), text.constData());
     QVERIFY2(text.contains("Not started: " + shortClip_.toLocal8Bit()), text.constData());
-    QCOMPARE(processesUsing(out.path()), QStringList());
+    QCOMPARE(TestSupport::processesUsing(out.path()), QStringList());
     checkLeftover(out.filePath("long.avi"), 120);
 }
 
@@ -240,8 +211,8 @@ void TestE2ESignals::readerGoingAwayIsHarmless()
                                           ">/dev/null; echo \"status=${PIPESTATUS[0]}\"");
     QCOMPARE(TestSupport::runProgram("bash", {"-c", script, program(), out.path(), clip}, &text), 0);
     QVERIFY2(text.contains("status=0"), text.constData());
-    QVERIFY(duration(out.filePath("medium.avi")) > 7.5);
-    QCOMPARE(processesUsing(out.path()), QStringList());
+    QVERIFY(TestSupport::probeDuration(out.filePath("medium.avi")) > 7.5);
+    QCOMPARE(TestSupport::processesUsing(out.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestE2ESignals)

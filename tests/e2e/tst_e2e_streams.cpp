@@ -8,14 +8,6 @@
 
 namespace {
 
-QJsonObject probeJson(const QString &path)
-{
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-show_format", "-show_streams", "-of", "json", "file:" + path}, &out);
-    return QJsonDocument::fromJson(out).object();
-}
-
 // Tags of the file and of its sound stream (Ogg keeps them on the stream),
 // with names in lower case.
 QMap<QString, QString> tagsOf(const QJsonObject &root)
@@ -74,8 +66,7 @@ int TestE2EStreams::convert(const QString &profile, const QString &input, QStrin
     const QString folder = dir_.filePath(QStringLiteral("out-%1").arg(QRandomGenerator::global()->generate()));
     QDir().mkpath(folder);
     QByteArray said;
-    const int code = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
-                                             {"--profile", profile, "--output-dir", folder, input}, &said);
+    const int code = TestSupport::reelwise({"--profile", profile, "--output-dir", folder, input}, &said);
     *text = QString::fromUtf8(said);
     const QStringList made = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     *output = made.size() == 1 ? QDir(folder).filePath(made.first()) : QString();
@@ -193,7 +184,7 @@ void TestE2EStreams::musicKeepsTagsAndCover()
     QString output, text;
     QCOMPARE(convert(profile, music_, &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
-    const QJsonObject root = probeJson(output);
+    const QJsonObject root = TestSupport::probeJson(output);
     const QMap<QString, QString> tags = tagsOf(root);
     QCOMPARE(tags.value("title"), QStringLiteral("Blue Tune"));
     QCOMPARE(tags.value("artist"), QStringLiteral("The Testers"));
@@ -228,7 +219,7 @@ void TestE2EStreams::theDefaultFlaggedStreamsAreConverted()
     QCOMPARE(convert(profile, twoOfEach_[flagged], &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
     int pictures = 0, sounds = 0;
-    for (const QJsonValue &v : probeJson(output)["streams"].toArray()) {
+    for (const QJsonValue &v : TestSupport::probeJson(output)["streams"].toArray()) {
         const QJsonObject s = v.toObject();
         if (s["codec_type"] == "video") {
             ++pictures;
@@ -272,7 +263,7 @@ void TestE2EStreams::layoutsEveryEncoderTakes()
     QString output, text;
     QCOMPARE(convert(profile, input, &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
-    const QJsonArray streams = probeJson(output)["streams"].toArray();
+    const QJsonArray streams = TestSupport::probeJson(output)["streams"].toArray();
     QCOMPARE(streams.size(), 1);
     QCOMPARE(streams[0].toObject()["channels"].toInt(), channels);
 }
@@ -374,10 +365,8 @@ void TestE2EStreams::aProgramStreamWithoutTimestamps()
     QString output, text;
     QCOMPARE(convert("MP4 Video (H.264/AAC)", path, &output, &text), 0);
     QVERIFY2(text.contains("Done: "), qPrintable(text));
-    QByteArray length;
-    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", output},
-                            &length);
-    QVERIFY2(qAbs(length.trimmed().toDouble() - 2.0) < 0.2, length.constData());
+    const double length = TestSupport::probeDuration(output);
+    QVERIFY2(qAbs(length - 2.0) < 0.2, qPrintable(QString::number(length)));
 }
 
 QTEST_GUILESS_MAIN(TestE2EStreams)
