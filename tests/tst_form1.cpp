@@ -50,6 +50,7 @@ private slots:
     void customControlsFollowProfile();
     void onTopMarker_data();
     void onTopMarker();
+    void textsFitTheirControls();
     void viewAndExploreReachOpener();
     void droppedFileLoadsInput();
     void convertsForReal();
@@ -370,6 +371,43 @@ void TestForm1::onTopMarker()
         check3->setChecked(false);
         QVERIFY(!QFileInfo::exists(path));
     }
+}
+
+void TestForm1::textsFitTheirControls()
+{
+    // Whatever face the window gets (run again with DejaVu Sans as the only
+    // font), every caption shows whole and no label runs under its control.
+    auto f = fx_.makeForm();
+    const QString expected = qEnvironmentVariable("REELWISE_TEST_FONT");
+    if (!expected.isEmpty())
+        QCOMPARE(QFontInfo(f->font()).family(), expected);
+    int checked = 0;
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (w->isHidden() || qobject_cast<ElidedLabel *>(w)) // an elided line is cut by design
+            continue;
+        const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty()) {
+            QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(name + ": " + l->text()));
+            // A label beside its control (on the same row) ends before it.
+            const QWidget *buddy = l->buddy();
+            const QRect g = l->geometry();
+            if (buddy && buddy->parentWidget() == l->parentWidget() && buddy->geometry().top() < g.center().y() &&
+                buddy->geometry().bottom() > g.center().y() && buddy->geometry().left() > g.left())
+                QVERIFY2(g.left() + l->sizeHint().width() <= buddy->geometry().left(), qPrintable(l->text()));
+            ++checked;
+        } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(name));
+            ++checked;
+        } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
+            QVERIFY2(r->sizeHint().width() <= r->width(), qPrintable(name));
+            ++checked;
+        } else if (auto *p = qobject_cast<QPushButton *>(w)) {
+            const int text = p->fontMetrics().horizontalAdvance(QString(p->text()).remove(u'&'));
+            QVERIFY2(text + 8 <= p->width(), qPrintable(name));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 20);
 }
 
 void TestForm1::viewAndExploreReachOpener()

@@ -3,6 +3,7 @@
 // beside it; the default output folder never among installed programs.
 
 #include "app/DefaultOutputFolder.h"
+#include "app/OnTopMarker.h"
 #include "job/HelperFolder.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ private slots:
     void defaultOutputFolder_data();
     void defaultOutputFolder();
     void unwritableProgramFolder();
+    void onTopMarker_data();
+    void onTopMarker();
 };
 
 namespace {
@@ -119,6 +122,35 @@ void TestInstallLayout::unwritableProgramFolder()
     QCOMPARE(DefaultOutputFolder::forProgramFolder(r.filePath("portable"), r.filePath("home"), r.filePath("videos")),
              r.filePath("videos/Reelwise"));
     QFile::setPermissions(r.filePath("portable"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestInstallLayout::onTopMarker_data()
+{
+    // Folders under a scratch root: "home" is the user's, "config" the folder of Reelwise.ini.
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("build folder") << "build/bin" << QStringList{"build/bin/avformat.dll"} << "build/bin/OnTop";
+    QTest::newRow("portable folder") << "Reelwise" << QStringList{"Reelwise/avformat.dll"} << "Reelwise/OnTop";
+    QTest::newRow("installed under a prefix")
+        << "opt/bin" << QStringList{"opt/lib/reelwise/avformat.dll"} << "config/OnTop";
+    QTest::newRow("user's .local/bin") << "home/.local/bin" << QStringList{} << "config/OnTop";
+    QTest::newRow("system folder") << "/usr/bin" << QStringList{} << "config/OnTop";
+}
+
+void TestInstallLayout::onTopMarker()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    const QDir r(root.path());
+    for (const QString &f : files)
+        touch(r.filePath(f));
+    const QString program = programFolder.startsWith('/') ? programFolder : r.filePath(programFolder);
+    QDir().mkpath(program);
+    r.mkpath("home");
+    QCOMPARE(OnTopMarker::path(program, r.filePath("home"), r.filePath("config")), r.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestInstallLayout)

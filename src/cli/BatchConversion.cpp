@@ -34,8 +34,11 @@ int BatchConversion::run()
                          ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
                          : tr("Converting %1\n      to %2\n").arg(input, output));
     });
+    // The updating line is for a person at a terminal; a pipe or a log gets
+    // only whole lines: each file's when it starts and when it ends.
+    const bool showProgress = Console::outIsTerminal();
     connect(&runner, &ListRunner::listProgress, &loop, [&](double fraction, bool known) {
-        if (runner.summary().running == 0)
+        if (!showProgress || runner.summary().running == 0)
             return;
         progressShown = true;
         Console::out(known ? tr("\rConverting: %1%").arg(int(fraction * 100), 3) : tr("\rConverting..."));

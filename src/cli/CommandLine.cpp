@@ -47,6 +47,9 @@ struct Options {
     QCommandLineOption details{QStringLiteral("details"),
                                tr("With --list-profiles: the summaries also when the output is not a terminal.")};
     QCommandLineOption version{QStringLiteral("version"), tr("Print the version and the FFmpeg in use.")};
+    // Qt's own help option would also offer --help-all, which is Qt's and
+    // which this parser never acts on.
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("Print these options.")};
     QCommandLineOption jobs{QStringLiteral("jobs"),
                             tr("Convert up to N files at the same time (default: one per core when the profile's "
                                "encoder uses one core, else one at a time)."),
@@ -66,7 +69,7 @@ bool isProfile(const QString &name)
 
 QString unknownProfileText(const QString &name)
 {
-    QString text = ConversionStarter::notSupportedText(name) + u'\n';
+    QString text = QStringLiteral("reelwise: ") + ConversionStarter::notSupportedText(name) + u'\n';
     const QStringList close = ProfileSuggestions::closest(name, ProfileCatalogue::listOrder());
     if (!close.isEmpty()) {
         text += tr("Did you mean:\n");
@@ -117,15 +120,14 @@ int run(const QStringList &arguments)
         tr("Converts each FILE with the profile NAME, several at once where the encoder leaves cores free, and\n"
            "prints one result line per file in the order given.\n"
            "Without arguments, opens the window. Exit status: 0 all done, 1 any failed, 2 interrupted."));
-    parser.addHelpOption();
-    parser.addOptions({o.profile, o.outputDir, o.jobs, o.list, o.plain, o.details, o.version});
+    parser.addOptions({o.help, o.profile, o.outputDir, o.jobs, o.list, o.plain, o.details, o.version});
     parser.addOptions(CustomOptions::commandLineOptions());
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("The files to convert."), QStringLiteral("FILE..."));
     if (!parser.parse(arguments)) {
         Console::err(QStringLiteral("reelwise: ") + parser.errorText() + u'\n' + usageHint());
         return Failure;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(o.help)) {
         Console::out(parser.helpText());
         return Success;
     }
@@ -140,7 +142,9 @@ int run(const QStringList &arguments)
     }
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(o.profile) || files.isEmpty()) {
-        Console::err(usageHint());
+        Console::err((parser.isSet(o.profile) ? tr("reelwise: no FILE to convert.\n")
+                                              : tr("reelwise: a conversion needs --profile NAME.\n")) +
+                     usageHint());
         return Failure;
     }
     // A wrong name is the first thing to hear about, before any file is looked at.

@@ -5,6 +5,7 @@
 #include "window/ElidedLabel.h"
 
 #include "app/DefaultOutputFolder.h"
+#include "app/OnTopMarker.h"
 #include "app/OptionLists.h"
 #include "app/StoredOptions.h"
 #include "controls/button/Button.h"
@@ -225,7 +226,7 @@ void Form1::saveOptions()
 
 void Form1::applyOnTopMarker()
 {
-    if (QFileInfo(programFolder_ + QStringLiteral("/OnTop")).isFile()) {
+    if (QFileInfo(OnTopMarker::path(programFolder_)).isFile()) {
         OnTop::SetTopMost(this, true);
         Check3->setChecked(true);
     } else {
@@ -236,7 +237,7 @@ void Form1::applyOnTopMarker()
 
 void Form1::onCheck3Changed()
 {
-    const QString marker = programFolder_ + QStringLiteral("/OnTop");
+    const QString marker = OnTopMarker::path(programFolder_);
     if (Check3->isChecked()) {
         OnTop::SetTopMost(this, true);
         QFile f(marker);

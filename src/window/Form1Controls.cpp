@@ -87,10 +87,13 @@ void Form1::buildControls()
     Frame2 = frame("Frame2", tr("Audio"), GroupFrame::Left | GroupFrame::Right | GroupFrame::Bottom,
                    twipsRect(4440, 2520, 3135, 1815));
 
-    auto label = [](QWidget *parent, const char *name, const QString &text, QRect r) {
+    auto label = [](QWidget *parent, const char *name, const QString &text, QRect r,
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
         auto *l = new QLabel(text, parent);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(r);
+        l->setAlignment(alignment);
+        fitWidthToText(l, alignment);
         return l;
     };
     // Each label names its control to a screen reader and takes the focus
@@ -101,8 +104,8 @@ void Form1::buildControls()
     QLabel *inputLabel = label(this, "Label11", tr("&Input Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
     QLabel *outputLabel = label(this, "Label10", tr("&Output Directory"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
     // Beside the folder's caption: how many files of a list convert at the same time.
-    QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255));
-    atOnceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel *atOnceLabel =
+        label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255), Qt::AlignRight | Qt::AlignVCenter);
     atOnce_ = new QSpinBox(Frame4);
     atOnce_->setObjectName(QStringLiteral("AtOnce"));
     atOnce_->setGeometry(twipsRect(3240, 315, 855, 300));

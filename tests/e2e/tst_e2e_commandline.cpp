@@ -20,6 +20,7 @@ private slots:
     void listsProfilesInListOrder();
     void oddFileNames_data();
     void oddFileNames();
+    void pipeGetsWholeLines();
     void failures_data();
     void failures();
     void makesTheOutputFolder();
@@ -83,6 +84,32 @@ void TestE2ECommandLine::oddFileNames()
     QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
 }
 
+void TestE2ECommandLine::pipeGetsWholeLines()
+{
+    // `reelwise ... | cat` or a log: no updating progress line, no carriage
+    // return; each file's line when it starts and when it ends.
+    QTemporaryDir out;
+    const QString second = dir_.filePath("second.avi");
+    QFile::remove(second);
+    QVERIFY(QFile::copy(clip_, second));
+    QByteArray text;
+    QCOMPARE(TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), clip_, second}, &text),
+             0);
+    QVERIFY2(!text.contains('\r'), text.constData());
+    QStringList starts, ends, others;
+    for (const QString &line : QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("Converting "))
+            starts << line;
+        else if (line.startsWith("Done: "))
+            ends << line;
+        else if (!line.startsWith("      to ") && line != "2 done, 0 failed")
+            others << line;
+    }
+    QCOMPARE(starts, (QStringList{"Converting 1 of 2: " + clip_, "Converting 2 of 2: " + second}));
+    QCOMPARE(ends.size(), 2);
+    QCOMPARE(others, QStringList());
+}
+
 void TestE2ECommandLine::failures_data()
 {
     QTest::addColumn<QString>("profile");
@@ -104,7 +131,7 @@ void TestE2ECommandLine::failures_data()
     QTest::newRow("unknown profile") << "Zune wmv"
                                      << "clip"
                                      << "folder"
-                                     << "Error: Zune wmv is not defined.";
+                                     << "reelwise: Error: Zune wmv is not defined.";
     QTest::newRow("output folder is a file") << "Zune WMV"
                                              << "clip"
                                              << "file"

@@ -159,7 +159,10 @@ void TestE2ESignals::hangUpCancels()
     QVERIFY(QDir().mkpath(out));
     TerminalRun run;
     QVERIFY(run.start(program(), {"--profile", "QuickTime MOV", "--output-dir", out, longClip_}, log));
-    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("Converting:"), 60000);
+    // Into a log there is no progress line: the start line, then a moment
+    // for the encoder to get going.
+    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("      to "), 60000);
+    QTest::qWait(1000);
     run.hangUp();
     int exitCode = 0;
     QVERIFY(run.waitForExit(20000, &exitCode));
@@ -188,7 +191,10 @@ void TestE2ESignals::stopSignals()
     p.start(program(), {"--profile", "Zune MPEG-4 AVC", "--output-dir", out.path(), longClip_, shortClip_});
     QVERIFY(p.waitForStarted());
     QByteArray text;
-    QTRY_VERIFY_WITH_TIMEOUT((text += p.readAll()).contains("Converting:"), 60000);
+    // In a pipe there is no progress line: the file's start line, then a
+    // moment for its encoder to get going.
+    QTRY_VERIFY_WITH_TIMEOUT((text += p.readAll()).contains("      to "), 60000);
+    QTest::qWait(1000);
     ::kill(pid_t(p.processId()), signalNumber);
     QVERIFY(p.waitForFinished(20000));
     text += p.readAll();
