@@ -1,6 +1,7 @@
 #include "encoder/Translator.h"
 
 #include "encoder/AdapterTables.h"
+#include "encoder/FilterText.h"
 #include "formats/ContainerTraits.h"
 #include "formats/FormatTables.h"
 #include "formats/SoundOnlyContainers.h"
@@ -124,25 +125,6 @@ void setOptions(OptionList &list, std::string_view spaced, bool keep = false)
     }
 }
 
-// Scales the picture, by its display shape, to fit in WxH and pads the rest
-// with black: the frame size a device expects, people neither thin nor fat.
-std::string fitAndPad(int w, int h)
-{
-    const std::string W = std::to_string(w), H = std::to_string(h);
-    return "scale=w='max(2,min(" + W + ",trunc(" + H + "*dar/2)*2))':h='max(2,min(" + H + ",trunc(" + W +
-           "/dar/2)*2))',pad=" + W + ":" + H + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
-}
-
-// Keeps the picture's size but makes its pixels square, so players that
-// ignore the pixel shape still show it right; sides rounded down to a
-// multiple the encoder takes.
-std::string squarePixels(int multiple)
-{
-    const std::string m = std::to_string(multiple);
-    return "scale=w='max(" + m + ",trunc(iw*sar/" + m + ")*" + m + ")':h='max(" + m + ",trunc(ih/" + m + ")*" + m +
-           ")',setsar=1";
-}
-
 // "WIDTHxHEIGHT", each of one to five digits.
 std::optional<std::pair<int, int>> parseSize(std::string_view size)
 {
@@ -181,55 +163,44 @@ Translation fail(Translation::Status status, std::string message)
     return t;
 }
 
-// Keeps what one old option says where the later steps look for it.
+// Where the later steps look for what an old option says: its value, or
+// that it was given.
+struct RoleSlot {
+    OptionRole role;
+    std::optional<std::string> Parsed::*value;
+    bool Parsed::*given;
+};
+constexpr RoleSlot kRoleSlots[] = {
+    {OptionRole::Overwrite, nullptr, &Parsed::overwrite},
+    {OptionRole::Deinterlace, nullptr, &Parsed::deinterlace},
+    {OptionRole::SameQuality, nullptr, &Parsed::sameQuality},
+    {OptionRole::FrameRate, &Parsed::frameRate, nullptr},
+    {OptionRole::FrameSize, &Parsed::frameSize, nullptr},
+    {OptionRole::Format, &Parsed::format, nullptr},
+    {OptionRole::VideoCodec, &Parsed::videoCodec, nullptr},
+    {OptionRole::AudioCodec, &Parsed::audioCodec, nullptr},
+    {OptionRole::VideoBitrate, &Parsed::videoBitrate, nullptr},
+    {OptionRole::BitrateTolerance, &Parsed::tolerance, nullptr},
+    {OptionRole::Quantiser, &Parsed::quantiser, nullptr},
+    {OptionRole::LoopOutput, &Parsed::loop, nullptr},
+    // PixelFormat has no slot: the palette filter chooses the pixels.
+};
+
 void take(const OptionRule &rule, std::string value, Parsed &p)
 {
-    switch (rule.role) {
-    case OptionRole::Input:
+    if (rule.role == OptionRole::Input) {
         p.input = std::move(value);
         p.haveInput = true;
-        break;
-    case OptionRole::Overwrite:
-        p.overwrite = true;
-        break;
-    case OptionRole::FrameRate:
-        p.frameRate = std::move(value);
-        break;
-    case OptionRole::FrameSize:
-        p.frameSize = std::move(value);
-        break;
-    case OptionRole::Deinterlace:
-        p.deinterlace = true;
-        break;
-    case OptionRole::SameQuality:
-        p.sameQuality = true;
-        break;
-    case OptionRole::Format:
-        p.format = std::move(value);
-        break;
-    case OptionRole::VideoCodec:
-        p.videoCodec = std::move(value);
-        break;
-    case OptionRole::AudioCodec:
-        p.audioCodec = std::move(value);
-        break;
-    case OptionRole::VideoBitrate:
-        p.videoBitrate = std::move(value);
-        break;
-    case OptionRole::BitrateTolerance:
-        p.tolerance = std::move(value);
-        break;
-    case OptionRole::Quantiser:
-        p.quantiser = std::move(value);
-        break;
-    case OptionRole::LoopOutput:
-        p.loop = std::move(value);
-        break;
-    case OptionRole::PixelFormat:
-        break;
-    case OptionRole::Plain:
+    } else if (rule.role == OptionRole::Plain) {
         setOption(p.plain, std::string(rule.ffmpegOption), value);
-        break;
+    }
+    for (const RoleSlot &slot : kRoleSlots) {
+        if (slot.role != rule.role)
+            continue;
+        if (slot.value)
+            p.*slot.value = std::move(value);
+        else
+            p.*slot.given = true;
     }
 }
 
@@ -320,93 +291,6 @@ std::string rateFloorFor(const ContainerRule &container, double inputRate)
     if (container.minFrameRate.empty() || inputRate <= 0 || inputRate >= std::stod(std::string(container.minFrameRate)))
         return {};
     return std::string(container.minFrameRate);
-}
-
-// The fps filter's rate for "the input's own": FFmpeg's guess of it, at most
-// `ceiling` when there is one, and the ceiling (else 25) when FFmpeg has no
-// guess. A rate within a hundredth of a whole number is that number: a
-// camera's 500000/33333 is 15, which the codecs and containers can declare,
-// where the odd rate itself is declared rounded and a full decode then finds
-// two frames at one time. Rounded to whole frames a second outright when
-// asked. Quoted: the commas belong to the expression, not to the chain.
-std::string inputRateCappedAt(std::string_view ceiling, bool whole)
-{
-    const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
-    const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
-    const std::string rate =
-        whole ? "max(1,round(" + known + "))"
-              : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
-    return "'if(gt(source_fps,0)," + rate + "," + top + ")'";
-}
-
-// A rate ("25", "29.97", "30000/1001") as the nearest whole number of
-// frames a second; a rate under half a frame stays as it is, for FFmpeg to
-// refuse as before.
-std::string wholeRate(const std::string &rate)
-{
-    const auto slash = rate.find('/');
-    double value = std::strtod(rate.substr(0, slash).c_str(), nullptr);
-    if (slash != std::string::npos) {
-        const double den = std::strtod(rate.substr(slash + 1).c_str(), nullptr);
-        value = den > 0 ? value / den : 0;
-    }
-    const long long whole = std::llround(value);
-    return whole >= 1 ? std::to_string(whole) : rate;
-}
-
-// The channel layout of the usual order for a number of channels.
-std::string plainLayout(int channels)
-{
-    static constexpr std::string_view kLayouts[] = {"", "mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"};
-    return channels > 0 && channels < int(std::size(kLayouts)) ? std::string(kLayouts[channels]) : std::string();
-}
-
-// A cover as the comment Ogg players read it from: a FLAC picture block in
-// base64. Empty when it would not fit in one argument of a command line.
-std::string pictureTag(const CoverImage &cover)
-{
-    constexpr size_t kLargest = 96 * 1024; // of the block, before base64
-    std::string block;
-    auto be32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            block.push_back(char((v >> shift) & 0xff));
-    };
-    be32(3); // front cover
-    be32(uint32_t(cover.mime.size()));
-    block += cover.mime;
-    be32(0); // no description
-    be32(uint32_t(cover.width));
-    be32(uint32_t(cover.height));
-    be32(24);
-    be32(0);
-    be32(uint32_t(cover.data.size()));
-    block += cover.data;
-    if (block.size() > kLargest)
-        return {};
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((block.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < block.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, block.size() - i);
-        uint32_t v = uint32_t(uint8_t(block[i])) << 16;
-        if (n > 1)
-            v |= uint32_t(uint8_t(block[i + 1])) << 8;
-        if (n > 2)
-            v |= uint32_t(uint8_t(block[i + 2]));
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += n > 1 ? kDigits[(v >> 6) & 63] : '=';
-        out += n > 2 ? kDigits[v & 63] : '=';
-    }
-    return out;
-}
-
-std::string join(const std::vector<std::string> &parts, const char *sep)
-{
-    std::string s;
-    for (const auto &part : parts)
-        s += (s.empty() ? "" : sep) + part;
-    return s;
 }
 
 // Step 2: the output's extension, its muxer and what its container needs.
