@@ -191,17 +191,21 @@ void take(const OptionRule &rule, std::string value, Parsed &p)
     if (rule.role == OptionRole::Input) {
         p.input = std::move(value);
         p.haveInput = true;
-    } else if (rule.role == OptionRole::Plain) {
+        return;
+    }
+    if (rule.role == OptionRole::Plain) {
         setOption(p.plain, std::string(rule.ffmpegOption), value);
+        return;
     }
-    for (const RoleSlot &slot : kRoleSlots) {
-        if (slot.role != rule.role)
-            continue;
-        if (slot.value)
-            p.*slot.value = std::move(value);
-        else
-            p.*slot.given = true;
-    }
+    // One slot a role.
+    const auto slot = std::find_if(std::begin(kRoleSlots), std::end(kRoleSlots),
+                                   [&](const RoleSlot &s) { return s.role == rule.role; });
+    if (slot == std::end(kRoleSlots))
+        return;
+    if (slot->value)
+        p.*slot->value = std::move(value);
+    else
+        p.*slot->given = true;
 }
 
 // Step 1: the old command line read into its parts, or why it cannot be.
