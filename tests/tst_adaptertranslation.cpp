@@ -533,6 +533,12 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("RealMedia rounds a rate half a frame up")
         << "-i i.avi -y -r 12.5 -sameq -vcodec rv20 o.rm"
         << "P@30 S" << QStringList{"-vf fps=13,", " -r 13 "} << QStringList{"12.5"};
+    QTest::newRow("RealMedia takes one frame a second from half a frame")
+        << "-i i.avi -y -r 0.5 -sameq -vcodec rv20 o.rm"
+        << "P@30 S" << QStringList{"-vf fps=1,", " -r 1 "} << QStringList{"0.5"};
+    QTest::newRow("RealMedia leaves a rate under half a frame for FFmpeg to refuse")
+        << "-i i.avi -y -r 0.4 -sameq -vcodec rv20 o.rm"
+        << "P@30 S" << QStringList{"-vf fps=0.4,", " -r 0.4 "} << QStringList{"fps=1"};
     // VP9 would keep a 4:4:4 or 10-bit source as it is, in profiles few
     // players decode; the alpha plane stays where there is one.
     QTest::newRow("WebM pictures in 4:2:0")

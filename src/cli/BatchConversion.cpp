@@ -6,6 +6,23 @@
 
 #include <QEventLoop>
 
+namespace {
+
+// Stopped before anything began: every file is left as it was.
+QList<BatchConversion::Result> notStarted(const QStringList &inputs)
+{
+    QList<BatchConversion::Result> results;
+    for (const QString &input : inputs) {
+        BatchConversion::Result r;
+        r.input = input;
+        r.outcome = BatchConversion::Outcome::NotStarted;
+        results << r;
+    }
+    return results;
+}
+
+} // namespace
+
 BatchConversion::BatchConversion(BatchRequest request, QString programFolder, QObject *parent)
     : QObject(parent), request_(std::move(request)), programFolder_(std::move(programFolder))
 {
@@ -58,14 +75,7 @@ int BatchConversion::run()
     connect(&watcher, &InterruptWatcher::interrupted, &runner, &ListRunner::cancel);
 
     if (InterruptWatcher::wasInterrupted()) {
-        // Stopped before anything began: every file is left as it was.
-        results_.clear();
-        for (const QString &input : request_.inputs) {
-            Result r;
-            r.input = input;
-            r.outcome = Outcome::NotStarted;
-            results_ << r;
-        }
+        results_ = notStarted(request_.inputs);
         for (const Result &r : std::as_const(results_))
             Console::err(resultLine(r));
     } else {

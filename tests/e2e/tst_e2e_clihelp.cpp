@@ -19,6 +19,8 @@ private slots:
     void version();
     void misspeltProfile_data();
     void misspeltProfile();
+    void jobsAreOneOrMore_data();
+    void jobsAreOneOrMore();
     void listProfiles_data();
     void listProfiles();
     void helpListsEveryOption();
@@ -117,6 +119,35 @@ void TestE2ECliHelp::version()
     } else {
         QCOMPARE(lines.value(1), QStringLiteral("FFmpeg: not found on the PATH (conversions need it)"));
     }
+}
+
+void TestE2ECliHelp::jobsAreOneOrMore_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1") << "1" << false;
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("-1") << "-1" << true;
+    QTest::newRow("1.5") << "1.5" << true;
+    QTest::newRow("two") << "two" << true;
+}
+
+// A wrong --jobs is refused before any file is looked at.
+void TestE2ECliHelp::jobsAreOneOrMore()
+{
+    QFETCH(QString, jobs);
+    QFETCH(bool, refused);
+    QTemporaryDir out;
+    QProcess p;
+    p.start(program(),
+            {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs, out.filePath("missing.avi")});
+    QVERIFY(p.waitForFinished(20000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray refusal = "reelwise: --jobs takes a whole number of 1 or more, not \"" + jobs.toUtf8() + "\".\n";
+    QCOMPARE(err == refusal, refused);
+    // Accepted, the run goes on to the file, which it cannot find.
+    QCOMPARE(err.contains("--jobs"), refused);
 }
 
 void TestE2ECliHelp::misspeltProfile_data()
