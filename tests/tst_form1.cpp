@@ -231,7 +231,7 @@ void TestForm1::convertWithoutInputBrowsesOnly()
     cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("clip.avi")});
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QCOMPARE(f->dialogControl().lastRequest().title, QStringLiteral("Select File To Convert"));
-    QVERIFY(!f->job().isRunning());
+    QVERIFY(!f->job());
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), fx_.programDir_->filePath("clip.avi"));
 }
@@ -267,20 +267,24 @@ void TestForm1::animationAndOutcomes()
     auto f = fx_.makeForm();
     auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
     auto *command3 = Form1Fixture::find<Button>(*f, "Command3");
-    command3->show();
+    // The events of a running file's job, as its encoder would cause them.
+    AVC *job = fx_.startHanging(*f);
+    QVERIFY(job);
     QStringList shown;
     for (int i = 0; i < 5; ++i) {
-        emit f->job().Converting();
+        emit job->Converting();
         shown << label->text();
     }
     QCOMPARE(shown, (QStringList{"Please Wait Converting...", "Please Wait Converting>..", "Please Wait Converting.>.",
                                  "Please Wait Converting..>", "Please Wait Converting..."}));
-    emit f->job().Complete();
+    emit job->Complete();
     QCOMPARE(label->text(), QStringLiteral("Done"));
     QVERIFY(!command3->isVisible());
     QCOMPARE(f->convertPhase(), 0);
-    command3->show();
-    emit f->job().ErrorEvent("No source filename defined");
+    job = fx_.startHanging(*f);
+    QVERIFY(job);
+    QVERIFY(command3->isVisible());
+    emit job->ErrorEvent("No source filename defined");
     QCOMPARE(label->text(), QStringLiteral("No source filename defined"));
     QVERIFY(!command3->isVisible());
 }
@@ -301,9 +305,10 @@ void TestForm1::secondConvertStartsNothing()
 {
     qputenv("FAKE_ENCODER_MODE", "hang");
     auto f = fx_.makeForm();
-    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
     f->Convert();
-    QVERIFY(f->job().isRunning());
+    QVERIFY(f->job());
+    QVERIFY(f->job()->isRunning());
     QVERIFY(Form1Fixture::find<Button>(*f, "Command3")->isVisible());
     QVERIFY(Form1Fixture::find<QProgressBar>(*f, "Progress")->isVisible());
     const QString first = f->lastOutputFile();
@@ -313,7 +318,7 @@ void TestForm1::secondConvertStartsNothing()
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->Enabled());
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"), 10000);
-    QVERIFY(!f->job().isRunning());
+    QVERIFY(!f->job());
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
 }
 

@@ -159,8 +159,8 @@ void TestForm1List::listStatesThroughRun()
     QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(3).state == FileListModel::State::Converting, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!processesUsing(fx_.folder_).isEmpty(), 10000);
     // The row shows the file's share, the bar the list's.
-    emit f->runner().itemProgress(3, 0.42, true);
-    emit f->runner().listProgress((3 + 0.42) / 5, true);
+    emit f->runner()->itemProgress(3, 0.42, true);
+    emit f->runner()->listProgress((3 + 0.42) / 5, true);
     atD = rows(*f);
     QCOMPARE(atD, (QStringList{"a.avi \u2014 done: a.avi",
                                "b.avi \u2014 failed: in.avi: Invalid data found when processing input",
@@ -338,9 +338,8 @@ void TestForm1List::shortStatusTexts()
     QCOMPARE(ShortStatus::of(message, "/out/put/"), shown.arg("/out/put"));
     // In the window: the short form shown, the whole message one hover away.
     auto f = startHanging({"clip.avi"});
-    f->Cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
-    emit f->job().ErrorEvent(message);
+    QVERIFY(f->job());
+    emit f->job()->ErrorEvent(message);
     auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
     QCOMPARE(label->text(), shown.arg(fx_.folder_ + "/Media"));
     QCOMPARE(label->toolTip(), message);
@@ -556,7 +555,8 @@ void TestForm1List::escapeAsksBeforeCancelling()
     answer_ = 1;
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QCOMPARE(questions_.size(), 1);
-    QVERIFY(f->job().isRunning());
+    QVERIFY(f->job());
+    QVERIFY(f->job()->isRunning());
     answer_ = 0;
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);

@@ -33,13 +33,13 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
         outcome.kind = StartOutcome::NotSupported;
         return outcome;
     }
+    // A refusal is the caller's to report: the job's events are the job's own.
     if (job_.isRunning()) {
-        emit job_.ErrorEvent(tr("A conversion is already running"));
+        outcome.refusal = tr("A conversion is already running");
         return outcome;
     }
-
     if (const QString problem = refusal(request, extension); !problem.isEmpty()) {
-        emit job_.ErrorEvent(problem);
+        outcome.refusal = problem;
         return outcome;
     }
 
@@ -47,7 +47,7 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
     const auto reservation =
         OutputNaming::reserve(request.outputFolder, QFileInfo(request.inputPath).fileName(), extension);
     if (reservation.path.isEmpty()) {
-        emit job_.ErrorEvent(reservation.error);
+        outcome.refusal = reservation.error;
         return outcome;
     }
     outcome.outputPath = reservation.path;

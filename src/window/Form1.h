@@ -9,16 +9,15 @@
 class AVC;
 class Button;
 class FileListModel;
+class ListRunner;
 class InterruptWatcher;
 class QButtonGroup;
 class QListView;
 class QMessageBox;
 class QModelIndex;
-class ConversionStarter;
 class DetailsDialog;
 class ElidedLabel;
 class GroupFrame;
-class ListRunner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -56,7 +55,9 @@ public:
     using QuestionHandler = std::function<int(const QString &title, const QString &text, const QStringList &choices)>;
     static void setQuestionHandler(QuestionHandler handler);
 
-    AVC &job() const { return *AVC1_; }
+    // The job of the one file converting, the runner's job of a list of
+    // one; null while none runs, for a list of several and after close.
+    AVC *job() const { return AVC1(); }
     cmdopen &dialogControl() const { return *CD1_; }
     QString lastOutputFile() const { return LastOutputFile_; }
     int convertPhase() const { return ConvertPhase_; }
@@ -78,7 +79,8 @@ public:
     void stopOnSignals();
     // The stop signal that closed the window; 0 when none did.
     int stopSignal() const { return stopSignal_; }
-    ListRunner &runner() const { return *runner_; }
+    // What converts the input, one file or several; null after close.
+    ListRunner *runner() const { return runner_; }
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
 
@@ -118,34 +120,32 @@ private:
     void showListPanel(bool shown);
     void onListActivated(const QModelIndex &index);
     void connectList();
-    void startBatch();
     void setRunning(bool on);
     void updateViewButton();
     int ask(const QString &title, const QString &text, const QStringList &choices);
     void askToCancel();
     void stopForSignal(int signalNumber);
-    void onConverting();
-    void onEnded(const QString &status, bool ok);
+    AVC *AVC1() const;
+    bool singleFile() const;
+    void onConverting(int index);
     void onProgress(double fraction, bool known);
-    void onBatchFileStarted(int index);
-    void onListProgress(double fraction, bool known);
-    void onBatchFinished();
+    void onFileStarted(int index);
+    void onFinished();
+    void showSingleOutcome();
+    void showListOutcome();
+    QString closeQuestion() const;
     void showNotSupported(const QString &profile);
     void returnToIdle();
     void setOutcomeLine(const QString &text, const QString &toolTip, bool withDetails);
     void onProfileChanged();
     CustomSettings readCustomControls() const;
     void writeCustomControls(const CustomSettings &values);
-    bool batchRunning() const;
     QList<QWidget *> customControls() const;
 
     QString programFolder_;
-    AVC *AVC1_ = nullptr;
-    ConversionStarter *starter_ = nullptr;
-    ListRunner *runner_ = nullptr; // converts a list of several files
+    ListRunner *runner_ = nullptr; // converts the input: one file is a list of one
     int ConvertPhase_ = 0;
     QString LastOutputFile_;  // the last run's checked output; empty until one is done
-    QString pendingOutput_;   // the name the running file will be saved as
     QString runOutputFolder_; // the output folder as the run started
     QString defaultOutputFolder_;
     QStringList inputs_;

@@ -5,9 +5,7 @@
 
 #include "app/InterruptWatcher.h"
 #include "controls/button/Button.h"
-#include "conversion/ConversionStarter.h"
 #include "conversion/ListRunner.h"
-#include "job/AVC.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -61,6 +59,45 @@ void Form1::askToCancel()
         Cancel();
 }
 
+// What the close question says runs: the runner knows which files run and wait.
+QString Form1::closeQuestion() const
+{
+    const int count = runner_->count();
+    if (count <= 1)
+        return tr("%1 is being converted.").arg(QFileInfo(Text1->text()).fileName()) + u' ' +
+               tr("Stopping removes what it wrote so far.");
+    const ListRunner::Summary s = runner_->summary();
+    QStringList running;
+    int first = -1, firstWaiting = -1;
+    for (int i = 0; i < count; ++i) {
+        const ListRunner::Outcome o = runner_->items()[i].outcome;
+        if (o == ListRunner::Outcome::Running) {
+            running << QFileInfo(runner_->items()[i].input).fileName();
+            first = first < 0 ? i : first;
+        } else if (o == ListRunner::Outcome::Waiting && firstWaiting < 0) {
+            firstWaiting = i;
+        }
+    }
+    QString text;
+    if (s.running > 1) {
+        text = tr("%1 of %2 files are being converted: %3.").arg(s.running).arg(count).arg(running.join(", "));
+        if (s.waiting > 0)
+            text += u' ' + tr("Stopping leaves the %n file(s) after them not converted.", nullptr, s.waiting);
+    } else {
+        // Between two files none runs for a moment: the next one is about to.
+        if (first < 0)
+            first = firstWaiting;
+        text = tr("File %1 of %2 (%3) is being converted.")
+                   .arg(first + 1)
+                   .arg(count)
+                   .arg(QFileInfo(runner_->items().value(first).input).fileName());
+        const int after = s.waiting - (s.running == 0 ? 1 : 0);
+        if (after > 0)
+            text += u' ' + tr("Stopping leaves the %n file(s) after it not converted.", nullptr, after);
+    }
+    return text + u' ' + tr("Stopping removes what it wrote so far.");
+}
+
 void Form1::closeEvent(QCloseEvent *event)
 {
     if (optionsSaved_) {
@@ -68,23 +105,7 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     if (running_ && !stopRequested_) {
-        QString text = tr("%1 is being converted.").arg(QFileInfo(Text1->text()).fileName());
-        if (runner_ && runner_->isActive()) {
-            int running = -1, after = 0;
-            for (int i = 0; i < runner_->count(); ++i) {
-                const ListRunner::Outcome o = runner_->items()[i].outcome;
-                if (o == ListRunner::Outcome::Running && running < 0)
-                    running = i;
-                after += o == ListRunner::Outcome::Waiting;
-            }
-            text = tr("File %1 of %2 (%3) is being converted.")
-                       .arg(running + 1)
-                       .arg(runner_->count())
-                       .arg(QFileInfo(runner_->items().value(running).input).fileName());
-            if (after > 0)
-                text += u' ' + tr("Stopping leaves the %n file(s) after it not converted.", nullptr, after);
-        }
-        text += u' ' + tr("Stopping removes what it wrote so far.");
+        const QString text = closeQuestion();
         const int answer =
             ask(tr("Close Reelwise"), text, {tr("Stop the conversion and close"), tr("Keep converting")});
         // A stop signal may have closed the window while the box was open.
@@ -104,10 +125,6 @@ void Form1::closeEvent(QCloseEvent *event)
     runner_->release();
     delete runner_;
     runner_ = nullptr;
-    AVC1_->release();
-    AVC1_ = nullptr;
-    delete starter_;
-    starter_ = nullptr;
     saveOptions();
     optionsSaved_ = true;
     event->accept();

@@ -490,8 +490,9 @@ void TestE2ETrust::encoderKilledFromOutside()
     form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 AVC");
     form.findChild<QLineEdit *>("Text1")->setText(longClip_);
     form.Convert();
-    QVERIFY(form.job().isRunning());
-    QSignalSpy converting(&form.job(), &AVC::Converting);
+    QVERIFY(form.job());
+    QVERIFY(form.job()->isRunning());
+    QSignalSpy converting(form.job(), &AVC::Converting);
     QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1, 30000);
     // FFmpeg itself, which the adapter runs.
     QList<qint64> encoders;
@@ -505,7 +506,7 @@ void TestE2ETrust::encoderKilledFromOutside()
     QCOMPARE(encoders.size(), 1);
     ::kill(pid_t(encoders.first()), SIGKILL);
     auto *label = form.findChild<QLabel *>("Label9");
-    QTRY_VERIFY_WITH_TIMEOUT(!form.job().isRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.job(), 30000);
     QVERIFY2(label->text().startsWith("Failed: "), qPrintable(label->text()));
 }
 
@@ -531,7 +532,8 @@ void TestE2ETrust::closingMidRunSavesAndStops()
         form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 Video");
         form.findChild<QLineEdit *>("Text1")->setText(longClip_);
         form.Convert();
-        QVERIFY(form.job().isRunning());
+        QVERIFY(form.job());
+        QVERIFY(form.job()->isRunning());
         QTRY_VERIFY(!QDir(out.path()).isEmpty(QDir::Files | QDir::Hidden));
         QVERIFY(form.close());
     }
