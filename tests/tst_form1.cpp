@@ -53,6 +53,10 @@ private slots:
     void viewAndExploreReachOpener();
     void droppedFileLoadsInput();
     void convertsForReal();
+    void oneFileIsAListOfOne_data();
+    void oneFileIsAListOfOne();
+    void accessorsAfterClose_data();
+    void accessorsAfterClose();
 
 private:
     Form1Fixture fx_;
@@ -442,6 +446,100 @@ void TestForm1::convertsForReal()
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 60000);
     QCOMPARE(f->lastOutputFile(), fx_.folder_ + "/Media/clip.avi");
     QVERIFY(QFileInfo(f->lastOutputFile()).size() > 1000);
+}
+
+void TestForm1::oneFileIsAListOfOne_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("done") << "mute" << false << int(ListRunner::Outcome::Done) << "Done";
+    QTest::newRow("failed") << "fail" << false << int(ListRunner::Outcome::Failed)
+                            << "Failed: in.avi: Invalid data found when processing input";
+    QTest::newRow("cancelled") << "hang" << true << int(ListRunner::Outcome::Cancelled) << "Cancelled";
+}
+
+// The one file goes the list's way: the runner holds it, its job is the
+// runner's, and the window's single-file look comes from the runner's item.
+void TestForm1::oneFileIsAListOfOne()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, cancel);
+    QFETCH(int, outcome);
+    QFETCH(QString, status);
+    qputenv("FAKE_ENCODER_MODE", mode.toLatin1());
+    auto f = fx_.makeForm();
+    auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
+    const QString input = fx_.input("clip.avi");
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(input);
+    QStringList shown;
+    connect(f->runner(), &ListRunner::itemConverting, this, [&] { shown << label->text(); });
+    f->Convert();
+    QCOMPARE(f->runner()->count(), 1);
+    QCOMPARE(f->runner()->items()[0].input, input);
+    QCOMPARE(f->runner()->items()[0].outcome, ListRunner::Outcome::Running);
+    QVERIFY(f->job());
+    QCOMPARE(f->job(), f->runner()->job(0));
+    QVERIFY(f->job()->isRunning());
+    QCOMPARE(f->runner()->items()[0].output, fx_.folder_ + "/Media/clip.avi");
+    if (cancel) {
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        f->Cancel();
+        QVERIFY(f->runner()->wasCancelled());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QVERIFY(!f->runner()->isActive());
+    QVERIFY(!f->job());
+    const ListRunner::Item &item = f->runner()->items()[0];
+    QCOMPARE(int(item.outcome), outcome);
+    QCOMPARE(label->text(), status);
+    // The window shows what the item holds: the saved name, or the reason.
+    if (item.outcome == ListRunner::Outcome::Done) {
+        QCOMPARE(f->lastOutputFile(), item.output);
+        QVERIFY(QFileInfo(item.output).size() > 0);
+        QCOMPARE(Form1Fixture::find<QLabel>(*f, "Outcome")->text(), QStringLiteral("Saved as clip.avi"));
+    } else {
+        QCOMPARE(f->lastOutputFile(), QString());
+        QCOMPARE(label->toolTip(), item.reason);
+        f->ShowDetails();
+        QVERIFY2(f->detailsDialog().text().startsWith(item.reason), qPrintable(f->detailsDialog().text()));
+    }
+    // Its animation, never a list's numbering.
+    QVERIFY(!shown.isEmpty());
+    for (const QString &s : shown)
+        QVERIFY2(s.startsWith("Please Wait Converting") || s.startsWith("Loaded"), qPrintable(s));
+}
+
+void TestForm1::accessorsAfterClose_data()
+{
+    QTest::addColumn<bool>("converting");
+    QTest::newRow("idle") << false;
+    QTest::newRow("converting") << true;
+}
+
+// Once closed the window has no runner and no job, and says so.
+void TestForm1::accessorsAfterClose()
+{
+    QFETCH(bool, converting);
+    int asked = 0;
+    Form1::setQuestionHandler([&](const QString &, const QString &, const QStringList &) { return ++asked, 0; });
+    auto f = fx_.makeForm();
+    if (converting)
+        QVERIFY(fx_.startHanging(*f));
+    QVERIFY(f->runner());
+    QCOMPARE(bool(f->job()), converting);
+    QVERIFY(f->close());
+    Form1::setQuestionHandler({});
+    QCOMPARE(asked, converting ? 1 : 0);
+    QCOMPARE(f->job(), nullptr);
+    QCOMPARE(f->runner(), nullptr);
+    // The commands after close do nothing, and nothing starts.
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
+    f->Convert();
+    f->Cancel();
+    QCOMPARE(f->job(), nullptr);
+    AVC::waitForReleasedRuns();
 }
 
 QTEST_MAIN(TestForm1)

@@ -50,6 +50,8 @@ private slots:
     void closeWhileConverting_data();
     void closeWhileConverting();
     void escapeAsksBeforeCancelling();
+    void closeQuestionCounts_data();
+    void closeQuestionCounts();
 
 public slots:
     void openUrl(const QUrl &url) { opened_ << url.toLocalFile(); }
@@ -564,6 +566,44 @@ void TestForm1List::escapeAsksBeforeCancelling()
     // Idle, Escape asks nothing.
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QCOMPARE(questions_.size(), 2);
+}
+
+void TestForm1List::closeQuestionCounts_data()
+{
+    QTest::addColumn<int>("atOnce");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("question");
+    const QString removes = " Stopping removes what it wrote so far.";
+    QTest::newRow("one file") << 1 << QStringList{"a.avi"} << "a.avi is being converted." + removes;
+    QTest::newRow("one of three")
+        << 1 << QStringList{"a.avi", "b.avi", "c.avi"}
+        << "File 1 of 3 (a.avi) is being converted. Stopping leaves the 2 file(s) after it not converted." + removes;
+    QTest::newRow("two running, three waiting")
+        << 2 << QStringList{"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"}
+        << "2 of 5 files are being converted: a.avi, b.avi. Stopping leaves the 3 file(s) after them not converted." +
+               removes;
+    QTest::newRow("all running") << 3 << QStringList{"a.avi", "b.avi", "c.avi"}
+                                 << "3 of 3 files are being converted: a.avi, b.avi, c.avi." + removes;
+}
+
+// The close question says what the runner runs and what waits.
+void TestForm1List::closeQuestionCounts()
+{
+    QFETCH(int, atOnce);
+    QFETCH(QStringList, names);
+    QFETCH(QString, question);
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+        StoredOptions::writeAtOnce(s, atOnce);
+    }
+    auto f = startHanging(names);
+    QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, qMin(atOnce, int(names.size())), 10000);
+    answer_ = 1;
+    QVERIFY(!f->close());
+    QCOMPARE(questions_.size(), 1);
+    QCOMPARE(questions_[0].split('|')[1], question);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
 }
 
 QTEST_MAIN(TestForm1List)
