@@ -472,10 +472,13 @@ void TestForm1::oneFileIsAListOfOne()
     auto f = fx_.makeForm();
     auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
     const QString input = fx_.input("clip.avi");
-    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(input);
+    cmdopen::setNextAnswer(QStringList{input});
+    f->Browse();
     QStringList shown;
     connect(f->runner(), &ListRunner::itemConverting, this, [&] { shown << label->text(); });
     f->Convert();
+    // Until its encoder is first looked at, the status stays: no list numbering.
+    QCOMPARE(label->text(), QStringLiteral("Loaded clip.avi"));
     QCOMPARE(f->runner()->count(), 1);
     QCOMPARE(f->runner()->items()[0].input, input);
     QCOMPARE(f->runner()->items()[0].outcome, ListRunner::Outcome::Running);
