@@ -108,6 +108,13 @@ protected:
 
 private:
     void buildControls();
+    void buildFrames();
+    void buildInputAndOutput();
+    void buildConvertGroup();
+    void buildVideoSettings();
+    QLabel *buildAudioSettings();
+    void buildSwitches(QLabel *channelsLabel);
+    void connectCommands();
     void buildOwnerDrawnButtons();
     void buildFeedbackLine();
     void FillOptionLists();
