@@ -55,6 +55,7 @@ private slots:
     void convertsForReal();
     void oneFileIsAListOfOne_data();
     void oneFileIsAListOfOne();
+    void refusedStartShowsWhy();
     void accessorsAfterClose_data();
     void accessorsAfterClose();
 
@@ -512,6 +513,25 @@ void TestForm1::oneFileIsAListOfOne()
     QVERIFY(!shown.isEmpty());
     for (const QString &s : shown)
         QVERIFY2(s.startsWith("Please Wait Converting") || s.startsWith("Loaded"), qPrintable(s));
+}
+
+// A start the starter refuses ends the list of one at once, with its reason.
+void TestForm1::refusedStartShowsWhy()
+{
+    auto f = fx_.makeForm();
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
+    Form1Fixture::find<QComboBox>(*f, "Combo9")->setEditText(" -f null");
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
+    f->Convert();
+    QVERIFY(!f->isConverting());
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QCOMPARE(f->runner()->count(), 1);
+    const QString why = "Conversion failed: cannot use the extension \" -f null\": an extension is a dot and 1 to 10 "
+                        "letters or digits";
+    QCOMPARE(f->runner()->items()[0].outcome, ListRunner::Outcome::Failed);
+    QCOMPARE(f->runner()->items()[0].reason, why);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->toolTip(), why);
+    QVERIFY(Form1Fixture::find<QLabel>(*f, "DetailsLink")->isVisible());
 }
 
 void TestForm1::accessorsAfterClose_data()

@@ -325,7 +325,11 @@ void TestE2ETrust::typedCustomValues()
     c.extension = extension;
     c.audioCodec = "mp2";
     c.stereo = true;
-    starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    // A start refused before the job runs says why in its outcome; the job's
+    // own events tell the rest.
+    const StartOutcome started = starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    if (!started.refusal.isEmpty())
+        o.error = started.refusal;
     QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 60000);
     QCOMPARE(o.done, converts);
     if (!converts) {
