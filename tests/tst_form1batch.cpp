@@ -51,6 +51,8 @@ void TestForm1Batch::batchConvertsInOrder()
     f->Browse();
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 3 files"));
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[0]);
+    // One at a time: each start names its file and its place.
+    Form1Fixture::find<QSpinBox>(*f, "AtOnce")->setValue(1);
     QStringList statuses, shownInputs;
     connect(f->runner(), &ListRunner::itemStarted, this, [&] {
         statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text();

@@ -52,6 +52,8 @@ private slots:
     void escapeAsksBeforeCancelling();
     void closeQuestionCounts_data();
     void closeQuestionCounts();
+    void everyRunningFileNamed();
+    void noKeyboardTraps();
 
 public slots:
     void openUrl(const QUrl &url) { opened_ << url.toLocalFile(); }
@@ -604,6 +606,74 @@ void TestForm1List::closeQuestionCounts()
     QCOMPARE(questions_[0].split('|')[1], question);
     f->Cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+}
+
+// Two at once: the status and the Escape question name both.
+void TestForm1List::everyRunningFileNamed()
+{
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+        StoredOptions::writeAtOnce(s, 2);
+    }
+    auto f = startHanging({"a.avi", "b.avi", "c.avi"});
+    QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, 2, 10000);
+    auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
+    QCOMPARE(label->text(), QStringLiteral("2 running: a.avi, b.avi"));
+    answer_ = 1;
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QCOMPARE(questions_.value(0).split('|').value(1), QStringLiteral("Stop converting a.avi, b.avi?"));
+    // One ends: the other is named with its place.
+    emit f->runner()->job(0)->Complete();
+    QCOMPARE(label->text(), QStringLiteral("2 of 3: b.avi"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("2 running: b.avi, c.avi"), 10000);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+}
+
+// After a list: Tab reaches only what is shown, the Details link in one
+// stop, and Enter or Space there opens the details instead of converting again.
+void TestForm1List::noKeyboardTraps()
+{
+    qputenv("FAKE_ENCODER_MODE", "mute");
+    auto f = fx_.makeForm();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    f->Convert();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 20000);
+    auto *link = Form1Fixture::find<QLabel>(*f, "DetailsLink");
+    QVERIFY(link->isVisible());
+    Form1Fixture::find<QPushButton>(*f, "Command7")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    for (int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(link, Qt::Key(key));
+        QVERIFY(!f->isConverting());
+        QVERIFY(f->detailsDialog().isVisible());
+        f->detailsDialog().close();
+        QApplication::setActiveWindow(f.get());
+        link->setFocus(Qt::TabFocusReason);
+    }
+    // Around the whole chain: each stop shown, none twice in a row.
+    QWidget *last = link;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY2(w != last, qPrintable(w->objectName()));
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        if (w == link)
+            break;
+        last = w;
+    }
+    QCOMPARE(QApplication::focusWidget(), link);
+    for (const char *twin : {"Command1", "Command2", "Button2"})
+        QCOMPARE(Form1Fixture::find<QWidget>(*f, twin)->focusPolicy(), Qt::NoFocus);
+    // Delete in the list takes the selected file out.
+    auto *list = Form1Fixture::find<QListView>(*f, "FileList");
+    list->setFocus();
+    list->setCurrentIndex(f->fileList().index(0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(f->inputFiles(), QStringList{fx_.programDir_->filePath("b.avi")});
 }
 
 QTEST_MAIN(TestForm1List)

@@ -111,6 +111,11 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // One file or several, the runner converts them, each with a job of its own.
     runner_ = new ListRunner(programFolder_, this);
     connect(runner_, &ListRunner::itemStarted, this, &Form1::onFileStarted);
+    // A file that ends while others run leaves them named.
+    connect(runner_, &ListRunner::itemEnded, this, [this] {
+        if (runner_->isActive() && !singleFile() && !runner_->wasCancelled() && !runningNames().isEmpty())
+            showRunningFiles();
+    });
     connect(runner_, &ListRunner::itemConverting, this, &Form1::onConverting);
     connect(runner_, &ListRunner::listProgress, this, &Form1::onProgress);
     connect(runner_, &ListRunner::finished, this, &Form1::onFinished);

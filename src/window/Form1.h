@@ -9,6 +9,7 @@
 class AVC;
 class Button;
 class FileListModel;
+class LinkLabel;
 class ListRunner;
 class InterruptWatcher;
 class QButtonGroup;
@@ -137,6 +138,8 @@ private:
     void onConverting(int index);
     void onProgress(double fraction, bool known);
     void onFileStarted(int index);
+    QStringList runningNames() const;
+    void showRunningFiles();
     void onFinished();
     void showSingleOutcome();
     void showListOutcome();
@@ -185,8 +188,8 @@ private:
     InterruptWatcher *stopWatcher_ = nullptr;
     QMessageBox *question_ = nullptr; // while a real question is open
     QProgressBar *progress_ = nullptr;
-    ElidedLabel *outcome_ = nullptr; // "Saved as NAME" where the progress bar was
-    QLabel *detailsLink_ = nullptr;  // opens the details of a failure or a list
+    ElidedLabel *outcome_ = nullptr;   // "Saved as NAME" where the progress bar was
+    LinkLabel *detailsLink_ = nullptr; // opens the details of a failure or a list
     DetailsDialog *details_ = nullptr;
     cmdopen *CD1_ = nullptr;
 };

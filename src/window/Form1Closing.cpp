@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -52,9 +53,12 @@ void Form1::askToCancel()
 {
     if (!running_)
         return;
-    const int answer =
-        ask(tr("Cancel the conversion"), tr("Stop converting %1?").arg(QFileInfo(Text1->text()).fileName()),
-            {tr("Cancel the conversion"), tr("Keep converting")});
+    // Every file that runs is named: a stop ends them all.
+    QStringList names = singleFile() ? QStringList() : runningNames();
+    if (names.isEmpty())
+        names << QFileInfo(Text1->text()).fileName();
+    const int answer = ask(tr("Cancel the conversion"), tr("Stop converting %1?").arg(names.join(QStringLiteral(", "))),
+                           {tr("Cancel the conversion"), tr("Keep converting")});
     if (answer == 0 && running_)
         Cancel();
 }
@@ -67,20 +71,20 @@ QString Form1::closeQuestion() const
         return tr("%1 is being converted.").arg(QFileInfo(Text1->text()).fileName()) + u' ' +
                tr("Stopping removes what it wrote so far.");
     const ListRunner::Summary s = runner_->summary();
-    QStringList running;
     int first = -1, firstWaiting = -1;
     for (int i = 0; i < count; ++i) {
         const ListRunner::Outcome o = runner_->items()[i].outcome;
-        if (o == ListRunner::Outcome::Running) {
-            running << QFileInfo(runner_->items()[i].input).fileName();
-            first = first < 0 ? i : first;
-        } else if (o == ListRunner::Outcome::Waiting && firstWaiting < 0) {
+        if (o == ListRunner::Outcome::Running && first < 0)
+            first = i;
+        else if (o == ListRunner::Outcome::Waiting && firstWaiting < 0)
             firstWaiting = i;
-        }
     }
     QString text;
     if (s.running > 1) {
-        text = tr("%1 of %2 files are being converted: %3.").arg(s.running).arg(count).arg(running.join(", "));
+        text = tr("%1 of %2 files are being converted: %3.")
+                   .arg(s.running)
+                   .arg(count)
+                   .arg(runningNames().join(QStringLiteral(", ")));
         if (s.waiting > 0)
             text += u' ' + tr("Stopping leaves the %n file(s) after them not converted.", nullptr, s.waiting);
     } else {
@@ -149,6 +153,11 @@ void Form1::keyPressEvent(QKeyEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == listView_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        RemoveSelected();
+        return true;
+    }
     // Enter on the owner-drawn Cancel presses it, as on every other button.
     if (watched == Command3 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

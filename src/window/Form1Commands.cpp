@@ -10,6 +10,7 @@
 #include "window/DetailsDialog.h"
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
+#include "window/LinkLabel.h"
 #include "window/ListTexts.h"
 #include "window/ProgressText.h"
 #include "window/ShellLaunch.h"
@@ -203,9 +204,31 @@ void Form1::onFileStarted(int index)
     // One file keeps its own look: the animation says it runs.
     if (singleFile())
         return;
-    const QString input = runner_->items()[index].input;
-    Text1->setText(input);
-    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(runner_->count()).arg(QFileInfo(input).fileName()));
+    Text1->setText(runner_->items()[index].input);
+    showRunningFiles();
+}
+
+QStringList Form1::runningNames() const
+{
+    QStringList names;
+    if (runner_)
+        for (const ListRunner::Item &item : runner_->items())
+            if (item.outcome == ListRunner::Outcome::Running)
+                names << QFileInfo(item.input).fileName();
+    return names;
+}
+
+void Form1::showRunningFiles()
+{
+    // Every file that runs is named; one alone with its place in the list.
+    const QStringList names = runningNames();
+    if (names.size() > 1) {
+        Label9->setText(tr("%1 running: %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
+        return;
+    }
+    for (int i = 0; i < runner_->count(); ++i)
+        if (runner_->items()[i].outcome == ListRunner::Outcome::Running)
+            Label9->setText(tr("%1 of %2: %3").arg(i + 1).arg(runner_->count()).arg(names.first()));
 }
 
 void Form1::onFinished()
@@ -287,7 +310,7 @@ void Form1::setOutcomeLine(const QString &text, const QString &toolTip, bool wit
     outcome_->setToolTip(toolTip.isEmpty() ? text : toolTip);
     outcome_->setVisible(!text.isEmpty());
     if (withDetails && detailsLink_->text().isEmpty())
-        detailsLink_->setText(QStringLiteral("<a href=\"details\">%1</a>").arg(tr("Details")));
+        detailsLink_->setLink(QStringLiteral("details"), tr("Details"));
     detailsLink_->setVisible(withDetails);
 }
 

@@ -13,6 +13,7 @@
 #include "window/FileListModel.h"
 #include "window/Form1Geometry.h"
 #include "window/GroupFrame.h"
+#include "window/LinkLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -318,6 +319,10 @@ void Form1::buildOwnerDrawnButtons()
         bag.write(QStringLiteral("mptr"), 1);
         b->loadProperties(bag);
         b->hide();
+        // The twins are never shown: no stop of the tab order, whatever
+        // shows them. The owner-drawn Cancel takes the focus while it is shown.
+        if (owners[i] != &Command3)
+            b->setFocusPolicy(Qt::NoFocus);
         *owners[i] = b;
     }
 }
@@ -341,14 +346,10 @@ void Form1::buildFeedbackLine()
     outcome_->setAccessiblePrefix(tr("Result: "));
     outcome_->hide();
 
-    detailsLink_ = new QLabel(Frame5);
+    detailsLink_ = new LinkLabel(Frame5);
     detailsLink_->setObjectName(QStringLiteral("DetailsLink"));
     detailsLink_->setGeometry(QRect(line.right() - linkWidth + 1, line.top(), linkWidth, line.height()));
     detailsLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Its rich text (a whole text document) is made when first shown.
-    detailsLink_->setTextFormat(Qt::RichText);
-    detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    detailsLink_->setFocusPolicy(Qt::TabFocus);
     detailsLink_->hide();
     connect(detailsLink_, &QLabel::linkActivated, this, &Form1::ShowDetails);
 }

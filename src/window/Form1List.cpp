@@ -11,6 +11,7 @@
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
 #include "window/Form1Geometry.h"
+#include "window/LinkLabel.h"
 #include "window/ShellLaunch.h"
 #include "window/ShortStatus.h"
 
@@ -64,6 +65,8 @@ void Form1::buildListPanel()
     title->setBuddy(listView_);
     connect(listView_, &QListView::doubleClicked, this, &Form1::onListActivated);
     connect(listView_, &QListView::activated, this, &Form1::onListActivated);
+    // Delete takes the selected files out, as Remove does.
+    listView_->installEventFilter(this);
 
     auto button = [this](const char *name, const QString &text, const QString &tip, int top) {
         auto *b = new QPushButton(text, listPanel_);
