@@ -54,6 +54,8 @@ private slots:
     void closeQuestionCounts();
     void everyRunningFileNamed();
     void noKeyboardTraps();
+    void mnemonicsReachTheirControls_data();
+    void mnemonicsReachTheirControls();
 
 public slots:
     void openUrl(const QUrl &url) { opened_ << url.toLocalFile(); }
@@ -674,6 +676,58 @@ void TestForm1List::noKeyboardTraps()
     list->setCurrentIndex(f->fileList().index(0));
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(f->inputFiles(), QStringList{fx_.programDir_->filePath("b.avi")});
+}
+
+void TestForm1List::mnemonicsReachTheirControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("profile list") << int(Qt::Key_U) << "Combo1";
+    QTest::newRow("input") << int(Qt::Key_V) << "Text1";
+    QTest::newRow("output") << int(Qt::Key_O) << "Text2";
+    QTest::newRow("frame rate") << int(Qt::Key_F) << "Combo7";
+    QTest::newRow("file list") << int(Qt::Key_I) << "FileList";
+    QTest::newRow("deinterlace") << int(Qt::Key_L) << "Check2";
+}
+
+// Each underlined letter takes the focus to its own control, and no two
+// controls share one.
+void TestForm1List::mnemonicsReachTheirControls()
+{
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}});
+    auto f = fx_.makeForm();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    Form1Fixture::find<QPushButton>(*f, "Command5")->setFocus();
+    QTest::keyClick(f.get(), Qt::Key(key), Qt::AltModifier);
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->objectName().isEmpty() && qobject_cast<QComboBox *>(focused->parentWidget()))
+        focused = focused->parentWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), control);
+
+    QMap<QChar, QStringList> owners;
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            text = l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size())
+            owners[text.at(at + 1).toLower()] << text;
+    }
+    QStringList shared;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            shared << it.value().join(" and ");
+    // One pair is left: "At once" and the audio "Bitrate" have no other free letter.
+    QCOMPARE(shared, QStringList{"A&t once and Bi&trate"});
 }
 
 QTEST_MAIN(TestForm1List)

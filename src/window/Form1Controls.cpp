@@ -180,7 +180,7 @@ void Form1::buildInputAndOutput()
     // The two field labels stand in the window beside the boxes they name
     // (a screen reader finds a label among its control's siblings), where
     // their groups would put them.
-    QLabel *inputLabel = label(this, "Label11", tr("&Input Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
+    QLabel *inputLabel = label(this, "Label11", tr("Input &Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
     QLabel *outputLabel = label(this, "Label10", tr("&Output Directory"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
     // Beside the folder's caption: how many files of a list convert at the same time.
     QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255));
@@ -209,7 +209,7 @@ void Form1::buildConvertGroup()
     Command4 = push(Frame5, "Command4", QStringLiteral("..."), twipsRect(240, 1080, 615, 375));
     Command5 = push(Frame5, "Command5", tr("&Convert"), twipsRect(960, 1080, 975, 375));
     Command6 = push(Frame5, "Command6", tr("C&ancel"), twipsRect(2040, 1080, 975, 375));
-    Command7 = push(Frame5, "Command7", tr("&View"), twipsRect(3120, 1080, 855, 375));
+    Command7 = push(Frame5, "Command7", tr("Vie&w"), twipsRect(3120, 1080, 855, 375));
 
     Label9 = new ElidedLabel(Frame5);
     Label9->setObjectName(QStringLiteral("Label9"));
@@ -220,11 +220,12 @@ void Form1::buildConvertGroup()
     connect(Label9, &ElidedLabel::clicked, this, &Form1::ShowDetails);
 
     Combo1 = combo(Frame5, "Combo1", twipsRect(240, 720, 3735, 330), false);
-    // The group's title says what the list is for; this label, never shown,
-    // says it to a screen reader, which names a list by its label.
-    QLabel *profileLabel = label(Frame5, "ProfileLabel", tr("Output profile"), QRect());
+    // The group's title says what the list is for; this label, of no size,
+    // says it to a screen reader, which names a list by its label, and
+    // takes the focus there with its underlined letter (a hidden label's
+    // letter does nothing).
+    QLabel *profileLabel = label(Frame5, "ProfileLabel", tr("O&utput profile"), QRect());
     profileLabel->setBuddy(Combo1);
-    profileLabel->hide();
 }
 
 // The Video group's lists, each under its label.

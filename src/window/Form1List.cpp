@@ -44,7 +44,7 @@ void Form1::buildListPanel()
     listPanel_->setGeometry(0, px(kClientHeightTwips), px(kClientWidthTwips), kListPanelHeight);
     listPanel_->hide();
 
-    auto *title = new QLabel(tr("&Files"), listPanel_);
+    auto *title = new QLabel(tr("F&iles"), listPanel_);
     title->setObjectName(QStringLiteral("ListTitle"));
     title->setGeometry(16, 0, 200, 16);
     title->setFont(arial(true));
