@@ -56,6 +56,7 @@ private slots:
     void noKeyboardTraps();
     void mnemonicsReachTheirControls_data();
     void mnemonicsReachTheirControls();
+    void onlyShownControlsInTheTree();
 
 public slots:
     void openUrl(const QUrl &url) { opened_ << url.toLocalFile(); }
@@ -728,6 +729,40 @@ void TestForm1List::mnemonicsReachTheirControls()
             shared << it.value().join(" and ");
     // One pair is left: "At once" and the audio "Bitrate" have no other free letter.
     QCOMPARE(shared, QStringList{"A&t once and Bi&trate"});
+}
+
+// What a screen reader finds: each shown control once, nothing hidden; the
+// owner-drawn Cancel and the progress while a run shows them.
+void TestForm1List::onlyShownControlsInTheTree()
+{
+    auto tree = [](Form1 &f) {
+        QStringList names;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
+            for (int i = 0; i < a->childCount(); ++i) {
+                QAccessibleInterface *c = a->child(i);
+                QVERIFY(c);
+                QCOMPARE(a->indexOfChild(c), i);
+                QVERIFY2(!c->state().invisible, qPrintable(c->object()->objectName()));
+                names << c->object()->objectName();
+                // Into the groups; a control's own parts (a list's pop-up) are its own.
+                if (qobject_cast<QFrame *>(c->object()) && c->object()->objectName().startsWith("Frame"))
+                    walk(c);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&f));
+        return names;
+    };
+    auto f = startHanging({"a.avi"});
+    const QStringList running = tree(*f);
+    for (const char *shown : {"Command3", "Progress", "Command5", "Combo1", "Text1"})
+        QVERIFY2(running.contains(shown), shown);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    const QStringList idle = tree(*f);
+    for (const char *hidden : {"Command1", "Command2", "Button2", "Check3", "CD1", "Command3", "Progress"})
+        QVERIFY2(!idle.contains(hidden), hidden);
+    QVERIFY(idle.contains("Command5"));
+    QVERIFY(idle.contains("DetailsLink")); // the cancel's details
 }
 
 QTEST_MAIN(TestForm1List)

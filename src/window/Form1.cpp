@@ -15,6 +15,7 @@
 #include "window/Form1Geometry.h"
 #include "window/OnTop.h"
 #include "window/ProfilePreview.h"
+#include "window/ShownChildrenAccessible.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,6 +91,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
 {
     initUiResources();
     ButtonAccessible::install();
+    ShownChildrenAccessible::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
     setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
