@@ -5,9 +5,11 @@
 
 #include "TestSupport.h"
 #include "controls/dialogs/cmdopen.h"
+#include "job/AVC.h"
 #include "window/Form1.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,6 +57,17 @@ public:
     }
 
     void cleanup() { programDir_.reset(); }
+
+    // Starts one file converting with an encoder that runs until stopped: the
+    // events of its job then reach the window as a real run's do. The job, or
+    // null when none started.
+    AVC *startHanging(Form1 &f)
+    {
+        qputenv("FAKE_ENCODER_MODE", "hang");
+        f.findChild<QLineEdit *>("Text1")->setText(input("clip.avi"));
+        f.Convert();
+        return f.job() && f.job()->isRunning() ? f.job() : nullptr;
+    }
 
     std::unique_ptr<Form1> makeForm()
     {

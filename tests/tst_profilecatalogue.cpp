@@ -50,6 +50,8 @@ private slots:
     void descriptionsSayWhatIsMade();
     void startNamesAndStarts();
     void failedStartRemovesReservationAndKeepsSettings();
+    void refusedStartAnswersInOutcome_data();
+    void refusedStartAnswersInOutcome();
 };
 
 void TestProfileCatalogue::listAndCatalogueAgree()
@@ -309,6 +311,45 @@ void TestProfileCatalogue::failedStartRemovesReservationAndKeepsSettings()
     starter.StartConversion({"iPOD Nano (MP3)", dir.filePath("clip.avi"), dir.path(), {}});
     QCOMPARE(job.currentSettings().VideoCodec, QStringLiteral("h263"));
     QCOMPARE(job.currentSettings().AudioCodec, QStringLiteral("mp3"));
+}
+
+void TestProfileCatalogue::refusedStartAnswersInOutcome_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("folder"); // under the test's folder; empty: the folder itself
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("extension") << " -f null" << QString()
+                               << "Conversion failed: cannot use the extension \" -f null\": an extension is a dot "
+                                  "and 1 to 10 letters or digits";
+    // A missing folder is made; one under a file cannot be.
+    QTest::newRow("folder cannot be made") << ".avi"
+                                           << "blocker/deeper"
+                                           << "";
+}
+
+// A start the starter refuses says why in its outcome, never through the
+// job's own signal; nothing is left behind.
+void TestProfileCatalogue::refusedStartAnswersInOutcome()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, folder);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    AVC job(TestSupport::makeFakeProgramFolder(dir));
+    ConversionStarter starter(job);
+    QSignalSpy errors(&job, &AVC::ErrorEvent);
+    CustomSettings c;
+    c.extension = extension;
+    const QString out = folder.isEmpty() ? dir.path() : dir.filePath(folder);
+    QVERIFY(QFile(dir.filePath("blocker")).open(QIODevice::WriteOnly));
+    const auto outcome = starter.StartConversion({"Custom Format", dir.filePath("clip.avi"), out, c});
+    QCOMPARE(outcome.kind, StartOutcome::NotStarted);
+    QVERIFY(outcome.failure.failed());
+    if (!refusal.isEmpty())
+        QCOMPARE(outcome.failure.message(), refusal);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!job.isRunning());
+    QCOMPARE(QDir(dir.path()).entryList({"clip*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProfileCatalogue)

@@ -82,6 +82,7 @@ void ListRunner::startItem(int index)
     auto *starter = new ConversionStarter(*job, job);
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;
+    connect(job, &AVC::Converting, this, [this, index] { emit itemConverting(index); });
     connect(job, &AVC::Progress, this, [this, index](double f, bool known) { onProgress(index, f, known); });
     connect(job, &AVC::Complete, this, [this, index, job] {
         // The output may have taken the next free name at the end.
@@ -101,7 +102,8 @@ void ListRunner::startItem(int index)
     if (outcome.kind == StartOutcome::NotSupported)
         onEnded(index, Outcome::Failed, outcome.failure);
     else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
-        onEnded(index, Outcome::Failed, Failure::of(Failure::Kind::EncoderDidNotStart));
+        onEnded(index, Outcome::Failed,
+                outcome.failure.failed() ? outcome.failure : Failure::of(Failure::Kind::EncoderDidNotStart));
     starting_ = -1;
     // A refused start ended here, the job having said why; its name is known now.
     if (outcome.kind == StartOutcome::Started)
@@ -129,7 +131,8 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     item.outcome = outcome;
     item.failure = failure;
     item.reason = failure.message();
-    if (outcome == Outcome::Failed)
+    // A failure's lines tell why; a cancel's, how far it got.
+    if (outcome != Outcome::Done)
         item.lastLines = job->lastOutputLines();
     // Out of its own signal first: the job winds up before it goes.
     job->disconnect(this);
@@ -138,7 +141,12 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
         return; // startItem reports it once the name is known
     emit itemEnded(index);
     reportProgress();
-    QTimer::singleShot(0, this, &ListRunner::fill);
+    // The last file's end is the list's: reported at once, so that a list of
+    // one ends with its file. A next file starts outside the job's signal.
+    if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count()))
+        fill();
+    else
+        QTimer::singleShot(0, this, &ListRunner::fill);
 }
 
 void ListRunner::cancel()

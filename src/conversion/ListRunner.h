@@ -27,7 +27,7 @@ public:
         Outcome outcome = Outcome::Waiting;
         Failure failure;       // why it failed or was cancelled
         QString reason;        // the job's text for it (its ErrorEvent)
-        QStringList lastLines; // the encoder's last lines, for a failure
+        QStringList lastLines; // the encoder's last lines, for a failure or a cancel
         double fraction = 0;   // of this file
         bool fractionKnown = false;
     };
@@ -62,6 +62,8 @@ public:
     bool wasCancelled() const { return cancelRequested_; }
     int count() const { return int(items_.size()); }
     const QList<Item> &items() const { return items_; }
+    // The job of a running file; null once the file has ended.
+    AVC *job(int index) const { return jobs_.value(index); }
     Summary summary() const { return summarize(items_); }
     static Summary summarize(const QList<Item> &items);
     // The share of the list done: ended files whole, running ones by their progress.
@@ -76,6 +78,8 @@ signals:
     // The file's conversion runs; its output name is known.
     void itemStarted(int index);
     void itemProgress(int index, double fraction, bool known);
+    // Each look at a running file's encoder, whether or not it said anything.
+    void itemConverting(int index);
     // Done, Failed, Cancelled or NotStarted; in the order they end.
     void itemEnded(int index);
     // known is false while a running file's encoder gives no duration.

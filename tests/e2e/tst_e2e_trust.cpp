@@ -297,7 +297,11 @@ void TestE2ETrust::typedCustomValues()
     c.extension = extension;
     c.audioCodec = "mp2";
     c.stereo = true;
-    starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    // A start refused before the job runs says why in its outcome; the job's
+    // own events tell the rest.
+    const StartOutcome started = starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    if (started.failure.failed())
+        o.error = started.failure.message();
     QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 60000);
     QCOMPARE(o.done, converts);
     if (!converts) {
@@ -462,8 +466,9 @@ void TestE2ETrust::encoderKilledFromOutside()
     form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 AVC");
     form.findChild<QLineEdit *>("Text1")->setText(longClip_);
     form.Convert();
-    QVERIFY(form.job().isRunning());
-    QSignalSpy converting(&form.job(), &AVC::Converting);
+    QVERIFY(form.job());
+    QVERIFY(form.job()->isRunning());
+    QSignalSpy converting(form.job(), &AVC::Converting);
     QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1, 30000);
     // FFmpeg itself, which the adapter runs.
     QList<qint64> encoders;
@@ -477,7 +482,7 @@ void TestE2ETrust::encoderKilledFromOutside()
     QCOMPARE(encoders.size(), 1);
     ::kill(pid_t(encoders.first()), SIGKILL);
     auto *label = form.findChild<QLabel *>("Label9");
-    QTRY_VERIFY_WITH_TIMEOUT(!form.job().isRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.job(), 30000);
     QVERIFY2(label->text().startsWith("Failed: "), qPrintable(label->text()));
 }
 
@@ -506,7 +511,8 @@ void TestE2ETrust::closingMidRunSavesAndStops()
         form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 Video");
         form.findChild<QLineEdit *>("Text1")->setText(longClip_);
         form.Convert();
-        QVERIFY(form.job().isRunning());
+        QVERIFY(form.job());
+        QVERIFY(form.job()->isRunning());
         QTRY_VERIFY(!QDir(out.path()).isEmpty(QDir::Files | QDir::Hidden));
         QVERIFY(form.close());
     }
