@@ -681,9 +681,14 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1\nend\n") << false;
     QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1\nend\n") << false;
     QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1\nend\n") << false;
+    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1\nend\n") << false;
+    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1\nend\n") << false;
+    QTest::newRow("cover size with trailing letters") << QByteArray("cover image/png 1 1 3b\nabc\nend\n") << false;
     QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
+    // The byte after the cover must be its newline, not the next line's start.
+    QTest::newRow("cover without its newline") << QByteArray("cover image/png 1 1 3\nabcXend\n") << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 

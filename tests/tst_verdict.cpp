@@ -128,6 +128,23 @@ void TestVerdict::outputs_data()
         << media({picture(10)}) << twoPictures << "length picture 0.080 10.000";
     QTest::newRow("one picture in a moving format")
         << media({picture(10)}) << media({picture(0.04, 1)}) << "length picture 0.040 10.000";
+    // The input's own hole explains a short output within the tolerance
+    // (half a second here), and no further.
+    const auto holed = [](double hole) {
+        MediaSurvey m = media({sound(10)});
+        m.streams[0].holeSeconds = hole;
+        m.streams[0].firstHoleAt = 4;
+        return m;
+    };
+    QTest::newRow("short by the hole") << holed(3) << media({sound(7)}) << "hole sound 3.000 4.000";
+    QTest::newRow("short by the hole and a tolerance") << holed(3) << media({sound(6.5)}) << "hole sound 3.000 4.000";
+    QTest::newRow("short by past the hole and a tolerance")
+        << holed(3) << media({sound(6.49)}) << "length sound 6.490 10.000";
+    QTest::newRow("short by a tolerance less than the hole")
+        << holed(3) << media({sound(7.5)}) << "hole sound 3.000 4.000";
+    QTest::newRow("short by past a tolerance less than the hole")
+        << holed(3) << media({sound(7.51)}) << "length sound 7.510 10.000";
+    QTest::newRow("short within the tolerance, with a hole") << holed(0.4) << media({sound(9.6)}) << "ok";
     // What the output holds at all.
     MediaSurvey backwards = av(10, 10);
     backwards.streams[1].increasing = false;
