@@ -157,6 +157,10 @@ void TestVerdict::outputs_data()
     QTest::newRow("only empty streams") << av(10, 10) << media({picture(0, 0), sound(0, 0)}) << "nostream";
     QTest::newRow("only other streams") << av(10, 10) << media({stream(StreamKind::Other, 0, 10, 10)}) << "nostream";
     QTest::newRow("an empty stream beside a whole one") << av(10, 10) << media({picture(0, 0), sound(10)}) << "ok";
+    MediaSurvey pointsNowhere = av(10, 10);
+    pointsNowhere.missingTrackReference = true;
+    QTest::newRow("a reference to a missing track")
+        << av(10, 10) << pointsNowhere << "unreadable output a track refers to a track that is not there";
     MediaSurvey unreadable;
     unreadable.error = "Invalid data found when processing input";
     QTest::newRow("unreadable output") << av(10, 10) << unreadable

@@ -6,6 +6,7 @@
 
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/TrackReferences.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -42,10 +43,11 @@ struct Tracker {
     int64_t first = std::numeric_limits<int64_t>::max();
     int64_t last = std::numeric_limits<int64_t>::min();
     int64_t previousOrder = AV_NOPTS_VALUE;
-    int64_t previousEnd = AV_NOPTS_VALUE; // of the previous packet with a duration
-    bool lastHasDuration = true;          // whether the latest end came with a duration
-    int64_t durations = 0;                // the packets' durations added up
-    bool everyDuration = true;            // whether every packet had one
+    int64_t previousFrame = AV_NOPTS_VALUE; // the frame of the stream's rate it falls on
+    int64_t previousEnd = AV_NOPTS_VALUE;   // of the previous packet with a duration
+    bool lastHasDuration = true;            // whether the latest end came with a duration
+    int64_t durations = 0;                  // the packets' durations added up
+    bool everyDuration = true;              // whether every packet had one
 };
 
 // Shorter gaps are the jitter of ordinary files, not a missing stretch.
@@ -163,6 +165,17 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
                 s.firstBackwardsAt = double(order) * av_q2d(base);
             }
             t.previousOrder = order;
+            // Players and FFmpeg count a picture's times in frames of the rate
+            // it declares: two on one frame are a repeat as well.
+            const AVRational rate = c->streams[p.stream_index]->r_frame_rate;
+            if (s.kind == StreamKind::Picture && !s.attachedPicture && rate.num > 0 && rate.den > 0) {
+                const int64_t frame = av_rescale_q_rnd(order, base, av_inv_q(rate), AV_ROUND_NEAR_INF);
+                if (t.previousFrame != AV_NOPTS_VALUE && frame <= t.previousFrame && s.increasing) {
+                    s.increasing = false;
+                    s.firstBackwardsAt = double(order) * av_q2d(base);
+                }
+                t.previousFrame = frame;
+            }
         }
         // A hole: the next packet starts well after the previous one ended.
         if (order != AV_NOPTS_VALUE && t.previousEnd != AV_NOPTS_VALUE) {
@@ -183,6 +196,8 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     if (const int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         if (breaksOffInsideContainerPacket(fd, c->iformat->name))
             survey.brokenOff = true;
+        if (std::strncmp(c->iformat->name, "mov,", 4) == 0)
+            survey.missingTrackReference = refersToMissingTrack(fd);
         ::close(fd);
     }
 

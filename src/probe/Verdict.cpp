@@ -48,6 +48,8 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
 {
     if (!output.error.empty())
         return "unreadable output " + output.error;
+    if (output.missingTrackReference)
+        return "unreadable output a track refers to a track that is not there";
     bool anyStream = false;
     for (const StreamSurvey &out : output.streams) {
         if (out.kind == StreamKind::Other || out.packets == 0)
