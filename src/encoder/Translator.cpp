@@ -321,14 +321,21 @@ std::string rateFloorFor(const ContainerRule &container, double inputRate)
 // camera's 500000/33333 is 15, which the codecs and containers can declare,
 // where the odd rate itself is declared rounded and a full decode then finds
 // two frames at one time. Rounded to whole frames a second outright when
-// asked. Quoted: the commas belong to the expression, not to the chain.
-std::string inputRateCappedAt(std::string_view ceiling, bool whole)
+// asked, or unless it is an NTSC rate (whole times 1000/1001) for a
+// millisecond clock. Quoted: the commas belong to the expression, not to the
+// chain.
+std::string inputRateCappedAt(const ContainerRule &container)
 {
+    const std::string_view ceiling = container.maxFrameRate;
     const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
     const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
+    const std::string whole = "max(1,round(" + known + "))";
+    const std::string ntsc = known + "*1.001";
     const std::string rate =
-        whole ? "max(1,round(" + known + "))"
-              : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
+        container.wholeFrameRate ? whole
+        : container.millisecondClock
+            ? "if(lt(abs(" + ntsc + "-round(" + ntsc + ")),0.01)," + known + "," + whole + ")"
+            : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
     return "'if(gt(source_fps,0)," + rate + "," + top + ")'";
 }
 
@@ -533,9 +540,7 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
             std::string rate = p.frameRate ? *p.frameRate : rateFloorFor(container, picture ? picture->frameRate : 0);
             if (container.wholeFrameRate && !rate.empty())
                 rate = wholeRate(rate);
-            filters.insert(
-                filters.begin(),
-                "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate) : rate));
+            filters.insert(filters.begin(), "fps=" + (rate.empty() ? inputRateCappedAt(container) : rate));
             setOption(out, "-vf", join(filters, ","));
             if (!rate.empty())
                 setOption(out, "-r", rate);
@@ -617,6 +622,9 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     } else {
         // A GIF is the picture alone.
     }
+
+    if (input && input->untitledChapters)
+        setOption(out, "-map_chapters", "-1");
 
     std::string strict;
     for (const CodecRule *rule : {wantVideo ? video.rule : nullptr, wantAudio ? audio.rule : nullptr})
