@@ -32,6 +32,11 @@ double lengthTolerance(double inputSeconds, double outputFrameSeconds)
     return std::max({0.5, inputSeconds * 0.02, outputFrameSeconds});
 }
 
+double shortTolerance(const StreamSurvey &source, const StreamSurvey &output)
+{
+    return std::max({kJitterSeconds, source.frameSeconds(), output.frameSeconds()});
+}
+
 std::string judgeInput(const MediaSurvey &input)
 {
     if (!input.error.empty())
@@ -69,11 +74,15 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
             continue;
         const double tolerance = lengthTolerance(source->length(), out.frameSeconds());
         const double missing = source->length() - out.length();
+        // Shorter by more than a frame or a packet is a stretch lost, however
+        // small against the whole.
+        const bool cut = missing > shortTolerance(*source, out);
         // The input's own gap explains it: its damage, not the output's.
-        if (missing > tolerance && source->holeSeconds > 0 && std::abs(missing - source->holeSeconds) <= tolerance)
+        if ((cut || missing > tolerance) && source->holeSeconds > 0 &&
+            std::abs(missing - source->holeSeconds) <= tolerance)
             return std::string("hole ") + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' ' +
                    seconds(source->firstHoleAt - source->start);
-        if (std::abs(out.length() - source->length()) > tolerance)
+        if (cut || std::abs(out.length() - source->length()) > tolerance)
             return std::string("length ") + kindName(out.kind) + ' ' + seconds(out.length()) + ' ' +
                    seconds(source->length());
     }
