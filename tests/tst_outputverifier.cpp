@@ -110,6 +110,7 @@ void TestOutputVerifier::initTestCase()
     // Outputs.
     QVERIFY(ffmpeg(sound(6) + QStringList{path("six.mp3")}));
     QVERIFY(ffmpeg(sound(5.7) + QStringList{path("almostsix.mp3")}));
+    QVERIFY(ffmpeg(sound(5.9) + QStringList{path("nearlysix.mp3")}));
     QVERIFY(ffmpeg(sound(2) + QStringList{path("two.mp3")}));
     QVERIFY(ffmpeg(sound(20) + QStringList{path("twenty.wav")}));
     QVERIFY(ffmpeg(picture(2) + sound(2) + QStringList{"-c:v", "flv", "-c:a", "libmp3lame", path("short.flv")}));
@@ -145,9 +146,14 @@ void TestOutputVerifier::verdicts_data()
     QTest::newRow("whole, sound only") << "whole.avi"
                                        << "six.mp3"
                                        << "";
-    QTest::newRow("within half a second") << "whole.avi"
-                                          << "almostsix.mp3"
-                                          << "";
+    // Shorter by the jitter of ordinary files at most; a stretch lost past
+    // it is refused, however short against the whole.
+    QTest::newRow("within the jitter") << "whole.avi"
+                                       << "nearlysix.mp3"
+                                       << "";
+    QTest::newRow("0.3 s short") << "whole.avi"
+                                 << "almostsix.mp3"
+                                 << "^the output's sound is 5\\.7 s long, the input's 6\\.0 s$";
     QTest::newRow("a third of the sound") << "whole.avi"
                                           << "two.mp3"
                                           << "^the output's sound is 2\\.\\d s long, the input's 6\\.0 s$";

@@ -74,9 +74,23 @@ constexpr std::array kContainerRules{
                   .maxFrameRate = "60",
                   .noBFrames = true,
                   .continuousSound = true},
-    ContainerRule{.extension = "wmv", .constantFrameRate = true, .maxFrameRate = "60"},
-    ContainerRule{.extension = "asf", .constantFrameRate = true, .maxFrameRate = "60"},
-    ContainerRule{.extension = "wm", .constantFrameRate = true, .maxFrameRate = "60"},
+    // No packet keeps its duration: a player guesses the last frame's
+    // length, a full second at 1 frame a second; at 10 at most a tenth.
+    ContainerRule{.extension = "wmv",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "60",
+                  .minFrameRate = "10",
+                  .millisecondClock = true},
+    ContainerRule{.extension = "asf",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "60",
+                  .minFrameRate = "10",
+                  .millisecondClock = true},
+    ContainerRule{.extension = "wm",
+                  .constantFrameRate = true,
+                  .maxFrameRate = "60",
+                  .minFrameRate = "10",
+                  .millisecondClock = true},
     // Under about 6 frames a second one frame's share of the bit rate
     // overflows RealVideo's rate buffer ("VBV buffer too small").
     ContainerRule{.extension = "rm",

@@ -78,6 +78,11 @@ struct ContainerRule {
     // an integer): a fractional rate would be declared as its whole part,
     // and a player or a full decode then stumbles once a second.
     bool wholeFrameRate = false;
+    // Times in milliseconds and no packet durations (ASF): the input's own
+    // odd rate (a camera's 30.12) is read back as the standard rate nearest
+    // it, and a full decode then finds two frames at one time, so such a rate
+    // is rounded to whole frames (the NTSC rates stay).
+    bool millisecondClock = false;
     bool noBFrames = false;         // the container cannot carry reordered frames
     std::string_view videoLimits{}; // options it needs whatever the quality, "-opt value ..."
     // Gaps in the sound's timestamps become empty chunks that decoders

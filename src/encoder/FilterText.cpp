@@ -34,14 +34,19 @@ std::string squarePixels(int multiple)
 // camera's 500000/33333 is 15, which the codecs and containers can declare,
 // where the odd rate itself is declared rounded and a full decode then finds
 // two frames at one time. Rounded to whole frames a second outright when
-// asked. Quoted: the commas belong to the expression, not to the chain.
-std::string inputRateCappedAt(std::string_view ceiling, bool whole)
+// asked (`whole`), or unless it is an NTSC rate (whole times 1000/1001) for a
+// millisecond clock (`millisecondClock`). Quoted: the commas belong to the
+// expression, not to the chain.
+std::string inputRateCappedAt(std::string_view ceiling, bool whole, bool millisecondClock)
 {
     const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
     const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
+    const std::string wholeRate = "max(1,round(" + known + "))";
+    const std::string ntsc = known + "*1.001";
     const std::string rate =
-        whole ? "max(1,round(" + known + "))"
-              : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
+        whole              ? wholeRate
+        : millisecondClock ? "if(lt(abs(" + ntsc + "-round(" + ntsc + ")),0.01)," + known + "," + wholeRate + ")"
+                           : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
     return "'if(gt(source_fps,0)," + rate + "," + top + ")'";
 }
 

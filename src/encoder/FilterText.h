@@ -25,8 +25,10 @@ std::string squarePixels(int multiple);
 // camera's 500000/33333 is 15, which the codecs and containers can declare,
 // where the odd rate itself is declared rounded and a full decode then finds
 // two frames at one time. Rounded to whole frames a second outright when
-// asked. Quoted: the commas belong to the expression, not to the chain.
-std::string inputRateCappedAt(std::string_view ceiling, bool whole);
+// asked (`whole`), or unless it is an NTSC rate (whole times 1000/1001) for a
+// millisecond clock (`millisecondClock`). Quoted: the commas belong to the
+// expression, not to the chain.
+std::string inputRateCappedAt(std::string_view ceiling, bool whole, bool millisecondClock);
 
 // A rate ("25", "29.97", "30000/1001") as the nearest whole number of
 // frames a second; a rate under half a frame stays as it is, for FFmpeg to

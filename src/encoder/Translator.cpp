@@ -470,8 +470,9 @@ void addFrameRate(const Parsed &p, const Output &o, const Streams &s, std::vecto
     if (container.wholeFrameRate && !rate.empty())
         rate = wholeRate(rate);
     filters.insert(filters.begin(),
-                   "fps=" +
-                       (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate) : rate));
+                   "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate,
+                                                              container.millisecondClock)
+                                          : rate));
     setOption(out, "-vf", join(filters, ","));
     if (!rate.empty())
         setOption(out, "-r", rate);
@@ -653,6 +654,10 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     addPlainOptions(p, o, cmd.out);
     if (o.wantAudio)
         addSound(o, codecs, streams, cmd.out);
+    // Chapters without titles (a WAVE file's cue points) mean nothing to a
+    // player, and an M4A's chapter track made of them points nowhere.
+    if (input && input->untitledChapters)
+        setOption(cmd.out, "-map_chapters", "-1");
     addStrictAndMuxer(o, codecs, cmd.out);
     return assemble(p, cmd, workingDir);
 }

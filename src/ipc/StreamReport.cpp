@@ -53,6 +53,8 @@ std::string writeStreamReport(const InputStreams &input)
         text += c.data;
         text += '\n';
     }
+    if (input.untitledChapters)
+        text += "chapters untitled\n";
     text += "end\n";
     return text;
 }
@@ -82,6 +84,8 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
                 return std::nullopt;
             c.data = std::string(text.substr(0, size));
             text.remove_prefix(size + 1);
+        } else if (key == "chapters" && !input.untitledChapters && word(text) == "untitled") {
+            input.untitledChapters = true;
         } else {
             return std::nullopt;
         }

@@ -6,6 +6,7 @@
 
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/TrackReferences.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -42,10 +43,11 @@ struct Tracker {
     int64_t first = std::numeric_limits<int64_t>::max();
     int64_t last = std::numeric_limits<int64_t>::min();
     int64_t previousOrder = AV_NOPTS_VALUE;
-    int64_t previousEnd = AV_NOPTS_VALUE; // of the previous packet with a duration
-    bool lastHasDuration = true;          // whether the latest end came with a duration
-    int64_t durations = 0;                // the packets' durations added up
-    bool everyDuration = true;            // whether every packet had one
+    int64_t previousFrame = AV_NOPTS_VALUE; // the frame of the stream's rate it falls on
+    int64_t previousEnd = AV_NOPTS_VALUE;   // of the previous packet with a duration
+    bool lastHasDuration = true;            // whether the latest end came with a duration
+    int64_t durations = 0;                  // the packets' durations added up
+    bool everyDuration = true;              // whether every packet had one
 };
 
 // Shorter gaps are the jitter of ordinary files, not a missing stretch.
@@ -131,7 +133,21 @@ void surveyStreams(const AVFormatContext *c, MediaSurvey &survey)
 }
 
 // What one packet adds to its stream's span, order and holes.
-void track(const AVPacket &p, AVRational base, Tracker &t, StreamSurvey &s)
+// Players and FFmpeg count a picture's times in frames of the rate it
+// declares: two on one frame are a repeat as well.
+void trackFrame(int64_t order, AVRational base, AVRational rate, Tracker &t, StreamSurvey &s)
+{
+    if (s.kind != StreamKind::Picture || s.attachedPicture || rate.num <= 0 || rate.den <= 0)
+        return;
+    const int64_t frame = av_rescale_q_rnd(order, base, av_inv_q(rate), AV_ROUND_NEAR_INF);
+    if (t.previousFrame != AV_NOPTS_VALUE && frame <= t.previousFrame && s.increasing) {
+        s.increasing = false;
+        s.firstBackwardsAt = double(order) * av_q2d(base);
+    }
+    t.previousFrame = frame;
+}
+
+void track(const AVPacket &p, AVRational base, AVRational rate, Tracker &t, StreamSurvey &s)
 {
     ++s.packets;
     t.durations += std::max<int64_t>(p.duration, 0);
@@ -153,6 +169,7 @@ void track(const AVPacket &p, AVRational base, Tracker &t, StreamSurvey &s)
             s.firstBackwardsAt = double(order) * av_q2d(base);
         }
         t.previousOrder = order;
+        trackFrame(order, base, rate, t, s);
     }
     // A hole: the next packet starts well after the previous one ended.
     if (order != AV_NOPTS_VALUE && t.previousEnd != AV_NOPTS_VALUE) {
@@ -176,8 +193,8 @@ int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, MediaSurvey 
         if (p.flags & AV_PKT_FLAG_CORRUPT)
             survey.brokenOff = true;
         if (p.stream_index >= 0 && unsigned(p.stream_index) < trackers.size())
-            track(p, c->streams[p.stream_index]->time_base, trackers[size_t(p.stream_index)],
-                  survey.streams[size_t(p.stream_index)]);
+            track(p, c->streams[p.stream_index]->time_base, c->streams[p.stream_index]->r_frame_rate,
+                  trackers[size_t(p.stream_index)], survey.streams[size_t(p.stream_index)]);
         av_packet_unref(packet.get());
     }
     return status;
@@ -196,6 +213,19 @@ bool brokeOff(const AVFormatContext *c, int readStatus, const std::string &absol
         ::close(fd);
     }
     return broken;
+}
+
+// Whether an MP4 or QuickTime file's track reference points at no track.
+bool missingTrackReference(const AVFormatContext *c, const std::string &absolutePath)
+{
+    if (std::strncmp(c->iformat->name, "mov,", 4) != 0)
+        return false;
+    const int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool missing = refersToMissingTrack(fd);
+    ::close(fd);
+    return missing;
 }
 
 // Each stream's span in seconds, from what its packets added up to.
@@ -238,6 +268,7 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     const int readStatus = readPackets(c, trackers, survey);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
+    survey.missingTrackReference = missingTrackReference(c, absolutePath);
     measureSpans(c, trackers, survey);
 
     const std::optional<double> byLibrary = declaredByLibrary(c);

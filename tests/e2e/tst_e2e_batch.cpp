@@ -164,13 +164,14 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
     };
     QTemporaryDir work;
     QStringList inputs;
-    for (int i = 0; i < 3; ++i) {
+    // Two files, the shortest list.
+    for (int i = 0; i < 2; ++i) {
         inputs << work.filePath(QStringLiteral("clip%1.avi").arg(i));
         QVERIFY(QFile::copy(clip_, inputs.last()));
     }
     // A list: one probe, serving; every file checked through it.
     const auto [code, outputs, lines, shown] = starts(inputs);
-    QVERIFY2(code == 0 && outputs == 3, qPrintable(shown));
+    QVERIFY2(code == 0 && outputs == 2, qPrintable(shown));
     QCOMPARE(lines, QStringList{"--serve"});
     // One file: the probe itself, as before.
     const auto [code1, outputs1, lines1, shown1] = starts(inputs.mid(0, 1));

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -53,6 +54,8 @@ private slots:
     void unusableInputsNameTheCause_data();
     void unusableInputsNameTheCause();
     void aProgramStreamWithoutTimestamps();
+    void cleanWhereThePlayersStumbled_data();
+    void cleanWhereThePlayersStumbled();
 
 private:
     int convert(const QString &profile, const QString &input, QString *output, QString *text);
@@ -367,6 +370,90 @@ void TestE2EStreams::aProgramStreamWithoutTimestamps()
     QVERIFY2(text.contains("Done: "), qPrintable(text));
     const double length = TestSupport::probeDuration(output);
     QVERIFY2(qAbs(length - 2.0) < 0.2, qPrintable(QString::number(length)));
+}
+
+// Inputs whose outputs once read back with repeated times, a chapter list
+// pointing nowhere or a last picture cut short: each now converts to a file a
+// full decode finds nothing wrong with, every picture where the input has it.
+void TestE2EStreams::cleanWhereThePlayersStumbled_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QStringList>("make"); // FFmpeg's options for the input
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cuePoints"); // a WAVE cue chunk of two points added
+    QTest::newRow("an odd rate in milliseconds to WMV")
+        << "WMV(WindowsMedia-Compatible)"
+        << QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=30.12:duration=10", "-c:v", "mpeg4"} << "odd.mkv"
+        << false;
+    QTest::newRow("two frames at one a second to WMV")
+        << "WMV(WindowsMedia-Best Quality)"
+        << QStringList{"-f", "lavfi", "-i", "testsrc=size=84x34:rate=1:duration=2", "-c:v", "mpeg4"} << "two.mkv"
+        << false;
+    QTest::newRow("WAVE cue points to M4A")
+        << "M4A Sound (AAC)" << QStringList{"-f", "lavfi", "-i", "sine=duration=3", "-c:a", "pcm_s24le"} << "organ.wav"
+        << true;
+}
+
+void TestE2EStreams::cleanWhereThePlayersStumbled()
+{
+    QFETCH(QString, profile);
+    QFETCH(QStringList, make);
+    QFETCH(QString, name);
+    QFETCH(bool, cuePoints);
+    const QString input = dir_.filePath(name);
+    QCOMPARE(makeFile(make << input), 0);
+    if (cuePoints) {
+        // Two cue points without labels, as sample libraries write them.
+        QFile wave(input);
+        QVERIFY(wave.open(QIODevice::ReadWrite));
+        QByteArray bytes = wave.readAll();
+        QByteArray cue;
+        QDataStream out(&cue, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint32(2);
+        for (const quint32 point : {1u, 2u}) {
+            const quint32 sample = (point - 1) * 44100;
+            out << point << sample;
+            out.writeRawData("data", 4);
+            out << quint32(0) << quint32(0) << sample;
+        }
+        QByteArray size(4, 0);
+        qToLittleEndian(quint32(cue.size()), size.data());
+        bytes += "cue " + size + cue;
+        qToLittleEndian(quint32(bytes.size() - 8), bytes.data() + 4);
+        QVERIFY(wave.seek(0));
+        QCOMPARE(wave.write(bytes), bytes.size());
+        wave.close();
+        QByteArray chapters;
+        TestSupport::runProgram("ffprobe", {"-v", "error", "-show_chapters", "-of", "csv=p=0", input}, &chapters);
+        QCOMPARE(chapters.count('\n'), 2);
+    }
+    QString output, text;
+    QCOMPARE(convert(profile, input, &output, &text), 0);
+    QVERIFY2(text.contains("Done: "), qPrintable(text));
+    QByteArray errors;
+    TestSupport::runProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", "file:" + output, "-f", "null", "-"}, &errors);
+    QVERIFY2(errors.isEmpty(), errors.constData());
+    if (cuePoints)
+        return;
+    // The last picture's time and one frame at the rate the file declares
+    // reach the input's end: a decode shows every second of it.
+    auto probed = [&](const QString &entries) {
+        QByteArray said;
+        TestSupport::runProgram(
+            "ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", entries, "-of", "csv=p=0", output},
+            &said);
+        return said.trimmed();
+    };
+    const QByteArray declared = probed("stream=r_frame_rate");
+    const QList<QByteArray> rate = declared.split('/');
+    const double frame = rate.size() == 2 && rate[0].toDouble() > 0 ? rate[1].toDouble() / rate[0].toDouble() : 1;
+    QVERIFY2(frame <= 0.1, declared.constData());
+    double last = 0;
+    for (const QByteArray &line : probed("packet=pts_time").split('\n'))
+        last = qMax(last, line.toDouble());
+    const double inputSeconds = name == u"two.mkv" ? 2.0 : 10.0;
+    QVERIFY2(last + frame >= inputSeconds - 0.01, qPrintable(QString::number(last + frame)));
 }
 
 QTEST_GUILESS_MAIN(TestE2EStreams)
