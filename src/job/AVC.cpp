@@ -6,6 +6,8 @@
 #include "job/FailureReason.h"
 #include "job/HelperFolder.h"
 
+#include "job/HelperEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -20,9 +22,9 @@
 #include <unistd.h>
 
 AVC::AVC(QString programFolder, QObject *parent)
-    : QObject(parent), programFolder_(HelperFolder::forProgramFolder(
-                           programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
-      lines_([this](QByteArrayView line) {
+    : QObject(parent),
+      helpers_(HelperFolder::choose(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
+      programFolder_(helpers_.folder), lines_([this](QByteArrayView line) {
           if (progress_.addLine(line) || !progressAnnounced_) {
               progressAnnounced_ = true;
               emit Progress(progress_.fraction(), progress_.known());
@@ -108,9 +110,11 @@ void AVC::ConvertMedia(bool OverWrite)
     // From here on the output (its reservation included) is this job's: it
     // removes it however the run ends, a start that fails included.
     QString problem = output_.begin(settings_.DestFile, OverWrite);
-    if (!QFileInfo(encoderPath()).isFile()) {
+    if (programFolder_.isEmpty() || !QFileInfo(encoderPath()).isFile()) {
         output_.discard();
-        emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName));
+        // A planted adapter is never run: the user learns why it was not.
+        emit ErrorEvent(tr("Unable to locate ") + QLatin1String(EncoderCommand::kEncoderFileName) +
+                        (helpers_.refusal.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(helpers_.refusal)));
         return;
     }
     // The encoder writes a temporary file; only a checked one takes the name.
@@ -146,7 +150,12 @@ QString AVC::openInput()
         ::close(fd);
         return folder ? QString() : tr("the input is not a plain file");
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return tr("cannot read the input: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
     input_ = fd;
     return {};
 }
@@ -188,7 +197,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = HelperEnvironment::clean();
     if (input_ >= 0)
         environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
     environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));

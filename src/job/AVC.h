@@ -2,6 +2,7 @@
 
 #include "ipc/HelperNames.h"
 #include "job/AtomicOutput.h"
+#include "job/HelperFolder.h"
 #include "job/JobSettings.h"
 #include "job/OutputLines.h"
 #include "job/OutputVerifier.h"
@@ -108,6 +109,8 @@ private:
     void closeInput();
     QString failureMessage(int exitCode, QProcess::ExitStatus status) const;
 
+    // Where the helpers are taken from, or why a place holding them was not.
+    HelperFolder::Choice helpers_;
     QString programFolder_;
     JobSettings settings_;
     QStringList lastArguments_;
