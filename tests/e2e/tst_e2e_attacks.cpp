@@ -36,7 +36,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 
 // Every program this test starts carries this in its environment, and so
 // do the encoder, the adapter and the probe they start in turn.
-const QByteArray kRunTag = "REELWISE_ATTACK_RUN=" + QByteArray::number(QCoreApplication::applicationPid());
+const QByteArray kRunTag = "ATTACK_TEST_RUN=" + QByteArray::number(QCoreApplication::applicationPid());
 
 // Processes still at work for this test's runs (the program, the encoder,
 // the adapter, the probe), or on files under this folder, whoever their
