@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -78,40 +77,32 @@ void answer(int client, formats::ForkStatus status)
     while (n < 0 && errno == EINTR);
 }
 
-// The lowest number above every descriptor and target given; -1 when that
-// is past the largest number a descriptor can have.
-int above(const std::vector<int> &fds, const std::vector<int> &targets)
+// A copy of fd at a number that is none of the targets, the lowest such; the
+// original is closed. A file that cannot be moved ends the child: the probe
+// must not run on the wrong files.
+int moveOutOfTheWay(int fd, const std::vector<int> &targets)
 {
-    long long next = 0;
-    for (const int fd : fds)
-        next = std::max(next, (long long)fd + 1);
-    for (const int target : targets)
-        next = std::max(next, (long long)target + 1);
-    return next > INT_MAX ? -1 : int(next);
+    std::vector<int> inTheWay;
+    int moved;
+    while ((moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0 &&
+           std::find(targets.begin(), targets.end(), moved) != targets.end())
+        inTheWay.push_back(moved);
+    if (moved < 0)
+        ::_exit(127);
+    closeAll(inTheWay);
+    ::close(fd);
+    return moved;
 }
 
 // Puts each passed file at its number, whatever numbers they hold now, and
-// returns where the answer socket went: above them all, out of their way.
-// A file that cannot be placed ends the child: the probe must not run on the
-// wrong files.
+// returns where the answer socket went: out of their way. Numbers near the
+// limit of open files are as good as any: nothing is placed above them all.
 int placeFiles(int client, const std::vector<int> &fds, const std::vector<int> &targets)
 {
-    std::vector<int> all = fds;
-    all.push_back(client);
-    const int base = above(all, targets);
-    if (base < 0)
-        ::_exit(127);
-    const int movedClient = ::fcntl(client, F_DUPFD_CLOEXEC, base);
-    if (movedClient < 0)
-        ::_exit(127);
-    ::close(client);
+    const int movedClient = moveOutOfTheWay(client, targets);
     std::vector<int> moved;
-    for (const int fd : fds) {
-        moved.push_back(::fcntl(fd, F_DUPFD_CLOEXEC, base));
-        if (moved.back() < 0)
-            ::_exit(127);
-        ::close(fd);
-    }
+    for (const int fd : fds)
+        moved.push_back(moveOutOfTheWay(fd, targets));
     for (size_t i = 0; i < moved.size(); ++i) {
         if (::dup2(moved[i], targets[i]) < 0)
             ::_exit(127);
