@@ -2,6 +2,7 @@
 
 #include "ipc/StreamReport.h"
 #include "job/ChildLifetime.h"
+#include "job/DescriptorBudget.h"
 #include "job/EncoderCommand.h"
 #include "job/FailureReason.h"
 #include "job/HelperFolder.h"
@@ -109,7 +110,9 @@ void AVC::ConvertMedia(bool OverWrite)
         return;
     // From here on the output (its reservation included) is this job's: it
     // removes it however the run ends, a start that fails included.
+    lackedResources_ = false;
     QString problem = output_.begin(settings_.DestFile, OverWrite);
+    lackedResources_ = !problem.isEmpty() && DescriptorBudget::isShortage(errno);
     if (programFolder_.isEmpty() || !QFileInfo(encoderPath()).isFile()) {
         output_.discard();
         // A planted adapter is never run: the user learns why it was not.
@@ -118,8 +121,10 @@ void AVC::ConvertMedia(bool OverWrite)
         return;
     }
     // The encoder writes a temporary file; only a checked one takes the name.
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
         problem = openInput();
+        lackedResources_ = !problem.isEmpty() && DescriptorBudget::isShortage(errno);
+    }
     if (!problem.isEmpty()) {
         closeInput();
         output_.discard();
@@ -140,6 +145,8 @@ QString AVC::openInput()
     // would block them or never end.
     const QByteArray path = QFile::encodeName(settings_.SourceFile);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && DescriptorBudget::isShortage(errno))
+        return tr("cannot open the input: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (fd < 0) {
         // The encoder says what is wrong with a name that does not open.
         return {};
@@ -216,7 +223,10 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     connect(process_, &QProcess::finished, this, &AVC::onFinished);
     connect(process_, &QProcess::errorOccurred, this, &AVC::onErrorOccurred);
     running_ = true;
+    starting_ = true;
+    errno = 0;
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
+    starting_ = false;
     // The output check's probe loads while the encoder works.
     if (process_)
         verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
@@ -248,6 +258,10 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     // by one, which winds the run up.
     if (error != QProcess::FailedToStart || !process_)
         return;
+    // Pipes and the fork fail while start() runs, errno still theirs.
+    const int cause = starting_ ? errno : 0;
+    const bool adapterThere = QFileInfo(encoderPath()).isExecutable();
+    lackedResources_ = adapterThere && DescriptorBudget::isShortage(cause);
     pollTimer_.stop();
     process_->deleteLater();
     process_ = nullptr;
@@ -255,7 +269,11 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     verifier_.discard();
     output_.discard();
     closeInput();
-    emit ErrorEvent(tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
+    // The real cause, not a missing adapter, when the adapter is there.
+    emit ErrorEvent(lackedResources_ ? tr("Unable to start %1: %2")
+                                           .arg(QLatin1String(EncoderCommand::kEncoderFileName),
+                                                QString::fromLocal8Bit(std::strerror(cause)).toLower())
+                                     : tr("Unable to start %1").arg(QLatin1String(EncoderCommand::kEncoderFileName)));
 }
 
 void AVC::onFinished(int exitCode, QProcess::ExitStatus status)

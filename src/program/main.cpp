@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/DisplayCheck.h"
 #include "cli/LaunchArguments.h"
+#include "job/DescriptorBudget.h"
 #include "job/HelperFolder.h"
 #include "program/WindowModule.h"
 
@@ -38,6 +39,8 @@ int runWindow(char **argv, const QStringList &files)
 
 int main(int argc, char **argv)
 {
+    // A long list may keep many files open at once.
+    DescriptorBudget::raiseLimit();
     // Checked as bytes: once decoded, a name that is not UTF-8 would name another file.
     const QStringList undecodable = ArgumentBytes::undecodable(argc, argv);
     for (const QString &shown : undecodable)
