@@ -44,6 +44,7 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     }
     next_ = 0;
     retry_.clear();
+    shortOfResources_ = false;
     probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
@@ -57,8 +58,9 @@ void ListRunner::fill()
         return;
     // Only while the descriptors left carry another file; one always starts,
     // so that a file that cannot says why.
-    while (!cancelRequested_ && jobs_.size() < atOnce_ && (next_ < count() || !retry_.isEmpty()) &&
-           (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
+    // After a start that lacked resources, none until another file has ended.
+    while (!cancelRequested_ && !shortOfResources_ && jobs_.size() < atOnce_ &&
+           (next_ < count() || !retry_.isEmpty()) && (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
     if (jobs_.isEmpty() && (cancelRequested_ || (next_ >= count() && retry_.isEmpty()))) {
         active_ = false;
@@ -125,6 +127,7 @@ void ListRunner::retry(int index)
     items_[index].outcome = Outcome::Waiting;
     items_[index].output.clear();
     retry_ << index;
+    shortOfResources_ = true;
 }
 
 void ListRunner::onProgress(int index, double fraction, bool known)
@@ -147,6 +150,7 @@ void ListRunner::onEnded(int index, Outcome outcome, const QString &reason)
     item.reason = reason;
     if (outcome == Outcome::Failed)
         item.lastLines = job->lastOutputLines();
+    shortOfResources_ = false;
     // Out of its own signal first: the job winds up before it goes.
     job->disconnect(this);
     job->deleteLater();
