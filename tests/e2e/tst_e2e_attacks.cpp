@@ -737,11 +737,15 @@ void TestE2EAttacks::helpersPlantedInASharedFolder_data()
     // Where the program's copy lies inside a folder everyone may write
     // (sticky, as /tmp is); another user plants helpers around it.
     QTest::addColumn<QString>("programFolder");
-    QTest::addColumn<bool>("withHelpers"); // the copy has its own adapter and probe beside it
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("a folder of its own") << "rw" << true << "Done: ";
-    QTest::newRow("an installed layout's bin") << "bin" << true << "Done: ";
-    QTest::newRow("the program alone") << "rw" << false << "Unable to locate avformat.dll";
+    QTest::addColumn<bool>("withHelpers");   // the copy has its own adapter and probe beside it
+    QTest::addColumn<bool>("groupWritable"); // the copy's own folder
+    QTest::addColumn<QString>("expected");   // FOLDER: the copy's folder
+    QTest::newRow("a folder of its own") << "rw" << true << false << "Done: ";
+    QTest::newRow("an installed layout's bin") << "bin" << true << false << "Done: ";
+    QTest::newRow("the program alone") << "rw" << false << false << "Unable to locate avformat.dll";
+    QTest::newRow("a folder its group can write")
+        << "rw" << true << true
+        << "Unable to locate avformat.dll (helpers in FOLDER not used: FOLDER can be written by other users)";
 }
 
 // Nothing planted runs or loads: not in the private folder the layout would
@@ -751,6 +755,7 @@ void TestE2EAttacks::helpersPlantedInASharedFolder()
 {
     QFETCH(QString, programFolder);
     QFETCH(bool, withHelpers);
+    QFETCH(bool, groupWritable);
     QFETCH(QString, expected);
     QTemporaryDir root, home;
     const QString shared = root.filePath("shared"), work = root.filePath("work"), out = root.filePath("out");
@@ -767,24 +772,30 @@ void TestE2EAttacks::helpersPlantedInASharedFolder()
     for (const QString &at : {shared + "/lib/reelwise", work, home.path()})
         for (const char *name : {"avformat.dll", "reelwise-probe", "reelwise-probe-client", "reelwise-window.so"})
             plant(at + '/' + name, marker);
+    if (groupWritable)
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+    expected.replace("FOLDER", folder);
     const QString tone = makeTone(work + "/tone.wav");
     const auto bystanders = snapshot(root.path());
 
     const Result r = runIn(work, folder + "/reelwise",
                            {"--profile", "WAVE Sound (WAV)", "--output-dir", out, "--", tone}, {"HOME=" + home.path()});
     QVERIFY2(r.text.contains(expected), qPrintable(r.text));
-    QCOMPARE(r.exitCode, withHelpers ? 0 : 1);
+    QCOMPARE(r.exitCode, withHelpers && !groupWritable ? 0 : 1);
     const Result version = runIn(work, folder + "/reelwise", {"--version"}, {"HOME=" + home.path()});
     if (programFolder == "bin")
         QVERIFY2(version.text.contains("helpers in " + shared + "/lib/reelwise not used: " + shared +
                                        " can be written by other users"),
                  qPrintable(version.text));
     if (withHelpers)
-        QVERIFY2(version.text.contains("Helpers: " + folder + "/avformat.dll, "), qPrintable(version.text));
+        QVERIFY2(version.text.contains(groupWritable ? "Helpers: none that can be trusted"
+                                                     : "Helpers: " + folder + "/avformat.dll, "),
+                 qPrintable(version.text));
     // The window's module neither: only beside the program, where there is none.
     const Result window =
         runIn(work, folder + "/reelwise", {tone}, {"HOME=" + home.path(), "QT_QPA_PLATFORM=offscreen"});
-    QVERIFY2(window.text.contains("the window cannot open: " + folder + "/reelwise-window.so"),
+    QVERIFY2(window.text.contains(groupWritable ? "the window cannot open: helpers in " + folder + " not used"
+                                                : "the window cannot open: " + folder + "/reelwise-window.so"),
              qPrintable(window.text));
     QCOMPARE(window.exitCode, 1);
 
