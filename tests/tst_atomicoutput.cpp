@@ -59,6 +59,8 @@ private slots:
     void discardSparesASwappedReservation();
     void existingFileIsKeptWithoutOverwrite();
     void nameTakenDuringTheRunIsKept();
+    void nameWrittenDuringTheCommit_data();
+    void nameWrittenDuringTheCommit();
     void temporaryNameFits255Bytes_data();
     void temporaryNameFits255Bytes();
     void killedRunLeavesNothingOfItsOwn_data();
@@ -206,6 +208,63 @@ void TestAtomicOutput::nameTakenDuringTheRunIsKept()
     QCOMPARE(read(final), QByteArray("arrived meanwhile"));
     QCOMPARE(read(dir.filePath("clip0.avi")), QByteArray("media"));
     QCOMPARE(entries(dir), (QStringList{"clip.avi", "clip0.avi"}));
+}
+
+void TestAtomicOutput::nameWrittenDuringTheCommit_data()
+{
+    using Step = AtomicOutput::CommitStep;
+    QTest::addColumn<bool>("nameless");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<bool>("replaced"); // a new file renamed over the name, or the file there written to
+    const QList<QPair<const char *, Step>> steps = {
+        {"named", Step::Named}, {"exchanged", Step::Exchanged}, {"checked", Step::Checked}};
+    for (const bool nameless : {false, true})
+        for (const auto &[name, step] : steps)
+            for (const bool replaced : {true, false})
+                QTest::addRow("%s, %s, %s", nameless ? "nameless" : "hidden name", name,
+                              replaced ? "replaced" : "written to")
+                    << nameless << step << replaced;
+}
+
+// Another program writes the final name at each moment of the commit. What
+// it put there before the output held the name is never removed nor
+// overwritten: the output takes the next free name. Once the output holds
+// the name, a later write is the writer's own business, as after the run.
+void TestAtomicOutput::nameWrittenDuringTheCommit()
+{
+    QFETCH(bool, nameless);
+    QFETCH(AtomicOutput::CommitStep, step);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    write(final, {}); // the reservation
+    AtomicOutput::setNamelessAllowed(nameless);
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, false).reason(), QString());
+    AtomicOutput::setNamelessAllowed(false);
+    write(out.temporaryPath(), "media");
+    int writes = 0;
+    AtomicOutput::setCommitHook([&](AtomicOutput::CommitStep now) {
+        if (now != step)
+            return;
+        ++writes;
+        if (replaced)
+            swapForPlainFile(final, "the writer's");
+        else
+            write(final, "the writer's");
+    });
+    const auto unhook = qScopeGuard([] { AtomicOutput::setCommitHook({}); });
+    QCOMPARE(out.commit().reason(), QString());
+    QCOMPARE(writes, 1);
+    QCOMPARE(read(final), QByteArray("the writer's"));
+    if (step == AtomicOutput::CommitStep::Named) {
+        QCOMPARE(out.savedPath(), dir.filePath("clip0.avi"));
+        QCOMPARE(read(out.savedPath()), QByteArray("media"));
+        QCOMPARE(entries(dir), (QStringList{"clip.avi", "clip0.avi"}));
+    } else {
+        QCOMPARE(out.savedPath(), final);
+        QCOMPARE(entries(dir), QStringList{"clip.avi"});
+    }
 }
 
 void TestAtomicOutput::temporaryNameFits255Bytes_data()

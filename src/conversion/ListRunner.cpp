@@ -2,6 +2,7 @@
 
 #include "conversion/AtOnce.h"
 #include "job/AVC.h"
+#include "job/DescriptorBudget.h"
 #include "job/InputCheck.h"
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
@@ -42,6 +43,8 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
         items_ << item;
     }
     next_ = 0;
+    retry_.clear();
+    shortOfResources_ = false;
     probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
@@ -53,9 +56,13 @@ void ListRunner::fill()
 {
     if (!active_)
         return;
-    while (!cancelRequested_ && jobs_.size() < atOnce_ && next_ < count())
-        startItem(next_++);
-    if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count())) {
+    // Only while the descriptors left carry another file; one always starts,
+    // so that a file that cannot says why.
+    // After a start that lacked resources, none until another file has ended.
+    while (!cancelRequested_ && !shortOfResources_ && jobs_.size() < atOnce_ &&
+           (next_ < count() || !retry_.isEmpty()) && (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
+        startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
+    if (jobs_.isEmpty() && (cancelRequested_ || (next_ >= count() && retry_.isEmpty()))) {
         active_ = false;
         probeServer_.reset();
         emit finished();
@@ -91,6 +98,9 @@ void ListRunner::startItem(int index)
         onEnded(index, Outcome::Done, Failure());
     });
     connect(job, &AVC::ErrorEvent, this, [this, index, job] {
+        // Short of open files or processes while others run: it waits for one of them to end.
+        if (starting_ == index && job->lackedResources() && jobs_.size() > 1 && !cancelRequested_)
+            return retry(index);
         onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, job->failure());
     });
 
@@ -105,11 +115,24 @@ void ListRunner::startItem(int index)
         onEnded(index, Outcome::Failed,
                 outcome.failure.failed() ? outcome.failure : Failure::of(Failure::Kind::EncoderDidNotStart));
     starting_ = -1;
+    if (items_[index].outcome == Outcome::Waiting)
+        return;
     // A refused start ended here, the job having said why; its name is known now.
     if (outcome.kind == StartOutcome::Started)
         emit itemStarted(index);
     else
         emit itemEnded(index);
+}
+
+void ListRunner::retry(int index)
+{
+    AVC *job = jobs_.take(index);
+    job->disconnect(this);
+    job->deleteLater();
+    items_[index].outcome = Outcome::Waiting;
+    items_[index].output.clear();
+    retry_ << index;
+    shortOfResources_ = true;
 }
 
 void ListRunner::onProgress(int index, double fraction, bool known)
@@ -134,6 +157,7 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     // A failure's lines tell why; a cancel's, how far it got.
     if (outcome != Outcome::Done)
         item.lastLines = job->lastOutputLines();
+    shortOfResources_ = false;
     // Out of its own signal first: the job winds up before it goes.
     job->disconnect(this);
     job->deleteLater();
@@ -154,10 +178,13 @@ void ListRunner::cancel()
     if (!active_ || cancelRequested_)
         return;
     cancelRequested_ = true;
-    for (int i = next_; i < count(); ++i) {
+    for (int i = next_; i < count(); ++i)
+        retry_ << i;
+    for (const int i : std::as_const(retry_)) {
         items_[i].outcome = Outcome::NotStarted;
         emit itemEnded(i);
     }
+    retry_.clear();
     next_ = count();
     const QList<AVC *> running = jobs_.values();
     for (AVC *job : running)
@@ -175,6 +202,9 @@ void ListRunner::release()
     jobs_.clear();
     for (int i = next_; i < count(); ++i)
         items_[i].outcome = Outcome::NotStarted;
+    for (const int i : std::as_const(retry_))
+        items_[i].outcome = Outcome::NotStarted;
+    retry_.clear();
     next_ = count();
     active_ = false;
 }

@@ -90,6 +90,7 @@ signals:
 private:
     void fill();
     void startItem(int index);
+    void retry(int index);
     void onProgress(int index, double fraction, bool known);
     void onEnded(int index, Outcome outcome, const Failure &failure);
     void reportProgress();
@@ -101,7 +102,9 @@ private:
     // The list's checks share one probe server; a single file has no use for one.
     std::shared_ptr<ProbeServer> probeServer_;
     bool probeServerTried_ = false;
-    int next_ = 0; // the next file to start
+    int next_ = 0;                  // the next file to start
+    QList<int> retry_;              // files whose start lacked resources, to start first
+    bool shortOfResources_ = false; // since the latest such start, no file has ended
     int maxAtOnce_ = 0;
     int atOnce_ = 1;
     int starting_ = -1; // the file whose start is under way

@@ -3,6 +3,7 @@
 #include "ipc/HelperNames.h"
 #include "job/AtomicOutput.h"
 #include "job/Failure.h"
+#include "job/HelperFolder.h"
 #include "job/JobSettings.h"
 #include "job/OutputLines.h"
 #include "job/OutputVerifier.h"
@@ -72,6 +73,9 @@ public:
     // the next free name when something else took the destination meanwhile.
     const QString &savedOutput() const { return output_.savedPath(); }
     QString encoderPath() const;
+    // Whether the latest start failed for a passing lack of resources (too
+    // many open files, no process to spare): it may start once others end.
+    bool lackedResources() const { return lackedResources_; }
     // The folder the encoder and the probe are taken from.
     const QString &helperFolder() const { return programFolder_; }
     // The output checks of later runs go through this server (ProbeServer.h).
@@ -121,6 +125,10 @@ private:
     void closeInput();
     Failure encoderFailure(int exitCode, QProcess::ExitStatus status) const;
 
+    // Where the helpers are taken from, or why a place holding them was not.
+    HelperFolder::Choice helpers_;
+    bool lackedResources_ = false;
+    bool starting_ = false; // within QProcess::start(), whose failures errno explains
     QString programFolder_;
     JobSettings settings_;
     QStringList lastArguments_;

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
+
 class TestE2EBatch : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ private slots:
     void severalFilesOneLineEach();
     void severalAtOnceAsOneAtATime();
     void aListLoadsTheProbeOnce();
+    void moreFilesAtOnceThanDescriptors();
     void customFormatEveryOption();
     void customFormatStoredValues();
     void refusedBeforeAnything_data();
@@ -178,6 +181,38 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
     QVERIFY2(code1 == 0 && outputs1 == 1, qPrintable(shown1));
     QCOMPARE(lines1.size(), 1);
     QVERIFY(lines1[0].startsWith(u'/'));
+}
+
+// 300 files, all at once as asked, where the open files may number 256 and
+// each running file holds a dozen: they take turns, and every one is done.
+void TestE2EBatch::moreFilesAtOnceThanDescriptors()
+{
+    QTemporaryDir work;
+    const QString tone = work.filePath("tone.wav"), out = work.filePath("out");
+    QByteArray made;
+    QCOMPARE(TestSupport::runProgram(
+                 "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=0.1", "-ar", "8000", "-ac", "1", tone}, &made),
+             0);
+    QStringList inputs;
+    for (int i = 0; i < 300; ++i) {
+        inputs << work.filePath(QStringLiteral("tone%1.wav").arg(i));
+        QVERIFY(QFile::copy(tone, inputs.last()));
+    }
+    QVERIFY(QDir().mkpath(out));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setChildProcessModifier([] {
+        const rlimit limit{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    p.start(TestSupport::programFolder() + "/reelwise",
+            QStringList{"--profile", "WAVE Sound (WAV)", "--jobs", "300", "--output-dir", out, "--"} + inputs);
+    QVERIFY(p.waitForFinished(240000));
+    const QString shown = QString::fromUtf8(p.readAll());
+    QVERIFY2(shown.contains("300 done, 0 failed"), qPrintable(shown.right(2000)));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 300);
 }
 
 void TestE2EBatch::customFormatEveryOption()
