@@ -28,22 +28,18 @@ BatchConversion::BatchConversion(BatchRequest request, QString programFolder, QO
 {
 }
 
-int BatchConversion::run()
+void BatchConversion::ProgressLine::end()
 {
-    InterruptWatcher watcher;
-    ListRunner runner(programFolder_);
-    runner.setMaxAtOnce(request_.atOnce);
-    QEventLoop loop;
+    if (shown)
+        Console::out(QStringLiteral("\n"));
+    shown = false;
+}
+
+void BatchConversion::printAsItRuns(ListRunner &runner, QEventLoop &loop, ProgressLine &line)
+{
     const int count = int(request_.inputs.size());
-    bool progressShown = false;
-    int printed = 0;
-    auto endProgressLine = [&] {
-        if (progressShown)
-            Console::out(QStringLiteral("\n"));
-        progressShown = false;
-    };
-    connect(&runner, &ListRunner::itemStarted, &loop, [&](int index) {
-        endProgressLine();
+    connect(&runner, &ListRunner::itemStarted, &loop, [&runner, &line, count](int index) {
+        line.end();
         const ListRunner::Item &item = runner.items()[index];
         // Names are shown escaped: a name is never a terminal command or a line of its own.
         const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
@@ -54,23 +50,33 @@ int BatchConversion::run()
     // The updating line is for a person at a terminal; a pipe or a log gets
     // only whole lines: each file's when it starts and when it ends.
     const bool showProgress = Console::outIsTerminal();
-    connect(&runner, &ListRunner::listProgress, &loop, [&](double fraction, bool known) {
+    connect(&runner, &ListRunner::listProgress, &loop, [&runner, &line, showProgress](double fraction, bool known) {
         if (!showProgress || runner.summary().running == 0)
             return;
-        progressShown = true;
+        line.shown = true;
         Console::out(known ? tr("\rConverting: %1%").arg(int(fraction * 100), 3) : tr("\rConverting..."));
     });
     // A file's line once every file before it has had its own.
-    connect(&runner, &ListRunner::itemEnded, &loop, [&] {
-        for (const int settled = runner.settledCount(); printed < settled; ++printed) {
-            endProgressLine();
-            const Result &r = runner.items()[printed];
+    connect(&runner, &ListRunner::itemEnded, &loop, [&runner, &line] {
+        for (const int settled = runner.settledCount(); line.printed < settled; ++line.printed) {
+            line.end();
+            const Result &r = runner.items()[line.printed];
             if (r.outcome == Outcome::Done)
                 Console::out(resultLine(r));
             else
                 Console::err(resultLine(r));
         }
     });
+}
+
+int BatchConversion::run()
+{
+    InterruptWatcher watcher;
+    ListRunner runner(programFolder_);
+    runner.setMaxAtOnce(request_.atOnce);
+    QEventLoop loop;
+    ProgressLine line;
+    printAsItRuns(runner, loop, line);
     connect(&runner, &ListRunner::finished, &loop, &QEventLoop::quit);
     connect(&watcher, &InterruptWatcher::interrupted, &runner, &ListRunner::cancel);
 
@@ -84,7 +90,7 @@ int BatchConversion::run()
             runner.cancel();
         if (runner.isActive())
             loop.exec();
-        endProgressLine();
+        line.end();
         results_ = runner.items();
     }
     if (results_.size() > 1)

@@ -81,6 +81,24 @@ MovieBytes movieBox(int fd, int64_t fileSize)
     return {};
 }
 
+// A track's own number and the numbers its references name.
+void readTrack(const MovieBytes &moov, const Box &trak, std::set<uint32_t> &tracks, std::set<uint32_t> &referred)
+{
+    for (const Box &part : boxesIn(moov, trak.body, trak.end)) {
+        if (std::strcmp(part.type, "tkhd") == 0 && part.end - part.body >= 24) {
+            // Version 1 keeps its times in 64 bits: the track's number
+            // follows them.
+            const size_t id = part.body + (moov[part.body] == 1 ? 20 : 12);
+            if (id + 4 <= part.end)
+                tracks.insert(bigEndian32(&moov[id]));
+        } else if (std::strcmp(part.type, "tref") == 0) {
+            for (const Box &kind : boxesIn(moov, part.body, part.end))
+                for (size_t i = kind.body; i + 4 <= kind.end; i += 4)
+                    referred.insert(bigEndian32(&moov[i]));
+        }
+    }
+}
+
 } // namespace
 
 bool refersToMissingTrack(int fd)
@@ -93,21 +111,8 @@ bool refersToMissingTrack(int fd)
         return false;
     std::set<uint32_t> tracks, referred;
     for (const Box &trak : boxesIn(moov, bigEndian32(moov.data()) == 1 ? 16 : 8, moov.size())) {
-        if (std::strcmp(trak.type, "trak") != 0)
-            continue;
-        for (const Box &part : boxesIn(moov, trak.body, trak.end)) {
-            if (std::strcmp(part.type, "tkhd") == 0 && part.end - part.body >= 24) {
-                // Version 1 keeps its times in 64 bits: the track's number
-                // follows them.
-                const size_t id = part.body + (moov[part.body] == 1 ? 20 : 12);
-                if (id + 4 <= part.end)
-                    tracks.insert(bigEndian32(&moov[id]));
-            } else if (std::strcmp(part.type, "tref") == 0) {
-                for (const Box &kind : boxesIn(moov, part.body, part.end))
-                    for (size_t i = kind.body; i + 4 <= kind.end; i += 4)
-                        referred.insert(bigEndian32(&moov[i]));
-            }
-        }
+        if (std::strcmp(trak.type, "trak") == 0)
+            readTrack(moov, trak, tracks, referred);
     }
     // No track is numbered zero: a reference to it points nowhere too.
     return std::any_of(referred.cbegin(), referred.cend(), [&](uint32_t id) { return !tracks.count(id); });

@@ -27,8 +27,9 @@ void LinkLabel::focusInEvent(QFocusEvent *event)
 
 bool LinkLabel::focusNextPrevChild(bool next)
 {
-    // One link: Tab leaves at once instead of walking the label's links.
-    return QWidget::focusNextPrevChild(next);
+    // One link: Tab leaves at once instead of walking the label's links,
+    // which is all QLabel's own override adds.
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent *event)
