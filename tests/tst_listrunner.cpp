@@ -40,6 +40,7 @@ private slots:
     void severalAtOnceSameAsOneAtATime();
     void cancelInTheMiddle_data();
     void cancelInTheMiddle();
+    void cancelWhileACheckRunsBesideTheNextEncode();
     void unknownProfileStartsNothing();
     void inputsNamedForWhatTheyAre_data();
     void inputsNamedForWhatTheyAre();
@@ -72,6 +73,7 @@ void TestListRunner::init()
     outDir_ = std::make_unique<QTemporaryDir>();
     TestSupport::makeFakeProgramFolder(*programDir_);
     qputenv("FAKE_ENCODER_MODE", "byname");
+    qunsetenv("FAKE_PROBE_MODE");
 }
 
 void TestListRunner::cleanup()
@@ -115,13 +117,14 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
                              input("a/same.wav"),   input("b/same.wav"),   input("three.wav")};
     ListRunner runner(programDir_->path());
     runner.setMaxAtOnce(atOnce);
-    int running = 0, mostRunning = 0, finished = 0;
+    int running = 0, mostRunning = 0, mostEncoding = 0, finished = 0;
     QList<int> started, ended, printed;
     QList<double> fractions;
     connect(&runner, &ListRunner::itemStarted, this, [&](int index) {
         QCOMPARE(runner.items()[index].outcome, Outcome::Running);
         started << index;
         mostRunning = qMax(mostRunning, ++running);
+        mostEncoding = qMax(mostEncoding, runner.encodingCount());
     });
     connect(&runner, &ListRunner::itemEnded, this, [&](int index) {
         QVERIFY(ListRunner::hasEnded(runner.items()[index].outcome));
@@ -166,7 +169,9 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
     QCOMPARE(started, (QList<int>{0, 1, 3, 4, 5})); // in the list's order; the missing file never starts
     QCOMPARE(printed, (QList<int>{0, 1, 2, 3, 4, 5}));
     QCOMPARE(runner.settledCount(), 6);
-    QCOMPARE(mostRunning, qMin(atOnce, 4));
+    // A file's output check runs beside the next file's encoder, one per lane at most.
+    QCOMPARE(mostEncoding, qMin(atOnce, 4));
+    QVERIFY2(mostRunning <= 2 * atOnce, qPrintable(QString::number(mostRunning)));
     QCOMPARE(running, 0);
     QVERIFY(!fractions.isEmpty());
     QCOMPARE(fractions.last(), 1.0);
@@ -210,6 +215,36 @@ void TestListRunner::cancelInTheMiddle()
     QTest::qWait(200);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(outputFolderFiles(), QStringList{"one.mp3"});
+}
+
+void TestListRunner::cancelWhileACheckRunsBesideTheNextEncode()
+{
+    // Every check holds: the first file's is still running when the second
+    // file's encoder has taken the only lane.
+    TestSupport::installFakeProbe(programDir_->path());
+    qputenv("FAKE_PROBE_MODE", "hold");
+    const QStringList inputs{input("one.wav"), input("two-hang.wav"), input("three.wav")};
+    ListRunner runner(programDir_->path());
+    runner.setMaxAtOnce(1);
+    QSignalSpy finished(&runner, &ListRunner::finished);
+    QVERIFY(runner.start(inputs, {kProfile, QString(), outDir_->path(), {}}));
+    QTRY_VERIFY_WITH_TIMEOUT(runner.job(1) && runner.job(1)->isEncoding(), 20000);
+    QVERIFY(runner.job(0) && runner.job(0)->isRunning() && !runner.job(0)->isEncoding());
+    QCOMPARE(runner.encodingCount(), 1);
+    QCOMPARE(runner.summary().running, 2);
+    QCOMPARE(outputFolderFiles().size(), 2); // two reserved names
+    QTest::qWait(300);
+    QVERIFY(!runner.job(2)); // the lane is taken: no third file
+    runner.cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QStringList got;
+    for (const ListRunner::Item &item : runner.items())
+        got << outcomeName(item.outcome);
+    QCOMPARE(got, (QStringList{"Cancelled", "Cancelled", "NotStarted"}));
+    // Nothing of either: no checked file, no temporary file, no reserved name.
+    QCOMPARE(outputFolderFiles(), QStringList());
+    QTest::qWait(200);
+    QCOMPARE(outputFolderFiles(), QStringList());
 }
 
 void TestListRunner::unknownProfileStartsNothing()

@@ -4,10 +4,13 @@
 #include "profiles/ProfileCatalogue.h"
 
 #include <QThread>
+#include <optional>
 
 namespace AtOnce {
 
-int automatic(const ConversionRequest &request, int cores)
+namespace {
+
+std::optional<formats::CoreUse> coreUseOf(const ConversionRequest &request)
 {
     QString codec, extension;
     if (request.profileName == QLatin1String(ProfileCatalogue::kCustomFormat)) {
@@ -17,13 +20,30 @@ int automatic(const ConversionRequest &request, int cores)
         codec = QLatin1String(profile->VideoCodec ? profile->VideoCodec : "");
         extension = QLatin1String(profile->extension);
     } else {
-        return 1;
+        return std::nullopt;
     }
     extension = extension.trimmed().toLower();
     if (extension.startsWith(u'.'))
         extension.remove(0, 1);
-    const auto use = formats::coreUse(codec.trimmed().toLower().toStdString(), extension.toStdString());
-    return use == formats::CoreUse::One ? qMax(1, cores) : 1;
+    return formats::coreUse(codec.trimmed().toLower().toStdString(), extension.toStdString());
+}
+
+} // namespace
+
+int automatic(const ConversionRequest &request, int cores)
+{
+    return coreUseOf(request) == formats::CoreUse::One ? qMax(1, cores) : 1;
+}
+
+int most(const ConversionRequest &request, int cores)
+{
+    // An unknown profile starts nothing; any encoder may grow to a core each.
+    return coreUseOf(request) ? qMax(1, cores) : 1;
+}
+
+bool roomForAnother(double busyCores, int cores)
+{
+    return busyCores <= double(cores) - kIdleCores;
 }
 
 int machineCores()

@@ -13,6 +13,8 @@
 ListRunner::ListRunner(QString programFolder, QObject *parent)
     : QObject(parent), programFolder_(std::move(programFolder))
 {
+    gaugeTimer_.setInterval(int(CoreGauge::kWindowMs));
+    connect(&gaugeTimer_, &QTimer::timeout, this, &ListRunner::gaugeCores);
 }
 
 // The jobs are children: each one's destructor stops its encoder and removes
@@ -35,7 +37,12 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
         return false;
     }
     base_ = base;
-    atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, AtOnce::machineCores());
+    cores_ = AtOnce::machineCores();
+    atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, cores_);
+    most_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::most(base, cores_);
+    gauge_.reset();
+    if (most_ > atOnce_ && inputs.size() > atOnce_)
+        gaugeTimer_.start();
     items_.clear();
     for (const QString &input : inputs) {
         Item item;
@@ -59,11 +66,14 @@ void ListRunner::fill()
     // Only while the descriptors left carry another file; one always starts,
     // so that a file that cannot says why.
     // After a start that lacked resources, none until another file has ended.
-    while (!cancelRequested_ && !shortOfResources_ && jobs_.size() < atOnce_ &&
+    // A file whose encoder ended leaves its lane while its output is checked;
+    // one check per lane at most waits beside the encoders.
+    while (!cancelRequested_ && !shortOfResources_ && encodingCount() < atOnce_ && jobs_.size() < 2 * atOnce_ &&
            (next_ < count() || !retry_.isEmpty()) && (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
     if (jobs_.isEmpty() && (cancelRequested_ || (next_ >= count() && retry_.isEmpty()))) {
         active_ = false;
+        gaugeTimer_.stop();
         probeServer_.reset();
         emit finished();
     }
@@ -90,6 +100,8 @@ void ListRunner::startItem(int index)
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;
     connect(job, &AVC::Converting, this, [this, index] { emit itemConverting(index); });
+    // Its lane is free: the next file starts outside the job's signal.
+    connect(job, &AVC::EncoderEnded, this, [this] { QTimer::singleShot(0, this, &ListRunner::fill); });
     connect(job, &AVC::Progress, this, [this, index](double f, bool known) { onProgress(index, f, known); });
     connect(job, &AVC::Complete, this, [this, index, job] {
         // The output may have taken the next free name at the end.
@@ -122,6 +134,35 @@ void ListRunner::startItem(int index)
         emit itemStarted(index);
     else
         emit itemEnded(index);
+}
+
+int ListRunner::encodingCount() const
+{
+    int n = 0;
+    for (const AVC *job : jobs_)
+        n += job->isEncoding() ? 1 : 0;
+    return n;
+}
+
+void ListRunner::gaugeCores()
+{
+    if (!active_ || cancelRequested_ || atOnce_ >= most_) {
+        gaugeTimer_.stop();
+        return;
+    }
+    QList<qint64> encoders;
+    for (const AVC *job : std::as_const(jobs_))
+        if (const qint64 pid = job->encoderProcessId())
+            encoders << pid;
+    const std::optional<double> busy = gauge_.sample(encoders);
+    // Judged with every lane at work and a file waiting for one more.
+    if (!busy || encoders.size() < atOnce_ || (next_ >= count() && retry_.isEmpty()))
+        return;
+    if (AtOnce::roomForAnother(*busy, cores_)) {
+        ++atOnce_;
+        gauge_.reset();
+        fill();
+    }
 }
 
 void ListRunner::retry(int index)

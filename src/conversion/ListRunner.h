@@ -1,11 +1,13 @@
 #pragma once
 
 #include "conversion/ConversionStarter.h"
+#include "conversion/CoreGauge.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,8 +47,12 @@ public:
     // each start from the machine's cores and the profile's encoder (AtOnce).
     void setMaxAtOnce(int n);
     int maxAtOnce() const { return maxAtOnce_; }
-    // How many the running list converts at the same time.
+    // How many encoders the running list runs at the same time now: on
+    // "Auto" it grows while the running ones leave cores idle (AtOnce).
     int atOnce() const { return atOnce_; }
+    // The running files whose encoder runs; the others' output checks run
+    // beside the next files' encoders and take no place of their own.
+    int encodingCount() const;
 
     // Starts the first files; each request is `base` with its input. False
     // when a list runs already, there is nothing to do, or the profile is
@@ -94,6 +100,7 @@ private:
     void onProgress(int index, double fraction, bool known);
     void onEnded(int index, Outcome outcome, const Failure &failure);
     void reportProgress();
+    void gaugeCores();
 
     QString programFolder_;
     ConversionRequest base_;
@@ -107,6 +114,10 @@ private:
     bool shortOfResources_ = false; // since the latest such start, no file has ended
     int maxAtOnce_ = 0;
     int atOnce_ = 1;
+    int most_ = 1; // what atOnce_ may grow to
+    int cores_ = 1;
+    CoreGauge gauge_;
+    QTimer gaugeTimer_;
     int starting_ = -1; // the file whose start is under way
     bool active_ = false;
     bool cancelRequested_ = false;

@@ -294,9 +294,13 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
         endRun(Failure::of(Failure::Kind::Cancelled));
     else if (status != QProcess::NormalExit || exitCode != 0)
         endRun(encoderFailure(exitCode, status));
-    else
+    else {
         // "Done" only for an output that is really there and whole.
         verifier_.start(output_.temporaryPath());
+        // Unless the check answered at once, it now runs on its own.
+        if (running_)
+            emit EncoderEnded();
+    }
 }
 
 void AVC::refuse(const Failure &failure)

@@ -66,6 +66,11 @@ public:
 
     // From the start until Complete or ErrorEvent, the output check included.
     bool isRunning() const { return running_; }
+    // While the encoder itself runs: a run's output check comes after it.
+    bool isEncoding() const { return process_ != nullptr; }
+    // The running encoder's process id, 0 when none runs: what it and its
+    // children take of the processor is read from there.
+    qint64 encoderProcessId() const { return process_ ? process_->processId() : 0; }
     // Where the encoder of the current run writes, until the file is checked
     // and linked in at the destination.
     QString temporaryOutput() const { return output_.temporaryPath(); }
@@ -109,6 +114,9 @@ public:
 
 signals:
     void Converting();
+    // The encoder ended well and its output check begins: the processor is
+    // free for the next file's encoder while the check reads the output.
+    void EncoderEnded();
     void Complete();
     void ErrorEvent(const QString &ErrorMessage);
     // Fraction done, 0 to 1; known is false while the encoder gives no duration.

@@ -1,0 +1,117 @@
+#include "conversion/CoreGauge.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <dirent.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readProcFile(const QByteArray &path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    return file.readAll();
+}
+
+// utime, stime and the waited-for children's cutime and cstime, in ticks.
+std::optional<qint64> ownTicks(qint64 pid)
+{
+    const QByteArray stat = readProcFile("/proc/" + QByteArray::number(pid) + "/stat");
+    // The name in parentheses may hold spaces: the fields follow its end.
+    const qsizetype end = stat.lastIndexOf(')');
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
+    // After the name: state is field 3, utime 14 ... cstime 17.
+    constexpr int kUtime = 14 - 3;
+    if (fields.size() <= kUtime + 3)
+        return std::nullopt;
+    qint64 ticks = 0;
+    for (int i = kUtime; i <= kUtime + 3; ++i)
+        ticks += fields[i].toLongLong();
+    return ticks;
+}
+
+QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    const QByteArray tasks = "/proc/" + QByteArray::number(pid) + "/task";
+    DIR *dir = ::opendir(tasks.constData());
+    if (!dir)
+        return children;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray list = readProcFile(tasks + '/' + entry->d_name + "/children");
+        for (const QByteArray &child : list.split(' '))
+            if (const qint64 id = child.trimmed().toLongLong(); id > 0)
+                children << id;
+    }
+    ::closedir(dir);
+    return children;
+}
+
+std::optional<qint64> treeTicks(qint64 pid, int depth)
+{
+    std::optional<qint64> ticks = ownTicks(pid);
+    if (!ticks || depth == 0)
+        return ticks;
+    for (const qint64 child : childrenOf(pid))
+        *ticks += treeTicks(child, depth - 1).value_or(0);
+    return ticks;
+}
+
+} // namespace
+
+CoreGauge::CoreGauge()
+{
+    clock_.start();
+}
+
+void CoreGauge::reset()
+{
+    seen_.clear();
+    lastMs_ = -1;
+}
+
+std::optional<double> CoreGauge::cpuSeconds(qint64 pid)
+{
+    // The adapter, FFmpeg below it, and whatever FFmpeg starts.
+    constexpr int kDepth = 3;
+    const std::optional<qint64> ticks = pid > 0 ? treeTicks(pid, kDepth) : std::nullopt;
+    if (!ticks)
+        return std::nullopt;
+    return double(*ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+std::optional<double> CoreGauge::sample(const QList<qint64> &encoders)
+{
+    const qint64 now = clock_.elapsed();
+    if (lastMs_ >= 0 && now - lastMs_ < kWindowMs)
+        return std::nullopt;
+    QHash<qint64, Seen> seen;
+    bool sameSet = lastMs_ >= 0 && encoders.size() == seen_.size();
+    double used = 0;
+    for (const qint64 pid : encoders) {
+        const std::optional<double> cpu = cpuSeconds(pid);
+        if (!cpu) {
+            sameSet = false;
+            continue;
+        }
+        const auto before = seen_.constFind(pid);
+        const bool known = before != seen_.cend();
+        seen.insert(pid, {known ? before->firstMs : now, *cpu});
+        sameSet = sameSet && known && lastMs_ - before->firstMs >= kSettleMs;
+        if (known)
+            used += *cpu - before->cpu;
+    }
+    const qint64 window = now - lastMs_;
+    seen_ = seen;
+    lastMs_ = now;
+    if (!sameSet || encoders.isEmpty())
+        return std::nullopt;
+    return used * 1000.0 / double(window);
+}
