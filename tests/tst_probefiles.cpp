@@ -130,6 +130,8 @@ private slots:
     void chaptersFromFfmpeg();
     void repeatedTimestamps_data();
     void repeatedTimestamps();
+    void fromHeaderAsDecoded_data();
+    void fromHeaderAsDecoded();
 };
 
 void TestProbeFiles::containerFit_data()
@@ -309,12 +311,80 @@ void TestProbeFiles::repeatedTimestamps()
          "10", "-c:v", name.endsWith(".wmv") ? "wmv2" : "mpeg4", "-bsf:v", "setts=ts=" + timestamps, "file:" + path},
         &log);
     QVERIFY2(code == 0, log.constData());
-    const MediaSurvey survey = surveyMedia(path.toStdString());
-    QCOMPARE(QString::fromStdString(survey.error), QString());
-    QVERIFY(survey.picture());
-    QVERIFY(survey.picture()->packets >= 100);
-    QCOMPARE(survey.picture()->increasing, increasing);
-    QCOMPARE(survey.picture()->firstBackwardsAt, brokenAt);
+    // An output's check reads the streams from the header where it can: the
+    // same frames, the same rate.
+    for (const StreamInfo info : {StreamInfo::Decoded, StreamInfo::FromHeader}) {
+        const MediaSurvey survey = surveyMedia(path.toStdString(), info);
+        QCOMPARE(QString::fromStdString(survey.error), QString());
+        QVERIFY(survey.picture());
+        QVERIFY(survey.picture()->packets >= 100);
+        QCOMPARE(survey.picture()->increasing, increasing);
+        QCOMPARE(survey.picture()->firstBackwardsAt, brokenAt);
+    }
+}
+
+// What the output's check reads without decoding: every stream as decoding
+// finds it, in each container the profiles write.
+void TestProbeFiles::fromHeaderAsDecoded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    const struct {
+        const char *name;
+        const char *options;
+    } rows[] = {
+        {"sound.mp3", "-vn -c:a libmp3lame"},
+        {"sound.m4a", "-vn -c:a aac"},
+        {"sound.wav", "-vn"},
+        {"sound.flac", "-vn"},
+        {"sound.opus", "-vn -c:a libopus"},
+        {"clip.mp4", "-c:v libx264 -c:a aac"},
+        {"clip.webm", "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus"},
+        {"clip.avi", "-c:v mpeg4 -c:a libmp3lame"},
+        {"clip.flv", "-c:v flv -c:a libmp3lame"},
+        {"clip.wmv", "-c:v wmv2 -c:a wmav2"},
+        {"clip.gif", "-an"},
+        {"clip.3gp", "-c:v h263 -s 176x144 -c:a aac -ar 8000 -ac 1"},
+        {"clip.rm", "-c:v rv10 -c:a ac3"},
+        {"clip.mpg", "-c:v mpeg1video -c:a mp2"},
+        {"clip.mkv", "-c:v libx264 -c:a aac"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.name << QString::fromLatin1(row.options).split(u' ');
+}
+
+void TestProbeFiles::fromHeaderAsDecoded()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QByteArray log;
+    const int code = TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                             QStringList{"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                                         "testsrc=size=176x144:rate=25:d=2", "-f", "lavfi", "-i",
+                                                         "sine=d=2", "-shortest"} +
+                                                 options + QStringList{"file:" + path},
+                                             &log);
+    QVERIFY2(code == 0, log.constData());
+    const MediaSurvey decoded = surveyMedia(path.toStdString(), StreamInfo::Decoded);
+    const MediaSurvey fromHeader = surveyMedia(path.toStdString(), StreamInfo::FromHeader);
+    QCOMPARE(QString::fromStdString(fromHeader.error), QString());
+    QVERIFY(!decoded.streams.empty());
+    QCOMPARE(fromHeader.streams.size(), decoded.streams.size());
+    QCOMPARE(fromHeader.bestPicture, decoded.bestPicture);
+    QCOMPARE(fromHeader.bestSound, decoded.bestSound);
+    QCOMPARE(fromHeader.timelessFormat, decoded.timelessFormat);
+    QCOMPARE(fromHeader.brokenOff, decoded.brokenOff);
+    for (size_t i = 0; i < decoded.streams.size(); ++i) {
+        const StreamSurvey &a = decoded.streams[i], &b = fromHeader.streams[i];
+        QCOMPARE(int(b.kind), int(a.kind));
+        QCOMPARE(b.packets, a.packets);
+        QCOMPARE(b.start, a.start);
+        QCOMPARE(b.end, a.end);
+        QCOMPARE(b.increasing, a.increasing);
+        QCOMPARE(b.holeSeconds, a.holeSeconds);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProbeFiles)

@@ -94,8 +94,22 @@ double MediaSurvey::readableSeconds() const
 
 namespace {
 
+// Whether the header gave what the survey reads of every stream: its kind,
+// and for a moving picture the frame rate its times are counted in.
+bool headerSuffices(const AVFormatContext *c)
+{
+    if (c->nb_streams == 0 || (c->ctx_flags & AVFMTCTX_NOHEADER))
+        return false;
+    return std::all_of(c->streams, c->streams + c->nb_streams, [](const AVStream *st) {
+        const AVMediaType type = st->codecpar->codec_type;
+        const bool still = (st->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        return type != AVMEDIA_TYPE_UNKNOWN && (type != AVMEDIA_TYPE_VIDEO || still || st->r_frame_rate.num > 0);
+    });
+}
+
 // Opens the file and reads its streams' parameters; an error text or nothing.
-std::optional<std::string> openInput(const std::string &absolutePath, Context &context)
+// `info` says how they were read in the end.
+std::optional<std::string> openInput(const std::string &absolutePath, StreamInfo &info, Context &context)
 {
     AVFormatContext *raw = nullptr;
     // "file:" keeps every name a plain file, whatever it looks like, and the
@@ -106,7 +120,9 @@ std::optional<std::string> openInput(const std::string &absolutePath, Context &c
     int status = avformat_open_input(&raw, ("file:" + absolutePath).c_str(), nullptr, &options);
     av_dict_free(&options);
     context.reset(raw);
-    if (status >= 0)
+    if (status >= 0 && !headerSuffices(context.get()))
+        info = StreamInfo::Decoded;
+    if (status >= 0 && info == StreamInfo::Decoded)
         status = avformat_find_stream_info(context.get(), nullptr);
     if (status < 0)
         return errorText(status);
@@ -254,11 +270,11 @@ void measureSpans(const AVFormatContext *c, const std::vector<Tracker> &trackers
 
 } // namespace
 
-MediaSurvey surveyMedia(const std::string &absolutePath)
+MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info)
 {
     MediaSurvey survey;
     Context context;
-    if (auto error = openInput(absolutePath, context)) {
+    if (auto error = openInput(absolutePath, info, context)) {
         survey.error = *error;
         return survey;
     }
@@ -266,6 +282,11 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     surveyStreams(c, survey);
     std::vector<Tracker> trackers(c->nb_streams);
     const int readStatus = readPackets(c, trackers, survey);
+    // Packets that came without a duration get one from decoding: the
+    // header did not serve after all.
+    if (info == StreamInfo::FromHeader &&
+        !std::all_of(trackers.begin(), trackers.end(), [](const Tracker &t) { return t.everyDuration; }))
+        return surveyMedia(absolutePath, StreamInfo::Decoded);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
     survey.missingTrackReference = missingTrackReference(c, absolutePath);

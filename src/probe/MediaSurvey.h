@@ -52,5 +52,11 @@ struct MediaSurvey {
     const StreamSurvey *sound() const { return bestSound >= 0 ? &streams[size_t(bestSound)] : nullptr; }
 };
 
+// How a file's streams are learnt before its packets are read: by decoding
+// the first of them, as FFmpeg does for any input, or, for an output we just
+// wrote, from its header wherever that names each stream's kind and a
+// picture's frame rate: the packets' timestamps tell the rest.
+enum class StreamInfo { Decoded, FromHeader };
+
 // Demuxes every packet of a local file (read as a "file:" URL).
-MediaSurvey surveyMedia(const std::string &absolutePath);
+MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info = StreamInfo::Decoded);

@@ -122,7 +122,7 @@ int probeMain(int argc, char **argv)
 
     std::string verdict = judgeInput(input);
     if (verdict.empty())
-        verdict = judgeOutput(input, surveyMedia(outputPath));
+        verdict = judgeOutput(input, surveyMedia(outputPath, StreamInfo::FromHeader));
     std::printf("%s\n", verdict.c_str());
     return 0;
 }
