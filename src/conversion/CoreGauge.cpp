@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -68,13 +69,7 @@ std::optional<qint64> treeTicks(qint64 pid, int depth)
 
 CoreGauge::CoreGauge()
 {
-    clock_.start();
-}
-
-void CoreGauge::reset()
-{
-    seen_.clear();
-    lastMs_ = -1;
+    since_.start();
 }
 
 std::optional<double> CoreGauge::cpuSeconds(qint64 pid)
@@ -87,31 +82,34 @@ std::optional<double> CoreGauge::cpuSeconds(qint64 pid)
     return double(*ticks) / double(::sysconf(_SC_CLK_TCK));
 }
 
+double CoreGauge::endedChildrenSeconds()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// An encoder that ended since the last look moved its whole time from the
+// running ones' sum into the ended children's.
+double CoreGauge::usedSoFar(const QList<qint64> &encoders)
+{
+    double used = endedChildrenSeconds();
+    for (const qint64 pid : encoders)
+        used += cpuSeconds(pid).value_or(0);
+    return used;
+}
+
+void CoreGauge::reset(const QList<qint64> &encoders)
+{
+    base_ = usedSoFar(encoders);
+    since_.restart();
+}
+
 std::optional<double> CoreGauge::sample(const QList<qint64> &encoders)
 {
-    const qint64 now = clock_.elapsed();
-    if (lastMs_ >= 0 && now - lastMs_ < kWindowMs)
+    const qint64 elapsed = since_.elapsed();
+    if (elapsed < kJudgeMs)
         return std::nullopt;
-    QHash<qint64, Seen> seen;
-    bool sameSet = lastMs_ >= 0 && encoders.size() == seen_.size();
-    double used = 0;
-    for (const qint64 pid : encoders) {
-        const std::optional<double> cpu = cpuSeconds(pid);
-        if (!cpu) {
-            sameSet = false;
-            continue;
-        }
-        const auto before = seen_.constFind(pid);
-        const bool known = before != seen_.cend();
-        seen.insert(pid, {known ? before->firstMs : now, *cpu});
-        sameSet = sameSet && known && lastMs_ - before->firstMs >= kSettleMs;
-        if (known)
-            used += *cpu - before->cpu;
-    }
-    const qint64 window = now - lastMs_;
-    seen_ = seen;
-    lastMs_ = now;
-    if (!sameSet || encoders.isEmpty())
-        return std::nullopt;
-    return used * 1000.0 / double(window);
+    return (usedSoFar(encoders) - base_) * 1000.0 / double(elapsed);
 }

@@ -1,39 +1,39 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 
 #include <optional>
 
-// What the running encoders keep busy of the processor, from the CPU time
-// the kernel counts for each encoder and its children (/proc/PID/stat): a
-// list whose encoder leaves cores idle can start another file beside it.
+// What a list's encoders keep busy of the processor, from the CPU time the
+// kernel counts: the running encoders' own (/proc/PID/stat, each with its
+// children) and that of the ended ones, which this program has waited for
+// (its children's usage). Measured over whole files, their single-core
+// start and end included: a list whose encoders leave cores idle can start
+// another file beside them.
 class CoreGauge
 {
 public:
     CoreGauge();
 
-    // Cores kept busy since the previous look at these same encoders, each
-    // running for a while already; nothing when the set changed meanwhile or
-    // one is too young to tell (an encoder starts on one core).
+    // Measures from now, with these encoders running.
+    void reset(const QList<qint64> &encoders);
+    // The cores kept busy on average since reset(), once kJudgeMs have passed.
     std::optional<double> sample(const QList<qint64> &encoders);
-    void reset();
 
     // CPU seconds a process and its descendants used so far; nothing when
     // it has ended.
     static std::optional<double> cpuSeconds(qint64 pid);
+    // CPU seconds of this program's children that it has waited for.
+    static double endedChildrenSeconds();
 
-    // How long an encoder runs before its use counts, and the shortest look.
-    static constexpr qint64 kSettleMs = 400;
-    static constexpr qint64 kWindowMs = 400;
+    // How long a look lasts before it tells, and how often to look.
+    static constexpr qint64 kJudgeMs = 1000;
+    static constexpr qint64 kLookMs = 250;
 
 private:
-    struct Seen {
-        qint64 firstMs = 0;
-        double cpu = 0;
-    };
-    QElapsedTimer clock_;
-    QHash<qint64, Seen> seen_;
-    qint64 lastMs_ = -1;
+    static double usedSoFar(const QList<qint64> &encoders);
+
+    QElapsedTimer since_;
+    double base_ = 0;
 };

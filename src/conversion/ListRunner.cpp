@@ -3,6 +3,7 @@
 #include "conversion/AtOnce.h"
 #include "job/AVC.h"
 #include "job/DescriptorBudget.h"
+#include "job/HelperEnvironment.h"
 #include "job/InputCheck.h"
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
@@ -13,7 +14,8 @@
 ListRunner::ListRunner(QString programFolder, QObject *parent)
     : QObject(parent), programFolder_(std::move(programFolder))
 {
-    gaugeTimer_.setInterval(int(CoreGauge::kWindowMs));
+    gaugeTimer_.setInterval(int(CoreGauge::kLookMs));
+    gaugeTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gaugeTimer_, &QTimer::timeout, this, &ListRunner::gaugeCores);
 }
 
@@ -37,10 +39,12 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
         return false;
     }
     base_ = base;
+    helpers_ = AVC::chooseHelpers(programFolder_);
+    helperEnvironment_ = HelperEnvironment::clean();
     cores_ = AtOnce::machineCores();
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, cores_);
     most_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::most(base, cores_);
-    gauge_.reset();
+    gauge_.reset({});
     if (most_ > atOnce_ && inputs.size() > atOnce_)
         gaugeTimer_.start();
     items_.clear();
@@ -90,7 +94,8 @@ void ListRunner::startItem(int index)
         emit itemEnded(index);
         return;
     }
-    auto *job = new AVC(programFolder_, this);
+    auto *job = new AVC(helpers_, this);
+    job->setHelperEnvironment(helperEnvironment_);
     if (!probeServerTried_) {
         probeServerTried_ = true;
         probeServer_ = ProbeServer::start(job->helperFolder());
@@ -150,19 +155,24 @@ void ListRunner::gaugeCores()
         gaugeTimer_.stop();
         return;
     }
-    QList<qint64> encoders;
-    for (const AVC *job : std::as_const(jobs_))
-        if (const qint64 pid = job->encoderProcessId())
-            encoders << pid;
-    const std::optional<double> busy = gauge_.sample(encoders);
-    // Judged with every lane at work and a file waiting for one more.
-    if (!busy || encoders.size() < atOnce_ || (next_ >= count() && retry_.isEmpty()))
+    const std::optional<double> busy = gauge_.sample(runningEncoders());
+    // Judged while a file waits for one more lane.
+    if (!busy || (next_ >= count() && retry_.isEmpty()))
         return;
     if (AtOnce::roomForAnother(*busy, cores_)) {
         ++atOnce_;
-        gauge_.reset();
         fill();
+        gauge_.reset(runningEncoders());
     }
+}
+
+QList<qint64> ListRunner::runningEncoders() const
+{
+    QList<qint64> encoders;
+    for (const AVC *job : jobs_)
+        if (const qint64 pid = job->encoderProcessId())
+            encoders << pid;
+    return encoders;
 }
 
 void ListRunner::retry(int index)

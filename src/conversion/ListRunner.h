@@ -2,10 +2,12 @@
 
 #include "conversion/ConversionStarter.h"
 #include "conversion/CoreGauge.h"
+#include "job/HelperFolder.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
@@ -101,8 +103,12 @@ private:
     void onEnded(int index, Outcome outcome, const Failure &failure);
     void reportProgress();
     void gaugeCores();
+    QList<qint64> runningEncoders() const;
 
     QString programFolder_;
+    // Found once for the list, not once a file.
+    HelperFolder::Choice helpers_;
+    QProcessEnvironment helperEnvironment_;
     ConversionRequest base_;
     QList<Item> items_;
     QHash<int, AVC *> jobs_; // the running files' jobs, by index

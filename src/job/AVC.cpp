@@ -23,10 +23,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-AVC::AVC(QString programFolder, QObject *parent)
-    : QObject(parent),
-      helpers_(HelperFolder::choose(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
-      programFolder_(helpers_.folder), lines_([this](QByteArrayView line) {
+AVC::AVC(QString programFolder, QObject *parent) : AVC(chooseHelpers(programFolder), parent)
+{
+}
+
+HelperFolder::Choice AVC::chooseHelpers(const QString &programFolder)
+{
+    return HelperFolder::choose(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
+}
+
+AVC::AVC(HelperFolder::Choice helpers, QObject *parent)
+    : QObject(parent), helpers_(std::move(helpers)), programFolder_(helpers_.folder),
+      lines_([this](QByteArrayView line) {
           if (progress_.addLine(line) || !progressAnnounced_) {
               progressAnnounced_ = true;
               emit Progress(progress_.fraction(), progress_.known());
@@ -209,7 +217,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
-    QProcessEnvironment environment = HelperEnvironment::clean();
+    QProcessEnvironment environment = environment_.value_or(HelperEnvironment::clean());
     if (input_ >= 0)
         environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
     environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));
