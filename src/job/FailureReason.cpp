@@ -1,6 +1,6 @@
 #include "job/FailureReason.h"
 
-#include "formats/SoundOnlyContainers.h"
+#include "formats/Containers.h"
 
 #include <QFileInfo>
 

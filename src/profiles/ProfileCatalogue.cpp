@@ -1,6 +1,6 @@
 #include "profiles/ProfileCatalogue.h"
 
-#include "formats/SoundOnlyContainers.h"
+#include "formats/Containers.h"
 #include "job/AVC.h"
 #include "profiles/CustomSettings.h"
 
