@@ -71,7 +71,13 @@ constexpr std::array kContainers{
               .subtitles = "mov_text",
               .chapters = true,
               .openable = true},
-    Container{.extension = "m4v", .muxer = "ipod", .ffmpegVideo = "libx264", .openable = true},
+    // The iPod's and iPhone's software names their MP4 videos so; those devices
+    // play 30 frames a second at most.
+    Container{.extension = "m4v",
+              .muxer = "ipod",
+              .ffmpegVideo = "libx264",
+              .openable = true,
+              .adapter = {.maxFrameRate = "30"}},
     Container{.extension = "mka", .muxer = "matroska", .soundOnly = true, .chapters = true},
     Container{.extension = "mkv",
               .muxer = "matroska",
