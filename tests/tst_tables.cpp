@@ -9,6 +9,10 @@
 
 #include <QtTest>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace {
 
 QString text(std::string_view s)
@@ -367,6 +371,17 @@ void TestTables::containers()
     if (!muxerTakesVideo)
         QVERIFY(c->soundOnly);
     QCOMPARE(formats::carriesSoundOnly(plain(extension)), c->soundOnly);
+    // FFmpeg's own format for the name says sound or pictures; only names
+    // that say sound in a format that holds pictures too differ from it.
+    if (const AVOutputFormat *guessed = av_guess_format(nullptr, plain("x." + extension).c_str(), nullptr)) {
+        const QString mime = QString::fromLatin1(guessed->mime_type ? guessed->mime_type : "");
+        const bool sound = mime.startsWith("audio/") || guessed->video_codec == AV_CODEC_ID_NONE;
+        const bool soundByName = QStringList{"m4a", "ra", "wma"}.contains(extension);
+        QCOMPARE(c->soundOnly, sound || soundByName);
+        // A cover as a picture stream goes only where the muxer takes one.
+        if (c->cover == formats::CoverPlace::AttachedPicture)
+            QVERIFY(guessed->video_codec != AV_CODEC_ID_NONE);
+    }
     // The sound codec it names as FFmpeg's own is FFmpeg's, and it names it
     // wherever that codec needs labelled channels.
     const QRegularExpression defaultAudio("Default audio codec: ([a-z0-9_]+)\\.");
