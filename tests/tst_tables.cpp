@@ -371,6 +371,7 @@ void TestTables::containers()
     if (!muxerTakesVideo)
         QVERIFY(c->soundOnly);
     QCOMPARE(formats::carriesSoundOnly(plain(extension)), c->soundOnly);
+    QCOMPARE(formats::carriesPictureOnly(plain(extension)), c->pictureOnly);
     // FFmpeg's own format for the name says sound or pictures; only names
     // that say sound in a format that holds pictures too differ from it.
     if (const AVOutputFormat *guessed = av_guess_format(nullptr, plain("x." + extension).c_str(), nullptr)) {
@@ -378,6 +379,9 @@ void TestTables::containers()
         const bool sound = mime.startsWith("audio/") || guessed->video_codec == AV_CODEC_ID_NONE;
         const bool soundByName = QStringList{"m4a", "ra", "wma"}.contains(extension);
         QCOMPARE(c->soundOnly, sound || soundByName);
+        // Pictures alone only where the muxer has no sound codec of its own.
+        if (c->pictureOnly)
+            QCOMPARE(guessed->audio_codec, AV_CODEC_ID_NONE);
         // A cover as a picture stream goes only where the muxer takes one.
         if (c->cover == formats::CoverPlace::AttachedPicture)
             QVERIFY(guessed->video_codec != AV_CODEC_ID_NONE);

@@ -59,7 +59,7 @@ constexpr std::array kContainers{
         .ffmpegVideo = "flv1",
         .openable = true,
         .adapter = {.videoSwaps = "h263=flv", .constantFrameRate = true, .maxFrameRate = "60", .noBFrames = true}},
-    Container{.extension = "gif", .muxer = "gif", .ffmpegVideo = "gif"},
+    Container{.extension = "gif", .muxer = "gif", .pictureOnly = true, .ffmpegVideo = "gif"},
     Container{.extension = "ivf", .muxer = "ivf"},
     Container{.extension = "m1v", .muxer = "mpeg1video"},
     Container{.extension = "m2ts", .muxer = "mpegts", .openable = true},
@@ -165,6 +165,12 @@ bool carriesSoundOnly(std::string_view extension)
 {
     const Container *c = findContainer(extension);
     return c && c->soundOnly;
+}
+
+bool carriesPictureOnly(std::string_view extension)
+{
+    const Container *c = findContainer(extension);
+    return c && c->pictureOnly;
 }
 
 CoverPlace coverPlace(std::string_view extension)

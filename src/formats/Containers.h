@@ -41,8 +41,9 @@ struct ContainerRule {
 
 struct Container {
     std::string_view extension;
-    std::string_view muxer; // FFmpeg 5.1's muxer that writes it as exactly one file, passed with -f
-    bool soundOnly = false; // a picture is never mapped in; a sound-only input is all it needs
+    std::string_view muxer;   // FFmpeg 5.1's muxer that writes it as exactly one file, passed with -f
+    bool soundOnly = false;   // a picture is never mapped in; a sound-only input is all it needs
+    bool pictureOnly = false; // it carries no sound
     CoverPlace cover = CoverPlace::None;
     std::string_view subtitles{}; // the encoder its subtitle tracks are written with; empty: none
     bool chapters = false;        // it keeps the input's chapters
@@ -63,6 +64,7 @@ const ContainerRule *findContainerRule(std::string_view extension);
 
 bool isSingleFileMuxer(std::string_view muxer);
 bool carriesSoundOnly(std::string_view extension);
+bool carriesPictureOnly(std::string_view extension);
 CoverPlace coverPlace(std::string_view extension);
 // Why FFmpeg cannot write this extension as one file, or an empty text.
 std::string whyNotWritable(std::string_view extension);

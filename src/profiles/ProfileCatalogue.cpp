@@ -347,8 +347,8 @@ constexpr TextAssignment kTextAssignments[] = {
     {&Profile::AudioChannels, &AVC::AudioChannels},
 };
 
-// Outputs that carry sound alone, from the table the adapter reads; a GIF
-// carries the picture alone.
+// Outputs that carry sound alone or the picture alone (a GIF), from the
+// table the adapter reads.
 bool soundOnly(const char *extension)
 {
     return formats::carriesSoundOnly(std::string_view(extension).substr(1));
@@ -356,7 +356,7 @@ bool soundOnly(const char *extension)
 
 bool pictureOnly(const char *extension)
 {
-    return QLatin1String(extension) == QLatin1String(".gif");
+    return formats::carriesPictureOnly(std::string_view(extension).substr(1));
 }
 
 QString tr(const char *text)
