@@ -555,21 +555,6 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -acodec opus o.opus"
         << "S2u" << QStringList{"-map 0:a:0 -af aformat=channel_layouts=" + kOpusLayouts + " -c:a"}
         << QStringList{"channelmap"};
-    QTest::newRow("one unlabelled channel is mono for AAC")
-        << "-i i.avi -y -acodec aac o.m4a"
-        << "S1u" << QStringList{"-map 0:a:0 -af channelmap=channel_layout=mono -c:a aac"} << QStringList{};
-    QTest::newRow("two unlabelled channels are stereo for AAC")
-        << "-i i.avi -y -acodec aac o.m4a"
-        << "S2u" << QStringList{"-af channelmap=channel_layout=stereo -c:a aac"} << QStringList{};
-    QTest::newRow("one unlabelled channel is mono for FFmpeg's own AAC")
-        << "-i i.avi -y o.m4a"
-        << "S1u" << QStringList{"-map 0:a:0 -af channelmap=channel_layout=mono -f ipod"} << QStringList{};
-    QTest::newRow("one labelled channel to AAC stays as it is")
-        << "-i i.avi -y -acodec aac o.m4a"
-        << "S1" << QStringList{"-map 0:a:0 -c:a aac"} << QStringList{"channelmap"};
-    QTest::newRow("one unlabelled channel to MP3 stays as it is")
-        << "-i i.avi -y -acodec mp3 o.mp3"
-        << "S1u" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"channelmap", "-af"};
     // Encoders that refuse layouts they do not know get the nearest they take.
     QTest::newRow("WMA takes two channels at most")
         << "-i i.avi -y -acodec wmav2 o.wma"

@@ -280,8 +280,6 @@ void TestTables::encodersExistInFFmpeg()
         if (rule.encoder.empty())
             QVERIFY2(!encoders.contains(name), qPrintable(name));
     }
-    for (std::string_view e : adapter::labelledChannelEncoders())
-        QVERIFY2(encoders.contains(text(e)), e.data());
 }
 
 namespace {
@@ -366,8 +364,7 @@ void TestTables::containers()
     QVERIFY(formats::isSingleFileMuxer(c->muxer));
 
     // A muxer that has no video codec of its own writes sound only.
-    const QString help = muxerHelp(text(c->muxer));
-    const bool muxerTakesVideo = help.contains("Default video codec:");
+    const bool muxerTakesVideo = muxerHelp(text(c->muxer)).contains("Default video codec:");
     if (!muxerTakesVideo)
         QVERIFY(c->soundOnly);
     QCOMPARE(formats::carriesSoundOnly(plain(extension)), c->soundOnly);
@@ -386,12 +383,6 @@ void TestTables::containers()
         if (c->cover == formats::CoverPlace::AttachedPicture)
             QVERIFY(guessed->video_codec != AV_CODEC_ID_NONE);
     }
-    // The sound codec it names as FFmpeg's own is FFmpeg's, and it names it
-    // wherever that codec needs labelled channels.
-    const QRegularExpression defaultAudio("Default audio codec: ([a-z0-9_]+)\\.");
-    const QString ffmpegAudio = defaultAudio.match(help).captured(1);
-    if (!c->ffmpegAudio.empty() || adapter::needsLabelledChannels(plain(ffmpegAudio)))
-        QCOMPARE(text(c->ffmpegAudio), ffmpegAudio);
     // A sound-only row never carries a picture, but a cover may go in.
     const formats::ContainerRule &a = c->adapter;
     if (c->soundOnly) {

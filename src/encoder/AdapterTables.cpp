@@ -70,9 +70,6 @@ constexpr std::array kLayoutRules{
     LayoutRule{"wmav2", "mono|stereo"},
 };
 
-// AAC says "Unsupported channel layout "1 channels"" (mono TTA or Speex).
-constexpr std::array<std::string_view, 1> kLabelledChannelEncoders{"aac"};
-
 constexpr std::array kPictureFormatRules{
     PictureFormatRule{"libvpx-vp9", "yuv420p|yuva420p"},
 };
@@ -113,17 +110,6 @@ std::string_view layoutsFor(std::string_view encoder)
 {
     const LayoutRule *rule = findRow(kLayoutRules, [&](const LayoutRule &r) { return r.encoder == encoder; });
     return rule ? rule->layouts : std::string_view();
-}
-
-std::span<const std::string_view> labelledChannelEncoders()
-{
-    return kLabelledChannelEncoders;
-}
-
-bool needsLabelledChannels(std::string_view encoder)
-{
-    return std::find(kLabelledChannelEncoders.begin(), kLabelledChannelEncoders.end(), encoder) !=
-           kLabelledChannelEncoders.end();
 }
 
 const SameQualityRule &sameQualityFor(std::string_view encoder)

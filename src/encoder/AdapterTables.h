@@ -98,10 +98,4 @@ std::span<const LayoutRule> layoutRules();
 // The layouts this encoder takes, or an empty text when it takes any.
 std::string_view layoutsFor(std::string_view encoder);
 
-// Encoders that refuse channels nobody labelled even where there are one or
-// two of them, which other encoders take as mono and stereo: the sound is
-// given the usual layout for its number first.
-std::span<const std::string_view> labelledChannelEncoders();
-bool needsLabelledChannels(std::string_view encoder);
-
 } // namespace adapter

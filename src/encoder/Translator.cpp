@@ -592,13 +592,9 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     if (wantAudio) {
         // Channels nobody labelled get the usual order for their number
         // rather than FFmpeg's guess (2.1 for three), which encoders such as
-        // Opus refuse; fewer only for encoders that take no unlabelled sound.
-        const formats::Container *row = formats::findContainer(ext);
-        const std::string_view soundEncoder = !audio.encoder.empty() ? std::string_view(audio.encoder)
-                                              : row                  ? row->ffmpegAudio
-                                                                     : std::string_view();
+        // Opus refuse.
         std::vector<std::string> soundFilters;
-        if (sound && !sound->channelsLabelled && (sound->channels >= 3 || needsLabelledChannels(soundEncoder)))
+        if (sound && !sound->channelsLabelled && sound->channels >= 3)
             if (const std::string layout = plainLayout(sound->channels); !layout.empty())
                 soundFilters.push_back("channelmap=channel_layout=" + layout);
         if (container.continuousSound)

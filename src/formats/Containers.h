@@ -50,9 +50,6 @@ struct Container {
     // The video encoder FFmpeg 5.1 picks when none is named, where known:
     // it decides how many cores a conversion keeps busy.
     std::string_view ffmpegVideo{};
-    // The sound codec FFmpeg 5.1 picks when none is named, where the adapter
-    // must know it: AAC needs its channels labelled.
-    std::string_view ffmpegAudio{};
     bool openable = false; // offered by the input dialog's default filter
     ContainerRule adapter{};
 };

@@ -243,41 +243,32 @@ void TestE2EStreams::theDefaultFlaggedStreamsAreConverted()
 }
 
 // Three channels as a 2.1 WAVE labels them, and as an AU file leaves them
-// unlabelled; one channel as TTA leaves it unlabelled: encoders that refuse
-// layouts they do not know still get sound.
+// unlabelled: encoders that refuse layouts they do not know still get sound.
 void TestE2EStreams::layoutsEveryEncoderTakes_data()
 {
     QTest::addColumn<QString>("container");
-    QTest::addColumn<int>("inputChannels");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("channels");
-    QTest::newRow("2.1 to Opus") << "wav" << 3 << "Opus Sound (OPUS)" << 2;
-    QTest::newRow("unlabelled three to Opus") << "au" << 3 << "Opus Sound (OPUS)" << 3;
-    QTest::newRow("2.1 to FLAC") << "wav" << 3 << "FLAC Sound (Lossless)" << 3;
-    QTest::newRow("unlabelled mono to AAC") << "tta" << 1 << "M4A Sound (AAC)" << 1;
+    QTest::newRow("2.1 to Opus") << "wav"
+                                 << "Opus Sound (OPUS)" << 2;
+    QTest::newRow("unlabelled three to Opus") << "au"
+                                              << "Opus Sound (OPUS)" << 3;
+    QTest::newRow("2.1 to FLAC") << "wav"
+                                 << "FLAC Sound (Lossless)" << 3;
 }
 
 void TestE2EStreams::layoutsEveryEncoderTakes()
 {
     QFETCH(QString, container);
-    QFETCH(int, inputChannels);
     QFETCH(QString, profile);
     QFETCH(int, channels);
-    const QString input = dir_.filePath(QStringLiteral("channels%1.%2").arg(inputChannels).arg(container));
-    const QString codec = container == "au" ? "pcm_s16be" : container == "tta" ? "tta" : "pcm_s16le";
-    QStringList make;
-    QStringList pads;
-    for (int i = 0; i < inputChannels; ++i) {
-        make << "-f"
-             << "lavfi"
-             << "-i" << QStringLiteral("sine=frequency=%1:duration=2").arg(300 + 200 * i);
-        pads << QStringLiteral("[%1]").arg(i);
-    }
-    if (inputChannels > 1)
-        make << "-filter_complex" << pads.join(QString()) + QStringLiteral("amerge=inputs=%1").arg(inputChannels);
-    make << "-c:a" << codec << input;
+    const QString input = dir_.filePath("three." + container);
     if (!QFileInfo::exists(input))
-        QCOMPARE(makeFile(make), 0);
+        QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=frequency=300:duration=2", "-f", "lavfi", "-i",
+                           "sine=frequency=500:duration=2", "-f", "lavfi", "-i", "sine=frequency=700:duration=2",
+                           "-filter_complex", "[0][1][2]amerge=inputs=3", "-c:a",
+                           container == "au" ? "pcm_s16be" : "pcm_s16le", input}),
+                 0);
     QString output, text;
     QCOMPARE(convert(profile, input, &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
