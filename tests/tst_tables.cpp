@@ -61,6 +61,10 @@ private slots:
     void encodersExistInFFmpeg();
     void containers_data();
     void containers();
+    void containerKinds_data();
+    void containerKinds();
+    void containerRules_data();
+    void containerRules();
     void sameQuality_data();
     void sameQuality();
     void layouts_data();
@@ -362,7 +366,19 @@ void TestTables::containers()
                                 "smoothstreaming", "webm_chunk", "webm_dash_manifest", "fifo", "null"})
         QVERIFY(c->muxer != several);
     QVERIFY(formats::isSingleFileMuxer(c->muxer));
+}
 
+void TestTables::containerKinds_data()
+{
+    containers_data();
+}
+
+// Sound, pictures and covers: what each row carries, against FFmpeg's own word.
+void TestTables::containerKinds()
+{
+    QFETCH(QString, extension);
+    const formats::Container *c = formats::findContainer(plain(extension));
+    QVERIFY(c);
     // A muxer that has no video codec of its own writes sound only.
     const bool muxerTakesVideo = muxerHelp(text(c->muxer)).contains("Default video codec:");
     if (!muxerTakesVideo)
@@ -393,7 +409,20 @@ void TestTables::containers()
         QCOMPARE(c->cover, formats::CoverPlace::None);
     }
     QCOMPARE(formats::coverPlace(plain(extension)), c->cover);
+}
 
+void TestTables::containerRules_data()
+{
+    containers_data();
+}
+
+// What the adapter does for each row: names it knows, rates that hold.
+void TestTables::containerRules()
+{
+    QFETCH(QString, extension);
+    const formats::Container *c = formats::findContainer(plain(extension));
+    QVERIFY(c);
+    const formats::ContainerRule &a = c->adapter;
     // The encoders named for it are ones FFmpeg has; the one FFmpeg picks
     // itself is one whose use of cores is known.
     static const QStringList encoders = ffmpegEncoders();
