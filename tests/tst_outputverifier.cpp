@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "job/OutputVerifier.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -311,7 +312,15 @@ void TestOutputVerifier::interruptEndsAPausedCheck()
         ffmpegSeen = ffmpegSeen || runs;
         return ffmpegSeen && !runs;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ffmpegEnded(), 20000);
+    // A short FFmpeg run can begin and end between two looks at the usual
+    // pace of a wait: look every few milliseconds.
+    QElapsedTimer waited;
+    waited.start();
+    while (!ffmpegEnded() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QTest::qSleep(2);
+    }
+    QVERIFY2(ffmpegEnded(), ffmpegSeen ? "FFmpeg still runs" : "FFmpeg never seen");
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), SIGINT);
     QVERIFY(program.waitForFinished(3000));
