@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace BenchSupport {
 
@@ -16,6 +17,10 @@ double timeProgram(const QString &program, const QStringList &args, const QStrin
     p.setStandardInputFile(QProcess::nullDevice());
     if (!extraEnvironment.isEmpty())
         p.setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
+    // A session of its own, as the program's encoders have: where the
+    // scheduler groups processes by session, a shared machine then gives
+    // a plain run and the program's encoder the same share.
+    p.setChildProcessModifier([] { ::setsid(); });
     QElapsedTimer clock;
     clock.start();
     p.start(program, args);

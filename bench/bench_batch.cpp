@@ -21,10 +21,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
+#include <unistd.h>
 
 using namespace BenchSupport;
 
@@ -92,30 +96,40 @@ QStringList makeInputs(const QTemporaryDir &dir, const Case &c, int files)
     return inputs;
 }
 
-// The plain runs in `lanes` lanes, each taking the next file when free.
+// The plain runs in `lanes` lanes, each taking the next file the moment one
+// ends. Each run has a session of its own, as the program's encoders have:
+// on a kernel that groups the scheduler by session, a shared machine gives
+// both sides the same share.
 double timePlainLanes(const QList<QStringList> &runs, int lanes)
 {
     QElapsedTimer clock;
     clock.start();
-    QList<QProcess *> running;
-    for (qsizetype next = 0; next < runs.size() || !running.isEmpty();) {
-        while (running.size() < lanes && next < runs.size()) {
-            auto *p = new QProcess;
-            p->setStandardOutputFile(QProcess::nullDevice());
-            p->setStandardErrorFile(QProcess::nullDevice());
-            p->setStandardInputFile(QProcess::nullDevice());
-            p->start(QStringLiteral("ffmpeg"), runs[next++]);
-            running << p;
-        }
-        running.first()->waitForFinished(5);
-        for (qsizetype i = running.size() - 1; i >= 0; --i) {
-            if (running[i]->state() == QProcess::NotRunning) {
-                if (running[i]->exitCode() != 0)
-                    print(QStringLiteral("warning: ffmpeg exited with %1").arg(running[i]->exitCode()));
-                delete running.takeAt(i);
-            }
-        }
-    }
+    QEventLoop loop;
+    qsizetype next = 0;
+    int running = 0;
+    std::function<void()> startNext = [&] {
+        auto *p = new QProcess;
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(QProcess::nullDevice());
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->setChildProcessModifier([] { ::setsid(); });
+        QObject::connect(p, &QProcess::finished, p, [&, p](int code) {
+            if (code != 0)
+                print(QStringLiteral("warning: ffmpeg exited with %1").arg(code));
+            p->deleteLater();
+            --running;
+            if (next < runs.size())
+                startNext();
+            else if (running == 0)
+                loop.quit();
+        });
+        ++running;
+        p->start(QStringLiteral("ffmpeg"), runs[next++]);
+    };
+    while (running < lanes && next < runs.size())
+        startNext();
+    if (running > 0)
+        loop.exec();
     return clock.nsecsElapsed() / 1e9;
 }
 
@@ -129,6 +143,7 @@ void runCase(const Case &c, int files, int rounds)
     ConversionRequest request;
     request.profileName = profile;
     const int lanes = AtOnce::automatic(request, AtOnce::machineCores());
+    const bool grows = AtOnce::most(request, AtOnce::machineCores()) > lanes;
     const QList<int> counts = laneCounts(AtOnce::machineCores());
     QList<double> batch, plain;
     QList<QList<double>> plainLanes(counts.size());
@@ -186,7 +201,7 @@ void runCase(const Case &c, int files, int rounds)
                          "against it: ratio %4")
               .arg(bestLanes)
               .arg(best, 0, 'f', 3)
-              .arg(lanes)
+              .arg(grows ? QStringLiteral("from %1, growing while cores idle,").arg(lanes) : QString::number(lanes))
               .arg(b / best, 0, 'f', 3));
 }
 

@@ -3,9 +3,11 @@
 // custom format's codec and extension.
 
 #include "conversion/AtOnce.h"
+#include "conversion/CoreGauge.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
+#include <csignal>
 
 class TestAtOnce : public QObject
 {
@@ -15,6 +17,9 @@ private slots:
     void everyProfile();
     void customFormat_data();
     void customFormat();
+    void roomForAnother_data();
+    void roomForAnother();
+    void gaugeCountsTheWholeTree();
 };
 
 void TestAtOnce::everyProfile_data()
@@ -72,6 +77,9 @@ void TestAtOnce::everyProfile()
     QCOMPARE(AtOnce::automatic(request, 2), sideBySide ? 2 : 1);
     QCOMPARE(AtOnce::automatic(request, 8), sideBySide ? 8 : 1);
     QCOMPARE(AtOnce::automatic(request, 1), 1);
+    // Whatever the encoder, the list may grow to a file per core.
+    QCOMPARE(AtOnce::most(request, 8), 8);
+    QCOMPARE(AtOnce::most(request, 1), 1);
 }
 
 void TestAtOnce::customFormat_data()
@@ -109,6 +117,55 @@ void TestAtOnce::customFormat()
     custom.extension = extension;
     QCOMPARE(AtOnce::automatic({QLatin1String(ProfileCatalogue::kCustomFormat), QString(), QString(), custom}, 4),
              atOnce);
+}
+
+void TestAtOnce::roomForAnother_data()
+{
+    QTest::addColumn<double>("busy");
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<bool>("room");
+    // x264 at 640x480 on two cores, and one that keeps them all but noise busy.
+    QTest::newRow("1.73 of 2") << 1.73 << 2 << true;
+    QTest::newRow("a fifth idle") << 1.8 << 2 << true;
+    QTest::newRow("less than a fifth idle") << 1.81 << 2 << false;
+    QTest::newRow("every core") << 2.0 << 2 << false;
+    QTest::newRow("two encoders on fifteen") << 12.5 << 15 << true;
+    QTest::newRow("fifteen busy") << 14.9 << 15 << false;
+}
+
+void TestAtOnce::roomForAnother()
+{
+    QFETCH(double, busy);
+    QFETCH(int, cores);
+    QFETCH(bool, room);
+    QCOMPARE(AtOnce::roomForAnother(busy, cores), room);
+}
+
+void TestAtOnce::gaugeCountsTheWholeTree()
+{
+    // The processor time is a grandchild's, as FFmpeg's is under the adapter.
+    QProcess shell;
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("sh -c 'while :; do :; done' & echo $!; wait")});
+    QVERIFY(shell.waitForReadyRead());
+    const qint64 spinner = shell.readLine().trimmed().toLongLong();
+    QVERIFY(spinner > 0);
+    const qint64 pid = shell.processId();
+    CoreGauge gauge;
+    gauge.reset({pid});
+    QVERIFY(!gauge.sample({pid})); // too soon to tell
+    QTest::qWait(int(CoreGauge::kJudgeMs) + 200);
+    // Even on a busy machine the spinning loop gets a share of a core.
+    const std::optional<double> busy = gauge.sample({pid});
+    QVERIFY(busy);
+    QVERIFY2(*busy > 0.1 && *busy < 1.5, qPrintable(QString::number(*busy)));
+    // Ended and waited for, its time moves to this program's children's.
+    const double endedBefore = CoreGauge::endedChildrenSeconds();
+    ::kill(pid_t(spinner), SIGKILL);
+    QVERIFY(shell.waitForFinished());
+    const double ran = CoreGauge::endedChildrenSeconds() - endedBefore;
+    QVERIFY2(ran > 0.1, qPrintable(QString::number(ran)));
+    QVERIFY(!CoreGauge::cpuSeconds(pid));
 }
 
 QTEST_MAIN(TestAtOnce)

@@ -112,14 +112,14 @@ void TestForm1Batch::batchCancelDuringSecond()
     const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"), fx_.input("c.avi")};
     cmdopen::setNextAnswer(inputs);
     f->Browse();
-    // The first file converts; the second never ends by itself.
-    connect(f->runner(), &ListRunner::itemEnded, this, [](int index) {
-        if (index == 0)
-            qputenv("FAKE_ENCODER_MODE", "hang");
-    });
+    // The first file converts; the second, started as soon as the first
+    // one's encoder has ended, never ends by itself.
     QStringList started;
-    connect(f->runner(), &ListRunner::itemStarted, this,
-            [&](int index) { started << f->runner()->items()[index].input; });
+    connect(f->runner(), &ListRunner::itemStarted, this, [&](int index) {
+        started << f->runner()->items()[index].input;
+        if (index == 0)
+            connect(f->runner()->job(0), &AVC::EncoderEnded, this, [] { qputenv("FAKE_ENCODER_MODE", "hang"); });
+    });
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, 1, 10000);
@@ -204,9 +204,10 @@ void TestForm1Batch::atOnceSettingKeptAndUsed()
     const QStringList inputs{fx_.input("a.avi"), fx_.input("b.avi"), fx_.input("c.avi"), fx_.input("d.avi")};
     cmdopen::setNextAnswer(inputs);
     f->Browse();
-    int running = 0, mostRunning = 0;
-    connect(f->runner(), &ListRunner::itemStarted, this, [&] { mostRunning = qMax(mostRunning, ++running); });
-    connect(f->runner(), &ListRunner::itemEnded, this, [&] { --running; });
+    // Encoders at once: a file's output check runs beside the next encoder.
+    int mostRunning = 0;
+    connect(f->runner(), &ListRunner::itemStarted, this,
+            [&] { mostRunning = qMax(mostRunning, f->runner()->encodingCount()); });
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("4 done, 0 failed"),
                               20000);

@@ -49,6 +49,7 @@ private slots:
     void outputFolderThatCannotBeMade();
     void releaseLetsRunningFinish();
     void automaticFollowsTheEncoder();
+    void automaticGrowsWhileCoresIdle();
     void destroyedRunnerLeavesNothing();
 
 private:
@@ -393,6 +394,29 @@ void TestListRunner::automaticFollowsTheEncoder()
     QCOMPARE(runner.summary().running, 2);
     runner.cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!runner.isActive(), 10000);
+}
+
+void TestListRunner::automaticGrowsWhileCoresIdle()
+{
+    // The fake encoders wait without using the processor: on "Auto" an
+    // H.264 list starts one and adds another while cores stay idle, up to a
+    // file per core; a number given is kept.
+    const QStringList inputs{input("one-hang.wav"), input("two-hang.wav"), input("three-hang.wav")};
+    const int cores = AtOnce::machineCores();
+    for (const int asked : {0, 1}) {
+        ListRunner runner(programDir_->path());
+        runner.setMaxAtOnce(asked);
+        QVERIFY(runner.start(inputs, {"MP4 Video (H.264/AAC)", QString(), outDir_->path(), {}}));
+        QCOMPARE(runner.encodingCount(), 1);
+        const int expected = asked ? asked : qMin(3, cores);
+        QTRY_COMPARE_WITH_TIMEOUT(runner.encodingCount(), expected, 10000);
+        QTest::qWait(int(CoreGauge::kJudgeMs) + 2 * int(CoreGauge::kLookMs));
+        QCOMPARE(runner.encodingCount(), expected);
+        QCOMPARE(runner.atOnce(), expected);
+        QSignalSpy finished(&runner, &ListRunner::finished);
+        runner.cancel();
+        QVERIFY(finished.wait(10000));
+    }
 }
 
 void TestListRunner::destroyedRunnerLeavesNothing()

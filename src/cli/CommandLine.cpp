@@ -53,7 +53,8 @@ struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("Print these options.")};
     QCommandLineOption jobs{QStringLiteral("jobs"),
                             tr("Convert up to N files at the same time (default: one per core when the profile's "
-                               "encoder uses one core, else one at a time)."),
+                               "encoder uses one core, else one more whenever the running encoders leave a core "
+                               "idle)."),
                             tr("N")};
 };
 

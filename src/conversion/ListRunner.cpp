@@ -3,7 +3,6 @@
 #include "conversion/AtOnce.h"
 #include "job/AVC.h"
 #include "job/DescriptorBudget.h"
-#include "job/HelperEnvironment.h"
 #include "job/InputCheck.h"
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
@@ -40,7 +39,6 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     }
     base_ = base;
     helpers_ = AVC::chooseHelpers(programFolder_);
-    helperEnvironment_ = HelperEnvironment::clean();
     cores_ = AtOnce::machineCores();
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, cores_);
     most_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::most(base, cores_);
@@ -95,7 +93,6 @@ void ListRunner::startItem(int index)
         return;
     }
     auto *job = new AVC(helpers_, this);
-    job->setHelperEnvironment(helperEnvironment_);
     if (!probeServerTried_) {
         probeServerTried_ = true;
         probeServer_ = ProbeServer::start(job->helperFolder());
@@ -147,6 +144,12 @@ int ListRunner::encodingCount() const
     for (const AVC *job : jobs_)
         n += job->isEncoding() ? 1 : 0;
     return n;
+}
+
+bool ListRunner::isEncoding(int index) const
+{
+    const AVC *job = jobs_.value(index);
+    return job && job->isEncoding();
 }
 
 void ListRunner::gaugeCores()

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
@@ -55,6 +54,8 @@ public:
     // The running files whose encoder runs; the others' output checks run
     // beside the next files' encoders and take no place of their own.
     int encodingCount() const;
+    // Whether the file's encoder runs (not its output check).
+    bool isEncoding(int index) const;
 
     // Starts the first files; each request is `base` with its input. False
     // when a list runs already, there is nothing to do, or the profile is
@@ -108,7 +109,6 @@ private:
     QString programFolder_;
     // Found once for the list, not once a file.
     HelperFolder::Choice helpers_;
-    QProcessEnvironment helperEnvironment_;
     ConversionRequest base_;
     QList<Item> items_;
     QHash<int, AVC *> jobs_; // the running files' jobs, by index

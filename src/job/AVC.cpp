@@ -217,7 +217,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
-    QProcessEnvironment environment = environment_.value_or(HelperEnvironment::clean());
+    QProcessEnvironment environment = HelperEnvironment::clean();
     if (input_ >= 0)
         environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
     environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));

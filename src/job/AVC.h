@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <optional>
 
 // The encoder job: holds the settings of one conversion, runs the encoder on
 // them and reports how it goes. One run at a time.
@@ -90,13 +89,6 @@ public:
     const QString &helperFolder() const { return programFolder_; }
     // The output checks of later runs go through this server (ProbeServer.h).
     void setProbeServer(std::shared_ptr<ProbeServer> server) { verifier_.setProbeServer(std::move(server)); }
-    // The environment the encoder and the probe get (HelperEnvironment::clean),
-    // made once for a list; by default made at each start.
-    void setHelperEnvironment(const QProcessEnvironment &environment)
-    {
-        environment_ = environment;
-        verifier_.setEnvironment(environment);
-    }
 
     // For tests and diagnostics: what the settings hold now, and the command
     // line the last start used.
@@ -155,8 +147,7 @@ private:
     QProcess *process_ = nullptr;
     OutputVerifier verifier_;
     AtomicOutput output_;
-    int input_ = -1; // the input, opened once: the encoder and the probe read it
-    std::optional<QProcessEnvironment> environment_;
+    int input_ = -1;                  // the input, opened once: the encoder and the probe read it
     QHash<int, QString> handedNames_; // descriptor numbers the encoder sees, with the names they stand for
     bool running_ = false;
     QTimer pollTimer_;

@@ -160,7 +160,7 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     // run through this program instead of failing the check) and ending with
     // this program. It reads the input beside the encoder at a lower
     // priority, so the encoder keeps the processor whenever it can use it.
-    QProcessEnvironment environment = environment_.value_or(HelperEnvironment::clean());
+    QProcessEnvironment environment = HelperEnvironment::clean();
     if (streamsPipe >= 0)
         environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streamsPipe));
     // Through a list's server the probe is forked from one that has loaded

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 
 class ProbeServer;
 
@@ -35,8 +34,6 @@ public:
     // Later probes run through this server (ProbeServer.h); null: each starts
     // on its own.
     void setProbeServer(std::shared_ptr<ProbeServer> server) { server_ = std::move(server); }
-    // The probe's environment; by default HelperEnvironment::clean() at each start.
-    void setEnvironment(const QProcessEnvironment &environment) { environment_ = environment; }
     // When the encoder has ended well: checks the output it wrote.
     // finished() follows, possibly before this returns.
     void start(const QString &outputPath);
@@ -72,7 +69,6 @@ private:
 
     QProcess *probe_ = nullptr;
     std::shared_ptr<ProbeServer> server_;
-    std::optional<QProcessEnvironment> environment_;
     QString inputPath_;
     Failure earlyProblem_; // what went wrong with the probe before the check
     Failure failure_;

@@ -27,7 +27,8 @@ constexpr Entry kEntries[] = {
      QT_TRANSLATE_NOOP("ControlTexts", "Output folder")},
     {"AtOnce",
      QT_TRANSLATE_NOOP("ControlTexts", "How many files of a list convert at the same time; Auto: one per core when "
-                                       "the profile's encoder uses one core, else one at a time"),
+                                       "the profile's encoder uses one core, else one more whenever the running "
+                                       "encoders leave a core idle"),
      QT_TRANSLATE_NOOP("ControlTexts", "Files converted at once")},
     {"Combo1", QT_TRANSLATE_NOOP("ControlTexts", "The output profile: the player or format to convert to"),
      QT_TRANSLATE_NOOP("ControlTexts", "Output profile")},

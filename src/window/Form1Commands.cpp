@@ -220,15 +220,20 @@ QStringList Form1::runningNames() const
 
 void Form1::showRunningFiles()
 {
-    // Every file that runs is named; one alone with its place in the list.
-    const QStringList names = runningNames();
-    if (names.size() > 1) {
-        Label9->setText(tr("%1 running: %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
-        return;
+    // Every file whose encoder runs is named; one alone with its place in
+    // the list. A file whose output is being checked beside them is not.
+    QStringList names;
+    int only = -1;
+    for (int i = 0; i < runner_->count(); ++i) {
+        if (runner_->items()[i].outcome == ListRunner::Outcome::Running && runner_->isEncoding(i)) {
+            names << QFileInfo(runner_->items()[i].input).fileName();
+            only = i;
+        }
     }
-    for (int i = 0; i < runner_->count(); ++i)
-        if (runner_->items()[i].outcome == ListRunner::Outcome::Running)
-            Label9->setText(tr("%1 of %2: %3").arg(i + 1).arg(runner_->count()).arg(names.first()));
+    if (names.size() > 1)
+        Label9->setText(tr("%1 running: %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
+    else if (names.size() == 1)
+        Label9->setText(tr("%1 of %2: %3").arg(only + 1).arg(runner_->count()).arg(names.first()));
 }
 
 void Form1::onFinished()
