@@ -150,13 +150,18 @@ void TestForm1List::listStatesThroughRun()
     QVERIFY(f->height() > singleHeight);
     QCOMPARE(rows(*f), (QStringList{"a.avi \u2014 waiting", "b.avi \u2014 waiting", "c.avi \u2014 waiting",
                                     "d.avi \u2014 waiting", "e.avi \u2014 waiting"}));
-    // b fails, d never ends until cancelled; the mode is set as each file ends.
+    // b fails, d never ends until cancelled; the mode is set as each file's
+    // encoder ends well (the next one starts while its output is checked) or
+    // as the file fails.
     const char *nextMode[] = {"fail", "mute", "hang", "mute", "mute"};
     QStringList atD;
     connect(&f->fileList(), &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &index) {
-        const auto &e = f->fileList().entry(index.row());
-        if (e.state == FileListModel::State::Done || e.state == FileListModel::State::Failed)
+        if (f->fileList().entry(index.row()).state == FileListModel::State::Failed)
             qputenv("FAKE_ENCODER_MODE", nextMode[index.row()]);
+    });
+    connect(f->runner(), &ListRunner::itemStarted, this, [&](int index) {
+        connect(f->runner()->job(index), &AVC::EncoderEnded, this,
+                [&nextMode, index] { qputenv("FAKE_ENCODER_MODE", nextMode[index]); });
     });
     qputenv("FAKE_ENCODER_MODE", "mute");
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);

@@ -15,6 +15,7 @@ private slots:
     void initTestCase();
     void severalFilesOneLineEach();
     void severalAtOnceAsOneAtATime();
+    void automaticH264AsOneAtATime();
     void aListLoadsTheProbeOnce();
     void moreFilesAtOnceThanDescriptors();
     void customFormatEveryOption();
@@ -134,6 +135,44 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
     // They did run side by side: the fourth began before the first was through.
     QVERIFY2(three.shown.indexOf("Converting 4 of 5") < three.shown.indexOf("Done: "), qPrintable(three.shown));
     QVERIFY2(one.shown.indexOf("Converting 4 of 5") > one.shown.indexOf("Done: "), qPrintable(one.shown));
+}
+
+void TestE2EBatch::automaticH264AsOneAtATime()
+{
+    // On "Auto" an H.264 list grows while x264 leaves cores idle, and each
+    // file's check runs beside the next encoder: the same lines, files and
+    // exit code as one at a time.
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.filePath("a")) && QDir().mkpath(work.filePath("b")));
+    QStringList inputs{work.filePath("a/same.avi"), work.filePath("missing.avi"), work.filePath("b/same.avi")};
+    for (int i = 0; i < 5; ++i)
+        inputs << work.filePath(QStringLiteral("clip%1.avi").arg(i));
+    for (const QString &path : std::as_const(inputs))
+        if (!path.endsWith("missing.avi"))
+            QVERIFY(QFile::copy(clip_, path));
+    auto run = [&](const QStringList &jobs, QStringList &files) {
+        QTemporaryDir out;
+        QByteArray output;
+        const int code =
+            TestSupport::reelwise(QStringList{"--profile", "MP4 Video (H.264/AAC)", "--output-dir", out.path()} + jobs +
+                                      QStringList{"--"} + inputs,
+                                  &output);
+        QStringList results;
+        for (const QString &line : QString::fromUtf8(output).replace(out.path(), "OUT").split(u'\n'))
+            if (line.startsWith("Done: ") || line.startsWith("Failed: ") || line.contains(" done, "))
+                results << line;
+        files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        return QStringList{QString::number(code)} + results;
+    };
+    QStringList oneFiles, autoFiles;
+    const QStringList one = run({"--jobs", "1"}, oneFiles), automatic = run({}, autoFiles);
+    QCOMPARE(one.first(), QStringLiteral("1"));
+    QCOMPARE(one.size(), 1 + int(inputs.size()) + 1);
+    QCOMPARE(one.last(), QStringLiteral("7 done, 1 failed"));
+    QCOMPARE(automatic, one);
+    QCOMPARE(autoFiles, oneFiles);
+    QCOMPARE(oneFiles.size(), 7);
+    QVERIFY(oneFiles.contains("same.mp4") && oneFiles.contains("same0.mp4"));
 }
 
 void TestE2EBatch::aListLoadsTheProbeOnce()

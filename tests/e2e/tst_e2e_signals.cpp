@@ -188,7 +188,9 @@ void TestE2ESignals::stopSignals()
     QTemporaryDir out;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program(), {"--profile", "Zune MPEG-4 AVC", "--output-dir", out.path(), longClip_, shortClip_});
+    // One at a time: on "Auto" the second file could start beside the first.
+    p.start(program(),
+            {"--profile", "Zune MPEG-4 AVC", "--jobs", "1", "--output-dir", out.path(), longClip_, shortClip_});
     QVERIFY(p.waitForStarted());
     QByteArray text;
     // In a pipe there is no progress line: the file's start line, then a
