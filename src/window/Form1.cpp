@@ -96,7 +96,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
     setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(arial());
     setAutoFillBackground(false);
@@ -135,9 +135,14 @@ Form1::Form1(QString programFolder, QWidget *parent)
     onProfileChanged();
     applyOnTopMarker();
 
-    // The designed size, over anything the load steps did; centred.
-    setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
-    designedHeight_ = height();
+    // The designed size at the least, over anything the load steps did, and
+    // the room the user added last time; centred.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    connectAnnouncements();
+    layoutWindow();
+    restoreRoom();
+    designedHeight_ = px(kClientHeightTwips);
     setRunning(false);
     updateViewButton();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -223,6 +228,7 @@ void Form1::saveOptions()
         StoredOptions::write(*settings, o[i], values[i]);
     StoredOptions::writeAtOnce(*settings, atOnce_->value());
     settings->sync();
+    saveRoom();
 }
 
 void Form1::applyOnTopMarker()
