@@ -202,7 +202,6 @@ private:
     LinkLabel *detailsLink_ = nullptr; // opens the details of a failure or a list
     DetailsDialog *details_ = nullptr;
     DoneNotice *notice_ = nullptr; // made when a run first ends unseen
-    QSize roomAdded_;              // what the user grew the window by
     int listTop_ = 0;              // where the file list's panel starts
     cmdopen *CD1_ = nullptr;
 };

@@ -332,8 +332,9 @@ void Form1::onProgress(double fraction, bool known)
     estimate_.update(fraction, elapsed);
     progress_->setRange(0, 1000);
     progress_->setValue(int(estimate_.fraction() * 1000));
-    // The bar's text is what a screen reader reads as its value.
     progress_->setFormat(estimate_.text());
+    // Its value is a number to a screen reader: the words go with it.
+    progress_->setAccessibleDescription(estimate_.text());
     // Seen from the task bar too.
     setWindowTitle(tr("%1 \u00b7 Reelwise").arg(estimate_.percentText()));
 }

@@ -66,8 +66,10 @@ void Form1::layoutWindow()
     const bool list = listPanel_ && !listPanel_->isHidden();
     const QSize least(px(kClientWidthTwips), listTop_ + (list ? kListPanelHeight : 0));
     if (least != minimumSize()) {
+        // The room the user added stays added.
+        const QSize room = (size() - minimumSize()).expandedTo(QSize(0, 0));
         setMinimumSize(least);
-        resize(least + roomAdded_);
+        resize(least + room);
     }
     layoutListPanel();
 }
@@ -86,8 +88,6 @@ void Form1::layoutListPanel()
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isVisible())
-        roomAdded_ = (size() - minimumSize()).expandedTo(QSize(0, 0));
     layoutListPanel();
 }
 
@@ -98,14 +98,13 @@ void Form1::restoreRoom()
     // Never more than the screen holds.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         room = room.boundedTo(screen->availableGeometry().size() - minimumSize()).expandedTo(QSize(0, 0));
-    roomAdded_ = room;
-    resize(minimumSize() + roomAdded_);
+    resize(minimumSize() + room);
 }
 
 void Form1::saveRoom()
 {
     std::unique_ptr<QSettings> settings(StoredOptions::openSettings());
-    settings->setValue(kRoomKey, roomAdded_);
+    settings->setValue(kRoomKey, (size() - minimumSize()).expandedTo(QSize(0, 0)));
     settings->sync();
 }
 
