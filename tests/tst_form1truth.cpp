@@ -215,7 +215,11 @@ void TestForm1Truth::listProgressWeighedByLength()
     QStringList inputs;
     for (const QString &name : QStringList{"a1s.wav", "b1s.wav", "c1s.wav", "d8s.wav", "e8s.wav"}) {
         const QString path = sources.filePath(name);
-        QVERIFY(TestSupport::makeClip(path, {}, name.mid(1, 1).toInt(), false, true));
+        // The first long one is small for its length: judged by its size
+        // until it starts, it looks short, and the list's total then grows.
+        const QStringList small{"-ar", "8000", "-ac", "1", "-c:a", "pcm_u8"};
+        QVERIFY(TestSupport::makeClip(path, name.startsWith('d') ? small : QStringList(), name.mid(1, 1).toInt(), false,
+                                      true));
         inputs << path;
     }
     f->loadInputs(inputs);
@@ -233,12 +237,12 @@ void TestForm1Truth::listProgressWeighedByLength()
             valueAtLong = bar->value();
     });
     qputenv("FAKE_ENCODER_MODE", "paced");
-    qputenv("FAKE_ENCODER_MS_PER_SECOND", "60");
+    qputenv("FAKE_ENCODER_MS_PER_SECOND", "200");
     f->Convert();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 30000);
     qunsetenv("FAKE_ENCODER_MS_PER_SECOND");
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("5 done, 0 failed"));
-    // 3 of 19 seconds were done when the first long file began.
+    // About 3 of 11 judged seconds were done when the first long file began.
     QVERIFY2(valueAtLong >= 0 && valueAtLong < 300, qPrintable(QString::number(valueAtLong)));
     const QRegularExpression shape(QStringLiteral("^(\\d+)%(?: \u00b7 (\\d+):(\\d\\d) left)?$"));
     int lastPercent = -1, lastLeft = INT_MAX, judged = 0;

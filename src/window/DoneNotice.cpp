@@ -37,8 +37,8 @@ void DoneNotice::send(const QString &summary, const QString &body, const QString
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("reelwise"));
     // Replaces the last run's notice when it is still on screen.
-    call << QStringLiteral("Reelwise") << shownId_ << QStringLiteral("reelwise") << summary << body << actions
-         << hints << -1;
+    call << QStringLiteral("Reelwise") << shownId_ << QStringLiteral("reelwise") << summary << body << actions << hints
+         << -1;
     // Asynchronous: a slow or missing service never holds the window up.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {

@@ -96,8 +96,8 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
     setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(arial());
     setAutoFillBackground(false);
     setAcceptDrops(true);
