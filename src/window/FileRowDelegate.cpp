@@ -27,10 +27,12 @@ QString FileRowDelegate::shownText(const QFontMetrics &metrics, const QString &n
     const int tailWidth = metrics.horizontalAdvance(tail);
     if (metrics.horizontalAdvance(name) + tailWidth <= width)
         return name + tail;
-    // The state first; only a state wider than the row gives up its end.
-    const int nameRoom = qMax(kLeastNameWidth, width - tailWidth);
+    // The state first. A state too long for the row (a long output name)
+    // leaves the name a share of the row and gives up its own middle.
+    const int nameRoom =
+        width - tailWidth >= kLeastNameWidth ? width - tailWidth : qMax(kLeastNameWidth, width * 2 / 5);
     const QString shownName = metrics.elidedText(name, Qt::ElideMiddle, nameRoom);
-    return shownName + metrics.elidedText(tail, Qt::ElideRight, qMax(0, width - metrics.horizontalAdvance(shownName)));
+    return shownName + metrics.elidedText(tail, Qt::ElideMiddle, qMax(0, width - metrics.horizontalAdvance(shownName)));
 }
 
 void FileRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

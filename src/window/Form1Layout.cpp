@@ -60,6 +60,8 @@ void Form1::layoutWindow()
     }
     const QRect frameDesign = twipsRect(120, 2640, 4215, 1695);
     Frame5->setGeometry(frameDesign.adjusted(0, 0, 0, extra));
+    // The Audio group's foot stays level with the Convert group's.
+    Frame2->setGeometry(twipsRect(4440, 2520, 3135, 1815).adjusted(0, 0, 0, extra));
     Command3->setGeometry(Frame5->width() - kCancelMargin - kCancelWidth, kCancelTop, kCancelWidth, kCancelHeight);
 
     listTop_ = px(kClientHeightTwips) + extra;
