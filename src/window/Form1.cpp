@@ -135,18 +135,11 @@ Form1::Form1(QString programFolder, QWidget *parent)
     onProfileChanged();
     applyOnTopMarker();
 
-    // The designed size at the least, over anything the load steps did, and
-    // the room the user added last time; centred.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     connectAnnouncements();
-    layoutWindow();
-    restoreRoom();
+    placeAtStart();
     designedHeight_ = px(kClientHeightTwips);
     setRunning(false);
     updateViewButton();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     // The profile choice enables the custom settings at once.
     connect(Combo1, &QComboBox::currentTextChanged, this, &Form1::onProfileChanged);

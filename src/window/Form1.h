@@ -156,6 +156,7 @@ private:
     QList<QWidget *> customControls() const;
     void layoutWindow();
     void layoutListPanel();
+    void placeAtStart();
     void restoreRoom();
     void saveRoom();
     void connectAnnouncements();

@@ -93,6 +93,18 @@ void Form1::resizeEvent(QResizeEvent *event)
     layoutListPanel();
 }
 
+void Form1::placeAtStart()
+{
+    // The designed size at the least, over anything the load steps did, and
+    // the room the user added last time; centred.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layoutWindow();
+    restoreRoom();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
 void Form1::restoreRoom()
 {
     std::unique_ptr<QSettings> settings(StoredOptions::openSettings());
