@@ -119,6 +119,7 @@ void Form1::Convert()
     setRunning(true);
     progress_->setRange(0, 0);
     progress_->setFormat(QString());
+    progress_->setAccessibleDescription(QString());
     progress_->show();
 
     // One file is a list of one: the box's file, as shown.
