@@ -1,6 +1,7 @@
 #include "cli/BatchConversion.h"
 
 #include "app/InterruptWatcher.h"
+#include "app/TerminalPause.h"
 #include "cli/Console.h"
 #include "cli/ShownName.h"
 
@@ -14,6 +15,7 @@ BatchConversion::BatchConversion(BatchRequest request, QString programFolder, QO
 int BatchConversion::run()
 {
     InterruptWatcher watcher;
+    TerminalPause terminalPause;
     ListRunner runner(programFolder_);
     runner.setMaxAtOnce(request_.atOnce);
     QEventLoop loop;
@@ -53,6 +55,12 @@ int BatchConversion::run()
     });
     connect(&runner, &ListRunner::finished, &loop, &QEventLoop::quit);
     connect(&watcher, &InterruptWatcher::interrupted, &runner, &ListRunner::cancel);
+    // Ctrl+Z stops the encoders and the checks with the program; fg lets them go on.
+    connect(&terminalPause, &TerminalPause::stopRequested, &runner, [&] {
+        runner.pause();
+        TerminalPause::stop();
+        runner.resume();
+    });
 
     if (InterruptWatcher::wasInterrupted()) {
         // Stopped before anything began: every file is left as it was.

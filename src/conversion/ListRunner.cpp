@@ -7,6 +7,7 @@
 #include "profiles/ProfileCatalogue.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 ListRunner::ListRunner(QString programFolder, QObject *parent)
@@ -25,7 +26,20 @@ void ListRunner::setMaxAtOnce(int n)
 
 bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
 {
-    if (active_ || inputs.isEmpty())
+    QList<Item> items;
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        items << item;
+    }
+    return startFrom(items, base);
+}
+
+bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &base)
+{
+    const bool allDone =
+        std::all_of(items.cbegin(), items.cend(), [](const Item &item) { return item.outcome == Outcome::Done; });
+    if (active_ || allDone)
         return false;
     // The same profile would fail every file: say so once, before any starts.
     if (base.profileName != QLatin1String(ProfileCatalogue::kCustomFormat) &&
@@ -36,12 +50,21 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     base_ = base;
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, AtOnce::machineCores());
     items_.clear();
-    for (const QString &input : inputs) {
+    for (const Item &given : items) {
         Item item;
-        item.input = input;
+        item.input = given.input;
+        // A done file keeps its output; anything else starts again.
+        if (given.outcome == Outcome::Done) {
+            item = given;
+            item.fraction = 1.0;
+            item.fractionKnown = true;
+        }
         items_ << item;
     }
     next_ = 0;
+    paused_ = false;
+    pausedMs_ = 0;
+    clock_.start();
     probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
@@ -53,13 +76,22 @@ void ListRunner::fill()
 {
     if (!active_)
         return;
-    while (!cancelRequested_ && jobs_.size() < atOnce_ && next_ < count())
+    while (!cancelRequested_ && !paused_ && jobs_.size() < atOnce_ && (next_ = nextWaiting(next_)) < count())
         startItem(next_++);
-    if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count())) {
+    if (jobs_.isEmpty() && (cancelRequested_ || nextWaiting(next_) >= count())) {
         active_ = false;
+        if (std::exchange(paused_, false))
+            emit pausedChanged(false);
         probeServer_.reset();
         emit finished();
     }
+}
+
+int ListRunner::nextWaiting(int from) const
+{
+    while (from < count() && items_[from].outcome != Outcome::Waiting)
+        ++from;
+    return from;
 }
 
 void ListRunner::startItem(int index)
@@ -145,8 +177,9 @@ void ListRunner::cancel()
 {
     if (!active_ || cancelRequested_)
         return;
+    resume();
     cancelRequested_ = true;
-    for (int i = next_; i < count(); ++i) {
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1)) {
         items_[i].outcome = Outcome::NotStarted;
         emit itemEnded(i);
     }
@@ -159,16 +192,55 @@ void ListRunner::cancel()
 
 void ListRunner::release()
 {
+    // A stopped encoder would never finish.
+    resume();
     for (AVC *job : std::as_const(jobs_)) {
         job->disconnect(this);
         job->setParent(nullptr);
         job->release();
     }
     jobs_.clear();
-    for (int i = next_; i < count(); ++i)
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
         items_[i].outcome = Outcome::NotStarted;
     next_ = count();
     active_ = false;
+}
+
+void ListRunner::pause()
+{
+    if (!active_ || paused_ || cancelRequested_)
+        return;
+    paused_ = true;
+    pausedAt_.start();
+    for (AVC *job : std::as_const(jobs_))
+        job->pause();
+    // The list's checks run in the server's group, not in their jobs'.
+    if (probeServer_)
+        probeServer_->pause();
+    emit pausedChanged(true);
+}
+
+void ListRunner::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    pausedMs_ += pausedAt_.elapsed();
+    if (probeServer_)
+        probeServer_->resume();
+    for (AVC *job : std::as_const(jobs_))
+        job->resume();
+    emit pausedChanged(false);
+    // A file that ended just as the pause began left room for the next.
+    QTimer::singleShot(0, this, &ListRunner::fill);
+}
+
+double ListRunner::runningSeconds() const
+{
+    if (!clock_.isValid())
+        return 0;
+    const qint64 paused = pausedMs_ + (paused_ ? pausedAt_.elapsed() : 0);
+    return double(qMax<qint64>(0, clock_.elapsed() - paused)) / 1000.0;
 }
 
 ListRunner::Summary ListRunner::summarize(const QList<Item> &items)
