@@ -114,6 +114,8 @@ void Form1::Convert()
     progress_->setFormat(QString());
     progress_->show();
 
+    if (startKeptList())
+        return;
     if (inputs_.size() > 1) {
         startBatch();
         return;
@@ -263,6 +265,7 @@ void Form1::setRunning(bool on)
     Command3->setVisible(on);
     Text2->setReadOnly(on);
     Command6->setEnabled(on);
+    showPauseButton(on);
     UpdateCustomControls();
 }
 
@@ -284,8 +287,8 @@ void Form1::onProgress(double fraction, bool known)
     }
     progress_->setRange(0, 1000);
     progress_->setValue(int(fraction * 1000));
-    const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
-    progress_->setFormat(ProgressText::format(fraction, elapsed));
+    // Paused time is no part of the estimate.
+    progress_->setFormat(ProgressText::format(fraction, runSeconds()));
 }
 
 void Form1::onListProgress(double fraction, bool known)
