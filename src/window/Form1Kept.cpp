@@ -57,8 +57,8 @@ void Form1::offerKeptList()
         QWidget::setTabOrder(clearButton_, continueButton_);
     }
     continueButton_->show();
-    const QString text = tr("Unfinished list from the last session: %1. Continue, or Clear it.")
-                             .arg(ListStore::summary(kept));
+    const QString text =
+        tr("Unfinished list from the last session: %1. Continue, or Clear it.").arg(ListStore::summary(kept));
     Label9->setText(text, text);
 }
 
