@@ -20,6 +20,8 @@ public:
     void initTestCase()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        // The list a window keeps goes to this test's own data folder.
+        qputenv("XDG_DATA_HOME", dataDir_.path().toLocal8Bit());
         Form1::setMessageBoxHandler(
             [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; });
     }
@@ -27,6 +29,8 @@ public:
     void init()
     {
         QFile::remove(settingsDir_.filePath("Reelwise/Reelwise.ini"));
+        QDir(dataDir_.path()).removeRecursively();
+        QDir().mkpath(dataDir_.path());
         programDir_ = std::make_unique<QTemporaryDir>();
         folder_ = TestSupport::makeFakeProgramFolder(*programDir_);
         messageBoxes_.clear();
@@ -86,6 +90,7 @@ public:
     }
 
     QTemporaryDir settingsDir_;
+    QTemporaryDir dataDir_;
     std::unique_ptr<QTemporaryDir> programDir_;
     QString folder_;
     QStringList messageBoxes_;
