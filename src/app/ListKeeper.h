@@ -6,9 +6,9 @@
 
 class ListRunner;
 
-// Keeps a runner's list on disk as it changes (ListStore): when a file
-// starts and when it ends, so that a done file is on record the moment it
-// has its name. A list that ran through is forgotten; one that stopped
+// Keeps a runner's list on disk as it changes (ListStore): when it starts
+// and when a file ends, so that a done file is on record the moment it has
+// its name. A list that ran through is forgotten; one that stopped
 // short (cancelled, closed, interrupted) stays to be continued. A child of
 // the runner it follows.
 class ListKeeper : public QObject
@@ -25,4 +25,5 @@ private:
 
     ListRunner &runner_;
     ListStore store_;
+    bool saved_ = false; // this run's list is on disk
 };

@@ -82,8 +82,12 @@ void TestE2EKeptList::killedListContinues()
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(QStringLiteral(REELWISE_WINDOW_DRIVER), QStringList{programs} + inputs);
     QVERIFY(first.waitForStarted());
-    const QStringList midRun{"done", "running", "waiting"};
+    // Kept as the first file ended (a running file converts again either
+    // way); killed once the second has its name reserved, while it converts.
+    const QStringList midRun{"done", "waiting", "waiting"};
     QTRY_COMPARE_WITH_TIMEOUT(states(listFile), midRun, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media + "/b.avi"), 30000);
+    QVERIFY(!QFileInfo::exists(media + "/c.avi"));
     ::kill(pid_t(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished(10000));
     // What the kill left: the list as it was, and only the done file's output
