@@ -5,14 +5,17 @@
 
 #include "TestSupport.h"
 #include "controls/dialogs/cmdopen.h"
+#include "job/AVC.h"
 #include "window/Form1.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 class Form1Fixture
 {
@@ -22,8 +25,10 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
         // The list a window keeps goes to this test's own data folder.
         qputenv("XDG_DATA_HOME", dataDir_.path().toLocal8Bit());
-        Form1::setMessageBoxHandler(
-            [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; });
+        messageBox_.emplace(
+            &Form1::setMessageBoxHandler,
+            [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; },
+            Form1::MessageBoxHandler());
     }
 
     void init()
@@ -56,6 +61,17 @@ public:
     }
 
     void cleanup() { programDir_.reset(); }
+
+    // Starts one file converting with an encoder that runs until stopped: the
+    // events of its job then reach the window as a real run's do. The job, or
+    // null when none started.
+    AVC *startHanging(Form1 &f)
+    {
+        qputenv("FAKE_ENCODER_MODE", "hang");
+        f.findChild<QLineEdit *>("Text1")->setText(input("clip.avi"));
+        f.Convert();
+        return f.job() && f.job()->isRunning() ? f.job() : nullptr;
+    }
 
     std::unique_ptr<Form1> makeForm()
     {
@@ -94,4 +110,6 @@ public:
     std::unique_ptr<QTemporaryDir> programDir_;
     QString folder_;
     QStringList messageBoxes_;
+    // The "Not Supported" box is recorded above until the fixture ends.
+    std::optional<TestSupport::ScopedHook<Form1::MessageBoxHandler>> messageBox_;
 };

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 
 namespace TestSupport {
@@ -61,6 +63,89 @@ bool makeClip(const QString &path, const QStringList &outputOptions, double seco
              << QStringLiteral("sine=frequency=440:sample_rate=44100:d=") + d;
     args << outputOptions << (QStringLiteral("file:") + path);
     return runProgram(QStringLiteral("ffmpeg"), args) == 0;
+}
+
+int reelwise(const QStringList &args, QByteArray *output, const QStringList &extraEnvironment)
+{
+    return runProgram(programFolder() + QStringLiteral("/reelwise"), args, output, extraEnvironment);
+}
+
+QJsonObject probeJson(const QString &path)
+{
+    QByteArray out;
+    runProgram(QStringLiteral("ffprobe"),
+               {"-v", "error", "-show_format", "-show_streams", "-of", "json", QStringLiteral("file:") + path}, &out);
+    return QJsonDocument::fromJson(out).object();
+}
+
+QStringList ffmpegEncoders()
+{
+    QByteArray out;
+    runProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-encoders"}, &out);
+    QStringList names;
+    bool table = false;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.trimmed().startsWith("------")) {
+            table = true;
+            continue;
+        }
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (table && words.size() > 1)
+            names << QString::fromLatin1(words[1]);
+    }
+    return names;
+}
+
+double probeDuration(const QString &path)
+{
+    QByteArray out;
+    if (runProgram(
+            QStringLiteral("ffprobe"),
+            {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", QStringLiteral("file:") + path},
+            &out) != 0)
+        return -1;
+    bool ok = false;
+    const double d = out.trimmed().toDouble(&ok);
+    return ok ? d : -1;
+}
+
+QList<qint64> childProcesses(qint64 parent, Zombies zombies)
+{
+    QList<qint64> pids;
+    const QByteArray wanted = QByteArray::number(parent ? parent : QCoreApplication::applicationPid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command's closing parenthesis: state, parent, ...
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == wanted && (zombies == Zombies::Counted || fields[0] != "Z"))
+            pids << entry.toLongLong();
+    }
+    return pids;
+}
+
+QString commandOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
+}
+
+QStringList processesUsing(const QString &folder)
+{
+    QStringList found;
+    const QByteArray needle = folder.toLocal8Bit();
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid.toLongLong() <= 0 || pid.toLongLong() == self || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray cmd = f.readAll();
+        if (cmd.contains(needle))
+            found << pid + QStringLiteral(": ") + QString::fromLocal8Bit(cmd).replace(QChar(0), u' ');
+    }
+    return found;
 }
 
 } // namespace TestSupport

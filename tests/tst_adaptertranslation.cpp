@@ -78,6 +78,16 @@ QString ownWholeRate(int cap)
 {
     return QStringLiteral("fps='if(gt(source_fps,0),max(1,round(min(source_fps,%1))),%1)',").arg(cap);
 }
+// The input's own rate for a millisecond clock (ASF): an NTSC rate as it
+// is, any other in whole frames a second.
+QString ownMillisecondRate(int cap)
+{
+    const QString x = QStringLiteral("min(source_fps,%1)").arg(cap);
+    return QStringLiteral(
+               "fps='if(gt(source_fps,0),if(lt(abs(%1*1.001-round(%1*1.001)),0.01),%1,max(1,round(%1))),%2)',")
+        .arg(x)
+        .arg(cap);
+}
 QString squareAt(int cap)
 {
     return "-vf " + ownRate(cap) + kSquare.mid(4) + " ";
@@ -211,6 +221,9 @@ void TestAdapterTranslation::profilesAndContainers_data()
     QTest::newRow("FLV takes flv1 for h263")
         << "-i i.avi -y -vcodec h263 o.flv" << true
         << kVideo + "-c:v flv " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
+    QTest::newRow("iPod and iPhone video: MP4 with AAC, 30 frames a second at most")
+        << "-i i.avi -y -vcodec mpeg4 -acodec aac o.m4v" << true
+        << kVideo + "-c:v mpeg4 " + squareAt(30) + "-fpsmax 30 -c:a aac -f ipod file:/w/o.m4v";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
         << "-i i.avi -y -acodec aac o.mpg" << true
         << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
@@ -292,6 +305,11 @@ void TestAdapterTranslation::refusals_data()
     QTest::newRow("video size") << "-i i.avi -s 320x240,movie=x o.avi" << 1 << "invalid frame size";
     QTest::newRow("video rate") << "-i i.avi -r 25,movie=x o.avi" << 1 << "invalid frame rate";
     QTest::newRow("GIF rate") << "-i i.avi -r 2,x -f gif o.gif" << 1 << "invalid frame rate";
+    // Past what a double holds, and a number whose bits are past it.
+    QTest::newRow("buffer past any number")
+        << "-i i.avi -bufsize 1" + QString(400, u'0') + " o.avi" << 1 << "option \"-bufsize\" is out of range";
+    QTest::newRow("buffer past any number of bits")
+        << "-i i.avi -bufsize 1" + QString(308, u'0') + " o.avi" << 1 << "option \"-bufsize\" is out of range";
 }
 
 void TestAdapterTranslation::refusals()
@@ -411,7 +429,8 @@ void TestAdapterTranslation::everyCodecRowIsConsistent()
 namespace {
 
 // "P P* S3u C": a picture, a default-flagged picture, a sound of three
-// unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second.
+// unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second;
+// "N" chapters, none of them named.
 // The layouts libopus takes: the Vorbis ones.
 const QString kOpusLayouts = "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
 
@@ -419,6 +438,10 @@ adapter::InputStreams inputOf(const QString &layout)
 {
     adapter::InputStreams in;
     for (const QString &word : layout.split(u' ', Qt::SkipEmptyParts)) {
+        if (word == u'N') {
+            in.untitledChapters = true;
+            continue;
+        }
         formats::StreamFacts f;
         f.kind = word.startsWith(u'S') ? formats::StreamKind::Sound : formats::StreamKind::Picture;
         f.coverArt = word.startsWith(u'C');
@@ -464,6 +487,15 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("expected"); // parts of the line after the input, in order
     QTest::addColumn<QStringList>("absent");
+    // Chapters nobody named (a WAVE's cue points) are left out; others kept.
+    QTest::newRow("untitled chapters left out")
+        << "-i i.wav -y -ab 128 -acodec aac o.m4a"
+        << "S N" << QStringList{"-map 0:a:0", "-map_chapters -1"} << QStringList{};
+    QTest::newRow("untitled chapters left out of a picture")
+        << "-i i.mkv -y o.mp4"
+        << "P S N" << QStringList{"-map 0:V:0", "-map_chapters -1"} << QStringList{};
+    QTest::newRow("chapters kept otherwise") << "-i i.wav -y -ab 128 -acodec aac o.m4a"
+                                             << "S" << QStringList{"-map 0:a:0"} << QStringList{"-map_chapters"};
     QTest::newRow("two pictures, the second the default")
         << "-i i.avi -y o.mkv"
         << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
@@ -512,8 +544,19 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -r 11 -s 176x144 -vcodec h263 o.3gp"
         << "P@1 S" << QStringList{"-vf fps=11,scale=", " -r 11 -fps_mode cfr"} << QStringList{"-fpsmax"};
     QTest::newRow("the input's own rate, under the container's ceiling")
-        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv"
+        << "-i i.avi -y -sameq -vcodec mpeg4 o.avi"
         << "P@1 S" << QStringList{"-vf " + ownRate(60) + "scale=", " -fpsmax 60 -fps_mode cfr"} << QStringList{"fps=1"};
+    // ASF keeps no packet durations: a player guesses the last frame's.
+    QTest::newRow("ASF never under 10 frames a second")
+        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv"
+        << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 -fps_mode cfr"} << QStringList{"-fpsmax"};
+    QTest::newRow("ASF just under 10 frames a second")
+        << "-i i.avi -y -sameq -vcodec wmv2 o.asf"
+        << "P@9.99 S" << QStringList{"-vf fps=10,scale=", " -r 10 -fps_mode cfr"} << QStringList{"-fpsmax"};
+    QTest::newRow("ASF at 10 frames a second keeps the input's rate")
+        << "-i i.avi -y -sameq -vcodec wmv2 o.wmv"
+        << "P@10 S" << QStringList{"-vf " + ownMillisecondRate(60) + "scale=", " -fpsmax 60 -fps_mode cfr"}
+        << QStringList{"fps=10"};
     QTest::newRow("RealVideo never under 10 frames a second")
         << "-i i.avi -y -sameq -vcodec rv20 o.rm"
         << "P@1 S" << QStringList{"-vf fps=10,scale=", " -r 10 "} << QStringList{};
@@ -528,6 +571,12 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("RealMedia rounds a rate half a frame up")
         << "-i i.avi -y -r 12.5 -sameq -vcodec rv20 o.rm"
         << "P@30 S" << QStringList{"-vf fps=13,", " -r 13 "} << QStringList{"12.5"};
+    QTest::newRow("RealMedia takes one frame a second from half a frame")
+        << "-i i.avi -y -r 0.5 -sameq -vcodec rv20 o.rm"
+        << "P@30 S" << QStringList{"-vf fps=1,", " -r 1 "} << QStringList{"0.5"};
+    QTest::newRow("RealMedia leaves a rate under half a frame for FFmpeg to refuse")
+        << "-i i.avi -y -r 0.4 -sameq -vcodec rv20 o.rm"
+        << "P@30 S" << QStringList{"-vf fps=0.4,", " -r 0.4 "} << QStringList{"fps=1"};
     // VP9 would keep a 4:4:4 or 10-bit source as it is, in profiles few
     // players decode; the alpha plane stays where there is one.
     QTest::newRow("WebM pictures in 4:2:0")
@@ -681,9 +730,20 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1\nend\n") << false;
     QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1\nend\n") << false;
     QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1\nend\n") << false;
+    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1\nend\n") << false;
+    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1\nend\n") << false;
+    QTest::newRow("cover size with trailing letters") << QByteArray("cover image/png 1 1 3b\nabc\nend\n") << false;
     QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
+    // A size one past the largest wraps to nothing when the newline is counted.
+    QTest::newRow("cover of the largest size")
+        << QByteArray("cover image/png 1 1 18446744073709551615\nend\n") << false;
+    // The byte after the cover must be its newline, not the next line's start.
+    QTest::newRow("cover without its newline") << QByteArray("cover image/png 1 1 3\nabcXend\n") << false;
+    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1\nchapters untitled\nend\n") << true;
+    QTest::newRow("chapters of another kind") << QByteArray("chapters named\nend\n") << false;
+    QTest::newRow("chapters twice") << QByteArray("chapters untitled\nchapters untitled\nend\n") << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 
@@ -694,6 +754,7 @@ void TestAdapterTranslation::streamReports()
     adapter::InputStreams written = inputOf("P@25 S3u C*");
     written.streams[0].frameRate = 30000.0 / 1001;
     written.cover.data = std::string("\xff\xd8\n\0end\n", 9);
+    written.untitledChapters = true;
     if (text.isEmpty() && read)
         text = QByteArray::fromStdString(formats::writeStreamReport(written));
     const auto report = formats::readStreamReport(std::string_view(text.constData(), size_t(text.size())));
@@ -713,4 +774,5 @@ void TestAdapterTranslation::streamReports()
     QCOMPARE(report->cover.mime, written.cover.mime);
     QCOMPARE(report->cover.data, written.cover.data);
     QCOMPARE(report->cover.width, written.cover.width);
+    QVERIFY(report->untitledChapters);
 }

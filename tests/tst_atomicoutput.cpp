@@ -4,6 +4,7 @@
 // attacks need a name to swap: these runs use the hidden-name temporary file
 // that folders without nameless files get.
 
+#include "TestSupport.h"
 #include "job/AtomicOutput.h"
 
 #include <QtTest>
@@ -49,8 +50,6 @@ class TestAtomicOutput : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void finishedRunTakesTheName_data();
     void finishedRunTakesTheName();
     void swappedTemporaryFile_data();
@@ -60,21 +59,18 @@ private slots:
     void discardSparesASwappedReservation();
     void existingFileIsKeptWithoutOverwrite();
     void nameTakenDuringTheRunIsKept();
+    void nameWrittenDuringTheCommit_data();
+    void nameWrittenDuringTheCommit();
     void temporaryNameFits255Bytes_data();
     void temporaryNameFits255Bytes();
     void killedRunLeavesNothingOfItsOwn_data();
     void killedRunLeavesNothingOfItsOwn();
+
+private:
+    // Hidden temporary names unless a test asks for nameless ones; the
+    // program's default again when the tests end.
+    TestSupport::ScopedHook<bool> hiddenNames_{&AtomicOutput::setNamelessAllowed, false, true};
 };
-
-void TestAtomicOutput::initTestCase()
-{
-    AtomicOutput::setNamelessAllowed(false);
-}
-
-void TestAtomicOutput::cleanupTestCase()
-{
-    AtomicOutput::setNamelessAllowed(true);
-}
 
 void TestAtomicOutput::finishedRunTakesTheName_data()
 {
@@ -86,13 +82,15 @@ void TestAtomicOutput::finishedRunTakesTheName_data()
 void TestAtomicOutput::finishedRunTakesTheName()
 {
     QFETCH(bool, nameless);
-    AtomicOutput::setNamelessAllowed(nameless);
     QTemporaryDir dir;
     const QString final = dir.filePath("clip.avi");
     write(final, {}); // the reservation
     AtomicOutput out;
-    QCOMPARE(out.begin(final, false).reason(), QString());
-    AtomicOutput::setNamelessAllowed(false);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, false);
+        QCOMPARE(out.begin(final, false).reason(), QString());
+    }
     if (nameless) {
         QCOMPARE(out.hiddenPath(), QString());
     } else {
@@ -210,6 +208,63 @@ void TestAtomicOutput::nameTakenDuringTheRunIsKept()
     QCOMPARE(read(final), QByteArray("arrived meanwhile"));
     QCOMPARE(read(dir.filePath("clip0.avi")), QByteArray("media"));
     QCOMPARE(entries(dir), (QStringList{"clip.avi", "clip0.avi"}));
+}
+
+void TestAtomicOutput::nameWrittenDuringTheCommit_data()
+{
+    using Step = AtomicOutput::CommitStep;
+    QTest::addColumn<bool>("nameless");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<bool>("replaced"); // a new file renamed over the name, or the file there written to
+    const QList<QPair<const char *, Step>> steps = {
+        {"named", Step::Named}, {"exchanged", Step::Exchanged}, {"checked", Step::Checked}};
+    for (const bool nameless : {false, true})
+        for (const auto &[name, step] : steps)
+            for (const bool replaced : {true, false})
+                QTest::addRow("%s, %s, %s", nameless ? "nameless" : "hidden name", name,
+                              replaced ? "replaced" : "written to")
+                    << nameless << step << replaced;
+}
+
+// Another program writes the final name at each moment of the commit. What
+// it put there before the output held the name is never removed nor
+// overwritten: the output takes the next free name. Once the output holds
+// the name, a later write is the writer's own business, as after the run.
+void TestAtomicOutput::nameWrittenDuringTheCommit()
+{
+    QFETCH(bool, nameless);
+    QFETCH(AtomicOutput::CommitStep, step);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString final = dir.filePath("clip.avi");
+    write(final, {}); // the reservation
+    AtomicOutput::setNamelessAllowed(nameless);
+    AtomicOutput out;
+    QCOMPARE(out.begin(final, false).reason(), QString());
+    AtomicOutput::setNamelessAllowed(false);
+    write(out.temporaryPath(), "media");
+    int writes = 0;
+    AtomicOutput::setCommitHook([&](AtomicOutput::CommitStep now) {
+        if (now != step)
+            return;
+        ++writes;
+        if (replaced)
+            swapForPlainFile(final, "the writer's");
+        else
+            write(final, "the writer's");
+    });
+    const auto unhook = qScopeGuard([] { AtomicOutput::setCommitHook({}); });
+    QCOMPARE(out.commit().reason(), QString());
+    QCOMPARE(writes, 1);
+    QCOMPARE(read(final), QByteArray("the writer's"));
+    if (step == AtomicOutput::CommitStep::Named) {
+        QCOMPARE(out.savedPath(), dir.filePath("clip0.avi"));
+        QCOMPARE(read(out.savedPath()), QByteArray("media"));
+        QCOMPARE(entries(dir), (QStringList{"clip.avi", "clip0.avi"}));
+    } else {
+        QCOMPARE(out.savedPath(), final);
+        QCOMPARE(entries(dir), QStringList{"clip.avi"});
+    }
 }
 
 void TestAtomicOutput::temporaryNameFits255Bytes_data()

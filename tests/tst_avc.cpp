@@ -25,22 +25,13 @@ struct Recorder {
     }
 };
 
-// Processes whose parent is this one, zombies included: a child the job
-// never reaped counts too.
-QList<qint64> childProcesses()
+// Whether the job's encoder still runs or waits to be reaped: gone only
+// once the job has seen its end.
+bool encoderAlive()
 {
-    QList<qint64> pids;
-    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1] == self)
-            pids << entry.toLongLong();
-    }
-    return pids;
+    const QList<qint64> children = TestSupport::childProcesses();
+    return std::any_of(children.begin(), children.end(),
+                       [](qint64 pid) { return TestSupport::commandOf(pid) == QLatin1String("avformat.dll"); });
 }
 
 } // namespace
@@ -183,7 +174,7 @@ void TestAVC::outcomes()
     QCOMPARE(job.currentSettings(), JobSettings());
     // The job lives on; nothing of the run does: no encoder, no probe, no
     // temporary file, and the output only after a good run.
-    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::childProcesses(), QList<qint64>(), 5000);
     QCOMPARE(QDir(dir_.path()).entryList({".out-*"}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(QFile::exists(dir_.filePath(QStringLiteral("out.avi"))), last == QLatin1String("Complete"));
     QFile::remove(dir_.filePath(QStringLiteral("out.avi")));
@@ -270,6 +261,10 @@ void TestAVC::cancelEndsOnlyOwnEncoder()
 void TestAVC::cancelKillsAnEncoderThatIgnoresTerminate()
 {
     qputenv("FAKE_ENCODER_MODE", "stubborn");
+    // Users wait the full delay; this test waits a short one.
+    QCOMPARE(AVC::killDelay(), std::chrono::milliseconds(AVC::kKillAfterMs));
+    const std::chrono::milliseconds delay(400);
+    const TestSupport::ScopedHook<std::chrono::milliseconds> shortDelay(&AVC::setKillDelay, delay, AVC::killDelay());
     AVC job(folder_);
     Recorder r(job);
     QSignalSpy progress(&job, &AVC::Progress);
@@ -280,11 +275,11 @@ void TestAVC::cancelKillsAnEncoderThatIgnoresTerminate()
     QElapsedTimer clock;
     clock.start();
     job.CancelConvert();
-    QTRY_VERIFY_WITH_TIMEOUT(r.ended(), AVC::kKillAfterMs + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 10000);
     QCOMPARE(r.events.last(), QStringLiteral("Error: Cancelled"));
-    // Killed after three seconds: not before, and not long after.
-    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    // Killed after the delay: not before, and not long after.
+    QVERIFY2(clock.elapsed() >= delay.count() - 20, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < delay.count() + 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 // A paused encoder is stopped (its state in /proc), goes on when resumed,
@@ -368,18 +363,18 @@ void TestAVC::checkThatCannotRunIsAFailure()
 {
     QFETCH(QByteArray, probeMode);
     QFETCH(QString, why);
+    const TestSupport::ScopedHook<std::chrono::milliseconds> limit(&OutputVerifier::setMinimumTimeLimit,
+                                                                   std::chrono::seconds(1), std::chrono::seconds(10));
     if (probeMode.isEmpty())
         QVERIFY(QFile::remove(folder_ + "/reelwise-probe"));
     else
         TestSupport::installFakeProbe(folder_);
     qputenv("FAKE_PROBE_MODE", probeMode);
-    OutputVerifier::setMinimumTimeLimit(std::chrono::seconds(1));
     AVC job(folder_);
     Recorder r(job);
     prepare(job);
     job.ConvertMedia(true);
     QTRY_VERIFY_WITH_TIMEOUT(r.ended(), 10000);
-    OutputVerifier::setMinimumTimeLimit(std::chrono::seconds(10));
     const QRegularExpression expected("^Error: Conversion failed: the output could not be checked: " + why + '$');
     QVERIFY2(expected.match(r.events.last()).hasMatch(), qPrintable(r.events.last()));
     QVERIFY(!job.isRunning());
@@ -396,7 +391,8 @@ void TestAVC::cancelEndsTheCheck()
     job.ConvertMedia(true);
     // The encoder's own file, not the final name (which stays empty).
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(job.temporaryOutput()).size() > 80000, 10000);
-    QTest::qWait(500); // the fake encoder has ended: the run is in its check
+    // The fake encoder has ended: the run is in its check.
+    QTRY_VERIFY_WITH_TIMEOUT(!encoderAlive(), 10000);
     QVERIFY(job.isRunning());
     QElapsedTimer clock;
     clock.start();

@@ -56,7 +56,9 @@ private slots:
     void spaceClicks_data();
     void spaceClicks();
     void keyDownHandlerCancelsSpace();
+    void arrowsMoveFocusEnterDoesNothing_data();
     void arrowsMoveFocusEnterDoesNothing();
+    void releaseOutsideDoesNotClick();
     void toggleUnderCheckBoxBehaviour();
     void hoverWatch();
     void storedPropertiesRoundTrip();
@@ -205,17 +207,52 @@ void TestButton::keyDownHandlerCancelsSpace()
     QCOMPARE(log.events, QStringList());
 }
 
+// From the middle one of three buttons: Left and Up go back, Right and
+// Down on, as Tab and Shift+Tab would.
+void TestButton::arrowsMoveFocusEnterDoesNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to"); // -1: the one before, 1: the one after
+    QTest::newRow("Left") << int(Qt::Key_Left) << -1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << -1;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 1;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 1;
+}
+
 void TestButton::arrowsMoveFocusEnterDoesNothing()
 {
-    button_->setFocus();
-    QVERIFY(button_->hasFocus());
-    QTest::keyClick(button_, Qt::Key_Right);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    Button third(window_);
+    third.setGeometry(10, 50, 100, 30);
+    third.show();
+    QWidget::setTabOrder(button_, other_);
+    QWidget::setTabOrder(other_, &third);
+    other_->setFocus();
     QVERIFY(other_->hasFocus());
-    QTest::keyClick(other_, Qt::Key_Up);
-    QVERIFY(button_->hasFocus());
-    Log log(*button_);
-    QTest::keyClick(button_, Qt::Key_Return);
+    QTest::keyClick(other_, Qt::Key(key));
+    QWidget *const expected = to < 0 ? static_cast<QWidget *>(button_) : &third;
+    QVERIFY2(expected->hasFocus(),
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                    : QStringLiteral("nothing")));
+    Log log(*other_);
+    QTest::keyClick(other_, Qt::Key_Return);
     QCOMPARE(log.events, QStringList());
+}
+
+void TestButton::releaseOutsideDoesNotClick()
+{
+    Log log(*button_);
+    QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(50, 15));
+    QCOMPARE(button_->renderer().drawnState(), 2);
+    // Let go beside the button, with no move out before: no click.
+    QTest::mouseRelease(button_, Qt::LeftButton, {}, QPoint(150, 15));
+    QCOMPARE(button_->renderer().drawnState(), 0);
+    QCOMPARE(log.events, QStringList());
+    // Just inside its last pixel it still clicks.
+    QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(50, 15));
+    QTest::mouseRelease(button_, Qt::LeftButton, {}, QPoint(99, 29));
+    QCOMPARE(log.events, QStringList{"Click"});
 }
 
 void TestButton::toggleUnderCheckBoxBehaviour()

@@ -11,6 +11,7 @@
 #include "cli/DisplayCheck.h"
 #include "cli/ProfileListing.h"
 #include "cli/ProfileSuggestions.h"
+#include "cli/ShownName.h"
 #include "profiles/ProfileCatalogue.h"
 #include "window/Form1.h"
 
@@ -62,6 +63,8 @@ private slots:
     void profileSummaries_data();
     void profileSummaries();
     void listingAligned();
+    void shownNames_data();
+    void shownNames();
 
 private:
     QTemporaryDir settingsDir_;
@@ -238,6 +241,12 @@ void TestCommandLine::customOptions_data()
                           << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|mono|-|0|0" << true;
     QTest::newRow("1 is mono") << QStringList{"--channels", "1"}
                                << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|mono|-|0|0" << true;
+    // Over a stored mono, so that a word read as the wrong choice shows.
+    const QString stereo = "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|-|stereo|0|0";
+    QTest::newRow("stereo over stored mono") << QStringList{"--channels", "stereo"} << stereo << true;
+    QTest::newRow("2 over stored mono") << QStringList{"--channels", "2"} << stereo << true;
+    QTest::newRow("source over stored mono")
+        << QStringList{"--channels", "source"} << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|-|-|0|0" << true;
     QTest::newRow("source") << QStringList{"--channels", "Source"}
                             << "mpeg4|360|29.97|320x240|.avi|mp2|128|44100|-|-|0|0" << true;
     QTest::newRow("flags on") << QStringList{"--same-quality", "--deinterlace"}
@@ -274,6 +283,10 @@ void TestCommandLine::customOptions()
     base.stereo = true;
     if (args.contains("--no-same-quality"))
         base.sameQuality = base.deInterlace = 1; // what the off switches override
+    if (QByteArray(QTest::currentDataTag()).endsWith("over stored mono")) {
+        base.stereo = false;
+        base.mono = true;
+    }
     const CustomOptions::Outcome out = CustomOptions::apply(parser, base);
     QCOMPARE(out.given, given);
     if (expected.startsWith("error:")) {
@@ -399,6 +412,40 @@ void TestCommandLine::listingAligned()
         QVERIFY2(lines[i].size() > column && lines[i][column - 1] == u' ' && lines[i][column] != u' ',
                  qPrintable(lines[i]));
     }
+}
+
+// Names as the terminal shows them: nothing that moves the cursor, turns the
+// text's direction or breaks a line goes out raw, and an escape is never
+// mistaken for a name's own backslash.
+void TestCommandLine::shownNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QString::fromUtf8("Grüße 日.avi") << QString::fromUtf8("Grüße 日.avi");
+    QTest::newRow("backslash doubled") << "a\\b.avi"
+                                       << "a\\\\b.avi";
+    QTest::newRow("backslash before an escape") << "a\\n\n"
+                                                << "a\\\\n\\n";
+    QTest::newRow("newline and return") << "a\nb\r"
+                                        << "a\\nb\\r";
+    QTest::newRow("escape character") << "\x1b[2J"
+                                      << "\\e[2J";
+    QTest::newRow("delete") << "a\x7f"
+                            << "a\\x7f";
+    QTest::newRow("C1 control") << QString(QChar(0x9b)) << "\\x9b";
+    QTest::newRow("line separator") << QString(QChar(0x2028)) << "\\u2028";
+    QTest::newRow("paragraph separator") << QString(QChar(0x2029)) << "\\u2029";
+    for (const char16_t c : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069})
+        QTest::addRow("bidi %04x", unsigned(c))
+            << "cod" + QString(QChar(c)) + "piva.exe" << QStringLiteral("cod\\u%1piva.exe").arg(unsigned(c), 4, 16);
+    QTest::newRow("zero-width joiner") << QString(QChar(0x200D)) << "\\u200d";
+}
+
+void TestCommandLine::shownNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(ShownName::escaped(name), shown);
 }
 
 QTEST_MAIN(TestCommandLine)

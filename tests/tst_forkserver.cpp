@@ -297,6 +297,56 @@ private slots:
         QCOMPARE(client.exitCode(), 0);
     }
 
+    void serverThatCannotStartTheProbe_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("exitCode");
+        // The probe's own answer to being asked nothing: the client became it.
+        QTest::newRow("answers not started") << true << 2;
+        QTest::newRow("ends without an answer") << false << 70;
+    }
+    // A server (here the test) takes the request but cannot fork the probe.
+    void serverThatCannotStartTheProbe()
+    {
+        QFETCH(bool, answered);
+        QFETCH(int, exitCode);
+        int ends[2];
+        QVERIFY(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0);
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(formats::kProbeServerFdVariable), QString::number(ends[1]));
+        client.setProcessEnvironment(environment);
+        client.setChildProcessModifier([fd = ends[1]] { ::fcntl(fd, F_SETFD, 0); });
+        client.start(clientProgram(), {});
+        QVERIFY(client.waitForStarted());
+        ::close(ends[1]);
+        std::vector<char> bytes(formats::kForkMostBytes);
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 253)] = {};
+        iovec io{bytes.data(), bytes.size()};
+        msghdr msg = {};
+        msg.msg_iov = &io;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        pollfd p{ends[0], POLLIN, 0};
+        QCOMPARE(::poll(&p, 1, 5000), 1);
+        QVERIFY(::recvmsg(ends[0], &msg, MSG_CMSG_CLOEXEC) > 0);
+        const cmsghdr *c = CMSG_FIRSTHDR(&msg);
+        QVERIFY(c && c->cmsg_type == SCM_RIGHTS);
+        std::vector<int> fds((c->cmsg_len - CMSG_LEN(0)) / sizeof(int));
+        std::memcpy(fds.data(), CMSG_DATA(c), fds.size() * sizeof(int));
+        QVERIFY(!fds.empty());
+        if (answered) {
+            const formats::ForkStatus status; // NotStarted
+            QCOMPARE(::send(fds[0], &status, sizeof status, MSG_NOSIGNAL), ssize_t(sizeof status));
+        }
+        for (const int fd : fds)
+            ::close(fd);
+        ::close(ends[0]);
+        QVERIFY(client.waitForFinished(5000));
+        QCOMPARE(client.exitCode(), exitCode);
+    }
+
     void withoutServerTheClientIsTheProbe_data()
     {
         QTest::addColumn<QString>("variable");

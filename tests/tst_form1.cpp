@@ -50,9 +50,15 @@ private slots:
     void customControlsFollowProfile();
     void onTopMarker_data();
     void onTopMarker();
+    void textsFitTheirControls();
     void viewAndExploreReachOpener();
     void droppedFileLoadsInput();
     void convertsForReal();
+    void oneFileIsAListOfOne_data();
+    void oneFileIsAListOfOne();
+    void refusedStartShowsWhy();
+    void accessorsAfterClose_data();
+    void accessorsAfterClose();
 
 private:
     Form1Fixture fx_;
@@ -231,7 +237,7 @@ void TestForm1::convertWithoutInputBrowsesOnly()
     cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("clip.avi")});
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QCOMPARE(f->dialogControl().lastRequest().title, QStringLiteral("Select File To Convert"));
-    QVERIFY(!f->job().isRunning());
+    QVERIFY(!f->job());
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), fx_.programDir_->filePath("clip.avi"));
 }
@@ -267,20 +273,24 @@ void TestForm1::animationAndOutcomes()
     auto f = fx_.makeForm();
     auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
     auto *command3 = Form1Fixture::find<Button>(*f, "Command3");
-    command3->show();
+    // The events of a running file's job, as its encoder would cause them.
+    AVC *job = fx_.startHanging(*f);
+    QVERIFY(job);
     QStringList shown;
     for (int i = 0; i < 5; ++i) {
-        emit f->job().Converting();
+        emit job->Converting();
         shown << label->text();
     }
     QCOMPARE(shown, (QStringList{"Please Wait Converting...", "Please Wait Converting>..", "Please Wait Converting.>.",
                                  "Please Wait Converting..>", "Please Wait Converting..."}));
-    emit f->job().Complete();
+    emit job->Complete();
     QCOMPARE(label->text(), QStringLiteral("Done"));
     QVERIFY(!command3->isVisible());
     QCOMPARE(f->convertPhase(), 0);
-    command3->show();
-    emit f->job().ErrorEvent("No source filename defined");
+    job = fx_.startHanging(*f);
+    QVERIFY(job);
+    QVERIFY(command3->isVisible());
+    job->refuse(Failure::of(Failure::Kind::NoSource));
     QCOMPARE(label->text(), QStringLiteral("No source filename defined"));
     QVERIFY(!command3->isVisible());
 }
@@ -301,9 +311,10 @@ void TestForm1::secondConvertStartsNothing()
 {
     qputenv("FAKE_ENCODER_MODE", "hang");
     auto f = fx_.makeForm();
-    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
     f->Convert();
-    QVERIFY(f->job().isRunning());
+    QVERIFY(f->job());
+    QVERIFY(f->job()->isRunning());
     QVERIFY(Form1Fixture::find<Button>(*f, "Command3")->isVisible());
     QVERIFY(Form1Fixture::find<QProgressBar>(*f, "Progress")->isVisible());
     const QString first = f->lastOutputFile();
@@ -313,7 +324,7 @@ void TestForm1::secondConvertStartsNothing()
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->Enabled());
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"), 10000);
-    QVERIFY(!f->job().isRunning());
+    QVERIFY(!f->job());
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
 }
 
@@ -370,6 +381,45 @@ void TestForm1::onTopMarker()
         check3->setChecked(false);
         QVERIFY(!QFileInfo::exists(path));
     }
+}
+
+void TestForm1::textsFitTheirControls()
+{
+    // Whatever face the window gets (run again with DejaVu Sans as the only
+    // font), every caption shows whole and no label runs under its control.
+    auto f = fx_.makeForm();
+    const QString expected = qEnvironmentVariable("REELWISE_TEST_FONT");
+    if (!expected.isEmpty())
+        QCOMPARE(QFontInfo(f->font()).family(), expected);
+    int checked = 0;
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        // An elided line is cut by design; a label of no size only carries
+        // its control's underlined letter.
+        if (w->isHidden() || qobject_cast<ElidedLabel *>(w) || w->size().isEmpty())
+            continue;
+        const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty()) {
+            QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(name + ": " + l->text()));
+            // A label beside its control (on the same row) ends before it.
+            const QWidget *buddy = l->buddy();
+            const QRect g = l->geometry();
+            if (buddy && buddy->parentWidget() == l->parentWidget() && buddy->geometry().top() < g.center().y() &&
+                buddy->geometry().bottom() > g.center().y() && buddy->geometry().left() > g.left())
+                QVERIFY2(g.left() + l->sizeHint().width() <= buddy->geometry().left(), qPrintable(l->text()));
+            ++checked;
+        } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(name));
+            ++checked;
+        } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
+            QVERIFY2(r->sizeHint().width() <= r->width(), qPrintable(name));
+            ++checked;
+        } else if (auto *p = qobject_cast<QPushButton *>(w)) {
+            const int text = p->fontMetrics().horizontalAdvance(QString(p->text()).remove(u'&'));
+            QVERIFY2(text + 8 <= p->width(), qPrintable(name));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 20);
 }
 
 void TestForm1::viewAndExploreReachOpener()
@@ -437,6 +487,122 @@ void TestForm1::convertsForReal()
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 60000);
     QCOMPARE(f->lastOutputFile(), fx_.folder_ + "/Media/clip.avi");
     QVERIFY(QFileInfo(f->lastOutputFile()).size() > 1000);
+}
+
+void TestForm1::oneFileIsAListOfOne_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("done") << "mute" << false << int(ListRunner::Outcome::Done) << "Done";
+    QTest::newRow("failed") << "fail" << false << int(ListRunner::Outcome::Failed)
+                            << "Failed: in.avi: Invalid data found when processing input";
+    QTest::newRow("cancelled") << "hang" << true << int(ListRunner::Outcome::Cancelled) << "Cancelled";
+}
+
+// The one file goes the list's way: the runner holds it, its job is the
+// runner's, and the window's single-file look comes from the runner's item.
+void TestForm1::oneFileIsAListOfOne()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, cancel);
+    QFETCH(int, outcome);
+    QFETCH(QString, status);
+    qputenv("FAKE_ENCODER_MODE", mode.toLatin1());
+    auto f = fx_.makeForm();
+    auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
+    const QString input = fx_.input("clip.avi");
+    cmdopen::setNextAnswer(QStringList{input});
+    f->Browse();
+    QStringList shown;
+    connect(f->runner(), &ListRunner::itemConverting, this, [&] { shown << label->text(); });
+    f->Convert();
+    // Until its encoder is first looked at, the status stays: no list numbering.
+    QCOMPARE(label->text(), QStringLiteral("Loaded clip.avi"));
+    QCOMPARE(f->runner()->count(), 1);
+    QCOMPARE(f->runner()->items()[0].input, input);
+    QCOMPARE(f->runner()->items()[0].outcome, ListRunner::Outcome::Running);
+    QVERIFY(f->job());
+    QCOMPARE(f->job(), f->runner()->job(0));
+    QVERIFY(f->job()->isRunning());
+    QCOMPARE(f->runner()->items()[0].output, fx_.folder_ + "/Media/clip.avi");
+    if (cancel) {
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        f->Cancel();
+        QVERIFY(f->runner()->wasCancelled());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QVERIFY(!f->runner()->isActive());
+    QVERIFY(!f->job());
+    const ListRunner::Item &item = f->runner()->items()[0];
+    QCOMPARE(int(item.outcome), outcome);
+    QCOMPARE(label->text(), status);
+    // The window shows what the item holds: the saved name, or the reason.
+    if (item.outcome == ListRunner::Outcome::Done) {
+        QCOMPARE(f->lastOutputFile(), item.output);
+        QVERIFY(QFileInfo(item.output).size() > 0);
+        QCOMPARE(Form1Fixture::find<QLabel>(*f, "Outcome")->text(), QStringLiteral("Saved as clip.avi"));
+    } else {
+        QCOMPARE(f->lastOutputFile(), QString());
+        QCOMPARE(label->toolTip(), item.reason);
+        f->ShowDetails();
+        QVERIFY2(f->detailsDialog().text().startsWith(item.reason), qPrintable(f->detailsDialog().text()));
+    }
+    // Its animation, never a list's numbering.
+    QVERIFY(!shown.isEmpty());
+    for (const QString &s : shown)
+        QVERIFY2(s.startsWith("Please Wait Converting") || s.startsWith("Loaded"), qPrintable(s));
+}
+
+// A start the starter refuses ends the list of one at once, with its reason.
+void TestForm1::refusedStartShowsWhy()
+{
+    auto f = fx_.makeForm();
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
+    Form1Fixture::find<QComboBox>(*f, "Combo9")->setEditText(" -f null");
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
+    f->Convert();
+    QVERIFY(!f->isConverting());
+    QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
+    QCOMPARE(f->runner()->count(), 1);
+    const QString why = "Conversion failed: cannot use the extension \" -f null\": an extension is a dot and 1 to 10 "
+                        "letters or digits";
+    QCOMPARE(f->runner()->items()[0].outcome, ListRunner::Outcome::Failed);
+    QCOMPARE(f->runner()->items()[0].reason, why);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->toolTip(), why);
+    QVERIFY(Form1Fixture::find<QLabel>(*f, "DetailsLink")->isVisible());
+}
+
+void TestForm1::accessorsAfterClose_data()
+{
+    QTest::addColumn<bool>("converting");
+    QTest::newRow("idle") << false;
+    QTest::newRow("converting") << true;
+}
+
+// Once closed the window has no runner and no job, and says so.
+void TestForm1::accessorsAfterClose()
+{
+    QFETCH(bool, converting);
+    int asked = 0;
+    Form1::setQuestionHandler([&](const QString &, const QString &, const QStringList &) { return ++asked, 0; });
+    auto f = fx_.makeForm();
+    if (converting)
+        QVERIFY(fx_.startHanging(*f));
+    QVERIFY(f->runner());
+    QCOMPARE(bool(f->job()), converting);
+    QVERIFY(f->close());
+    Form1::setQuestionHandler({});
+    QCOMPARE(asked, converting ? 1 : 0);
+    QCOMPARE(f->job(), nullptr);
+    QCOMPARE(f->runner(), nullptr);
+    // The commands after close do nothing, and nothing starts.
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
+    f->Convert();
+    f->Cancel();
+    QCOMPARE(f->job(), nullptr);
+    AVC::waitForReleasedRuns();
 }
 
 QTEST_MAIN(TestForm1)

@@ -51,8 +51,10 @@ void TestForm1Batch::batchConvertsInOrder()
     f->Browse();
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 3 files"));
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[0]);
+    // One at a time: each start names its file and its place.
+    Form1Fixture::find<QSpinBox>(*f, "AtOnce")->setValue(1);
     QStringList statuses, shownInputs;
-    connect(&f->runner(), &ListRunner::itemStarted, this, [&] {
+    connect(f->runner(), &ListRunner::itemStarted, this, [&] {
         statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text();
         shownInputs << Form1Fixture::find<QLineEdit>(*f, "Text1")->text();
     });
@@ -111,21 +113,21 @@ void TestForm1Batch::batchCancelDuringSecond()
     cmdopen::setNextAnswer(inputs);
     f->Browse();
     // The first file converts; the second never ends by itself.
-    connect(&f->runner(), &ListRunner::itemEnded, this, [](int index) {
+    connect(f->runner(), &ListRunner::itemEnded, this, [](int index) {
         if (index == 0)
             qputenv("FAKE_ENCODER_MODE", "hang");
     });
     QStringList started;
-    connect(&f->runner(), &ListRunner::itemStarted, this,
-            [&](int index) { started << f->runner().items()[index].input; });
+    connect(f->runner(), &ListRunner::itemStarted, this,
+            [&](int index) { started << f->runner()->items()[index].input; });
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(f->runner().summary().running, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, 1, 10000);
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command6"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->runner().isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->runner()->isActive(), 10000);
     QTest::qWait(100);
     QCOMPARE(started, inputs.mid(0, 2));
-    QCOMPARE(f->runner().summary().running, 0);
+    QCOMPARE(f->runner()->summary().running, 0);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
              QStringLiteral("Cancelled: 1 done, 0 failed, 2 not converted"));
     QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden), QStringList{"a.avi"});
@@ -174,7 +176,7 @@ void TestForm1Batch::batchWithUnknownProfileStartsNothing()
     QCOMPARE(fx_.messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command3")->isVisible());
-    QVERIFY(!f->runner().isActive());
+    QVERIFY(!f->runner()->isActive());
     QVERIFY(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -203,14 +205,14 @@ void TestForm1Batch::atOnceSettingKeptAndUsed()
     cmdopen::setNextAnswer(inputs);
     f->Browse();
     int running = 0, mostRunning = 0;
-    connect(&f->runner(), &ListRunner::itemStarted, this, [&] { mostRunning = qMax(mostRunning, ++running); });
-    connect(&f->runner(), &ListRunner::itemEnded, this, [&] { --running; });
+    connect(f->runner(), &ListRunner::itemStarted, this, [&] { mostRunning = qMax(mostRunning, ++running); });
+    connect(f->runner(), &ListRunner::itemEnded, this, [&] { --running; });
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("4 done, 0 failed"),
                               20000);
     // Auto: the stored profile's MPEG-4 encoder uses one core, so one file per core.
     const int expected = qMin(4, shown > 0 ? shown : QThread::idealThreadCount());
-    QCOMPARE(f->runner().atOnce(), shown > 0 ? shown : qMax(1, QThread::idealThreadCount()));
+    QCOMPARE(f->runner()->atOnce(), shown > 0 ? shown : qMax(1, QThread::idealThreadCount()));
     QCOMPARE(mostRunning, expected);
     // The choice is stored as the box shows it.
     box->setValue(2);

@@ -211,7 +211,9 @@ void TestForm1Feedback::longFailureReadableInFull()
     const QString end = ": Invalid data found when processing input";
     QString reason = start + QString(300 - start.size() - end.size() - 4, u'x') + "clip" + end;
     QCOMPARE(reason.size(), 300);
-    f->job().refuse(
+    AVC *job = fx_.startHanging(*f);
+    QVERIFY(job);
+    job->refuse(
         Failure::withDetail(Failure::Kind::EncoderSaid, reason.mid(QStringLiteral("Conversion failed: ").size())));
     // The line leads with the outcome; the whole message is one hover away.
     const QString brief = "Failed: " + reason.mid(QStringLiteral("Conversion failed: ").size());
@@ -241,7 +243,9 @@ void TestForm1Feedback::longFailureReadableInFull()
     QTest::mouseClick(f->detailsDialog().findChild<QPushButton *>("DetailsCopy"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), f->detailsDialog().text());
     // A later success has nothing more to show.
-    emit f->job().Complete();
+    job = fx_.startHanging(*f);
+    QVERIFY(job);
+    emit job->Complete();
     QVERIFY(!link->isVisible());
 }
 
@@ -249,9 +253,9 @@ void TestForm1Feedback::realFailureDetailsHaveEncoderLines()
 {
     qputenv("FAKE_ENCODER_MODE", "fail");
     auto f = fx_.makeForm();
-    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
+    Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.input("clip.avi"));
     f->Convert();
-    QTRY_VERIFY_WITH_TIMEOUT(!f->job().isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->job(), 10000);
     const QString status = Form1Fixture::find<QLabel>(*f, "Label9")->toolTip();
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
              QStringLiteral("Failed: in.avi: Invalid data found when processing input"));
@@ -272,7 +276,8 @@ void TestForm1Feedback::savedAsNamesWrittenFile()
     cmdopen::setNextAnswer(QStringList{fx_.input("clip.wmv")});
     f->Browse();
     QStringList statuses;
-    connect(&f->job(), &AVC::Converting, this, [&] { statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text(); });
+    connect(f->runner(), &ListRunner::itemConverting, this,
+            [&] { statuses << Form1Fixture::find<QLabel>(*f, "Label9")->text(); });
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 10000);
     const QString written = fx_.folder_ + "/Media/clip1.avi";
@@ -298,7 +303,9 @@ void TestForm1Feedback::savedAsNamesWrittenFile()
 void TestForm1Feedback::everyControlNamed()
 {
     auto f = fx_.makeForm();
-    emit f->job().ErrorEvent("failed"); // the details link shows too
+    AVC *job = fx_.startHanging(*f);
+    QVERIFY(job);
+    job->refuse(Failure::withDetail(Failure::Kind::EncoderSaid, "failed")); // the details link shows too
     QStringList names;
     for (QWidget *w : f->findChildren<QWidget *>()) {
         if (!w->isVisible())

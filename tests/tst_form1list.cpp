@@ -54,6 +54,13 @@ private slots:
     void closeWhileConverting_data();
     void closeWhileConverting();
     void escapeAsksBeforeCancelling();
+    void closeQuestionCounts_data();
+    void closeQuestionCounts();
+    void everyRunningFileNamed();
+    void noKeyboardTraps();
+    void mnemonicsReachTheirControls_data();
+    void mnemonicsReachTheirControls();
+    void onlyShownControlsInTheTree();
 
 public slots:
     void openUrl(const QUrl &url) { opened_ << url.toLocalFile(); }
@@ -61,22 +68,26 @@ public slots:
 private:
     std::unique_ptr<Form1> startHanging(const QStringList &names);
     QStringList rows(Form1 &f) const;
-    static QStringList processesUsing(const QString &folder);
 
     Form1Fixture fx_;
     QStringList opened_;
     QStringList questions_;
     int answer_ = 1;
+    // Every question this program's windows ask is answered here, until it ends.
+    std::optional<TestSupport::ScopedHook<Form1::QuestionHandler>> question_;
 };
 
 void TestForm1List::initTestCase()
 {
     fx_.initTestCase();
     QDesktopServices::setUrlHandler("file", this, "openUrl");
-    Form1::setQuestionHandler([this](const QString &title, const QString &text, const QStringList &choices) {
-        questions_ << title + "|" + text + "|" + choices.join('/');
-        return answer_;
-    });
+    question_.emplace(
+        &Form1::setQuestionHandler,
+        [this](const QString &title, const QString &text, const QStringList &choices) {
+            questions_ << title + "|" + text + "|" + choices.join('/');
+            return answer_;
+        },
+        Form1::QuestionHandler());
 }
 
 void TestForm1List::init()
@@ -106,18 +117,6 @@ QStringList TestForm1List::rows(Form1 &f) const
     return texts;
 }
 
-QStringList TestForm1List::processesUsing(const QString &folder)
-{
-    QStringList found;
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (pid.toInt() > 0 && pid.toInt() != QCoreApplication::applicationPid() && f.open(QIODevice::ReadOnly) &&
-            f.readAll().contains(folder.toLocal8Bit()))
-            found << pid;
-    }
-    return found;
-}
-
 // A window converting the files; the encoder of the first never ends by itself.
 std::unique_ptr<Form1> TestForm1List::startHanging(const QStringList &names)
 {
@@ -129,7 +128,8 @@ std::unique_ptr<Form1> TestForm1List::startHanging(const QStringList &names)
     f->loadInputs(inputs);
     f->Convert();
     // Until the encoder itself runs.
-    if (!QTest::qWaitFor([&] { return f->isConverting() && !processesUsing(fx_.folder_).isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return f->isConverting() && !TestSupport::processesUsing(fx_.folder_).isEmpty(); },
+                         10000))
         qWarning("the encoder did not start");
     return f;
 }
@@ -161,10 +161,10 @@ void TestForm1List::listStatesThroughRun()
     qputenv("FAKE_ENCODER_MODE", "mute");
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(3).state == FileListModel::State::Converting, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!processesUsing(fx_.folder_).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::processesUsing(fx_.folder_).isEmpty(), 10000);
     // The row shows the file's share, the bar the list's.
-    emit f->runner().itemProgress(3, 0.42, true);
-    emit f->runner().listProgress((3 + 0.42) / 5, true);
+    emit f->runner()->itemProgress(3, 0.42, true);
+    emit f->runner()->listProgress((3 + 0.42) / 5, true);
     atD = rows(*f);
     QCOMPARE(atD, (QStringList{"a.avi \u2014 done: a.avi",
                                "b.avi \u2014 failed: in.avi: Invalid data found when processing input",
@@ -404,10 +404,9 @@ void TestForm1List::shortStatusTexts()
     QCOMPARE(ShortStatus::of(failure, "/out/put/"), shown.arg("/out/put"));
     // In the window: the short form shown, the whole message one hover away.
     auto f = startHanging({"clip.avi"});
-    f->Cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
-    QSignalSpy said(&f->job(), &AVC::ErrorEvent);
-    f->job().refuse(failure);
+    QVERIFY(f->job());
+    QSignalSpy said(f->job(), &AVC::ErrorEvent);
+    f->job()->refuse(failure);
     QCOMPARE(said.size(), 1);
     QCOMPARE(said.first().first().toString(), message);
     auto *label = Form1Fixture::find<ElidedLabel>(*f, "Label9");
@@ -620,7 +619,7 @@ void TestForm1List::closeWhileConverting()
     if (!closes) {
         QVERIFY(f->isVisible());
         QVERIFY(f->isConverting());
-        QVERIFY(!processesUsing(fx_.folder_).isEmpty());
+        QVERIFY(!TestSupport::processesUsing(fx_.folder_).isEmpty());
         f->Cancel();
         QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
         return;
@@ -628,7 +627,7 @@ void TestForm1List::closeWhileConverting()
     QVERIFY(!f->isVisible());
     AVC::waitForReleasedRuns();
     // Nothing left: no encoder, no hidden file, no reservation.
-    QTRY_COMPARE_WITH_TIMEOUT(processesUsing(fx_.folder_), QStringList(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::processesUsing(fx_.folder_), QStringList(), 5000);
     QCOMPARE(QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -638,7 +637,8 @@ void TestForm1List::escapeAsksBeforeCancelling()
     answer_ = 1;
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QCOMPARE(questions_.size(), 1);
-    QVERIFY(f->job().isRunning());
+    QVERIFY(f->job());
+    QVERIFY(f->job()->isRunning());
     answer_ = 0;
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
@@ -646,6 +646,198 @@ void TestForm1List::escapeAsksBeforeCancelling()
     // Idle, Escape asks nothing.
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QCOMPARE(questions_.size(), 2);
+}
+
+void TestForm1List::closeQuestionCounts_data()
+{
+    QTest::addColumn<int>("atOnce");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("question");
+    const QString removes = " Stopping removes what it wrote so far.";
+    QTest::newRow("one file") << 1 << QStringList{"a.avi"} << "a.avi is being converted." + removes;
+    QTest::newRow("one of three")
+        << 1 << QStringList{"a.avi", "b.avi", "c.avi"}
+        << "File 1 of 3 (a.avi) is being converted. Stopping leaves the 2 file(s) after it not converted." + removes;
+    QTest::newRow("two running, three waiting")
+        << 2 << QStringList{"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"}
+        << "2 of 5 files are being converted: a.avi, b.avi. Stopping leaves the 3 file(s) after them not converted." +
+               removes;
+    QTest::newRow("all running") << 3 << QStringList{"a.avi", "b.avi", "c.avi"}
+                                 << "3 of 3 files are being converted: a.avi, b.avi, c.avi." + removes;
+}
+
+// The close question says what the runner runs and what waits.
+void TestForm1List::closeQuestionCounts()
+{
+    QFETCH(int, atOnce);
+    QFETCH(QStringList, names);
+    QFETCH(QString, question);
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+        StoredOptions::writeAtOnce(s, atOnce);
+    }
+    auto f = startHanging(names);
+    QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, qMin(atOnce, int(names.size())), 10000);
+    answer_ = 1;
+    QVERIFY(!f->close());
+    QCOMPARE(questions_.size(), 1);
+    QCOMPARE(questions_[0].split('|')[1], question);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+}
+
+// Two at once: the status and the Escape question name both.
+void TestForm1List::everyRunningFileNamed()
+{
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
+        StoredOptions::writeAtOnce(s, 2);
+    }
+    auto f = startHanging({"a.avi", "b.avi", "c.avi"});
+    QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, 2, 10000);
+    auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
+    QCOMPARE(label->text(), QStringLiteral("2 running: a.avi, b.avi"));
+    answer_ = 1;
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QCOMPARE(questions_.value(0).split('|').value(1), QStringLiteral("Stop converting a.avi, b.avi?"));
+    // One ends: the other is named with its place.
+    emit f->runner()->job(0)->Complete();
+    QCOMPARE(label->text(), QStringLiteral("2 of 3: b.avi"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("2 running: b.avi, c.avi"), 10000);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+}
+
+// After a list: Tab reaches only what is shown, the Details link in one
+// stop, and Enter or Space there opens the details instead of converting again.
+void TestForm1List::noKeyboardTraps()
+{
+    qputenv("FAKE_ENCODER_MODE", "mute");
+    auto f = fx_.makeForm();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    f->Convert();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 20000);
+    auto *link = Form1Fixture::find<QLabel>(*f, "DetailsLink");
+    QVERIFY(link->isVisible());
+    Form1Fixture::find<QPushButton>(*f, "Command7")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    for (int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(link, Qt::Key(key));
+        QVERIFY(!f->isConverting());
+        QVERIFY(f->detailsDialog().isVisible());
+        f->detailsDialog().close();
+        QApplication::setActiveWindow(f.get());
+        link->setFocus(Qt::TabFocusReason);
+    }
+    // Around the whole chain: each stop shown, none twice in a row.
+    QWidget *last = link;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY2(w != last, qPrintable(w->objectName()));
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        if (w == link)
+            break;
+        last = w;
+    }
+    QCOMPARE(QApplication::focusWidget(), link);
+    for (const char *twin : {"Command1", "Command2", "Button2"})
+        QCOMPARE(Form1Fixture::find<QWidget>(*f, twin)->focusPolicy(), Qt::NoFocus);
+    // Delete in the list takes the selected file out.
+    auto *list = Form1Fixture::find<QListView>(*f, "FileList");
+    list->setFocus();
+    list->setCurrentIndex(f->fileList().index(0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(f->inputFiles(), QStringList{fx_.programDir_->filePath("b.avi")});
+}
+
+void TestForm1List::mnemonicsReachTheirControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("profile list") << int(Qt::Key_U) << "Combo1";
+    QTest::newRow("input") << int(Qt::Key_V) << "Text1";
+    QTest::newRow("output") << int(Qt::Key_O) << "Text2";
+    QTest::newRow("frame rate") << int(Qt::Key_F) << "Combo7";
+    QTest::newRow("file list") << int(Qt::Key_I) << "FileList";
+    QTest::newRow("deinterlace") << int(Qt::Key_L) << "Check2";
+}
+
+// Each underlined letter takes the focus to its own control, and no two
+// controls share one.
+void TestForm1List::mnemonicsReachTheirControls()
+{
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    Form1Fixture::writeOptions({{"Op1", "Custom Format"}});
+    auto f = fx_.makeForm();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->loadInputs({fx_.input("a.avi"), fx_.input("b.avi")});
+    Form1Fixture::find<QPushButton>(*f, "Command5")->setFocus();
+    QTest::keyClick(f.get(), Qt::Key(key), Qt::AltModifier);
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->objectName().isEmpty() && qobject_cast<QComboBox *>(focused->parentWidget()))
+        focused = focused->parentWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), control);
+
+    QMap<QChar, QStringList> owners;
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            text = l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size())
+            owners[text.at(at + 1).toLower()] << text;
+    }
+    QStringList shared;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            shared << it.value().join(" and ");
+    // One pair is left: "At once" and the audio "Bitrate" have no other free letter.
+    QCOMPARE(shared, QStringList{"A&t once and Bi&trate"});
+}
+
+// What a screen reader finds: each shown control once, nothing hidden; the
+// owner-drawn Cancel and the progress while a run shows them.
+void TestForm1List::onlyShownControlsInTheTree()
+{
+    auto tree = [](Form1 &f) {
+        QStringList names;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
+            for (int i = 0; i < a->childCount(); ++i) {
+                QAccessibleInterface *c = a->child(i);
+                QVERIFY(c);
+                QCOMPARE(a->indexOfChild(c), i);
+                QVERIFY2(!c->state().invisible, qPrintable(c->object()->objectName()));
+                names << c->object()->objectName();
+                // Into the groups; a control's own parts (a list's pop-up) are its own.
+                if (qobject_cast<QFrame *>(c->object()) && c->object()->objectName().startsWith("Frame"))
+                    walk(c);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&f));
+        return names;
+    };
+    auto f = startHanging({"a.avi"});
+    const QStringList running = tree(*f);
+    for (const char *shown : {"Command3", "Progress", "Command5", "Combo1", "Text1"})
+        QVERIFY2(running.contains(shown), shown);
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    const QStringList idle = tree(*f);
+    for (const char *hidden : {"Command1", "Command2", "Button2", "Check3", "CD1", "Command3", "Progress"})
+        QVERIFY2(!idle.contains(hidden), hidden);
+    QVERIFY(idle.contains("Command5"));
+    QVERIFY(idle.contains("DetailsLink")); // the cancel's details
 }
 
 QTEST_MAIN(TestForm1List)

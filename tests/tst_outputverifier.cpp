@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -109,6 +110,7 @@ void TestOutputVerifier::initTestCase()
     // Outputs.
     QVERIFY(ffmpeg(sound(6) + QStringList{path("six.mp3")}));
     QVERIFY(ffmpeg(sound(5.7) + QStringList{path("almostsix.mp3")}));
+    QVERIFY(ffmpeg(sound(5.9) + QStringList{path("nearlysix.mp3")}));
     QVERIFY(ffmpeg(sound(2) + QStringList{path("two.mp3")}));
     QVERIFY(ffmpeg(sound(20) + QStringList{path("twenty.wav")}));
     QVERIFY(ffmpeg(picture(2) + sound(2) + QStringList{"-c:v", "flv", "-c:a", "libmp3lame", path("short.flv")}));
@@ -144,9 +146,14 @@ void TestOutputVerifier::verdicts_data()
     QTest::newRow("whole, sound only") << "whole.avi"
                                        << "six.mp3"
                                        << "";
-    QTest::newRow("within half a second") << "whole.avi"
-                                          << "almostsix.mp3"
-                                          << "";
+    // Shorter by the jitter of ordinary files at most; a stretch lost past
+    // it is refused, however short against the whole.
+    QTest::newRow("within the jitter") << "whole.avi"
+                                       << "nearlysix.mp3"
+                                       << "";
+    QTest::newRow("0.3 s short") << "whole.avi"
+                                 << "almostsix.mp3"
+                                 << "^the output's sound is 5\\.7 s long, the input's 6\\.0 s$";
     QTest::newRow("a third of the sound") << "whole.avi"
                                           << "two.mp3"
                                           << "^the output's sound is 2\\.\\d s long, the input's 6\\.0 s$";
@@ -290,9 +297,27 @@ void TestOutputVerifier::interruptEndsAPausedCheck()
     program.start(folder.filePath("reelwise"),
                   {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), path("whole.wav")});
     QVERIFY(program.waitForStarted());
-    // The encoder has written its file: the run now waits on the probe.
+    // The run now waits on the stopped probe alone: no FFmpeg runs (it has
+    // ended, or waits for the probe's report) and the probe is stopped.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), 20000);
-    QTest::qWait(1500);
+    const auto waitsOnTheStoppedProbe = [&] {
+        QList<qint64> family{program.processId()};
+        for (qsizetype i = 0; i < family.size(); ++i)
+            family += TestSupport::childProcesses(family[i], TestSupport::Zombies::Left);
+        bool ffmpeg = false, probeStopped = false;
+        for (const qint64 pid : family) {
+            const QString command = TestSupport::commandOf(pid);
+            ffmpeg = ffmpeg || command == QLatin1String("ffmpeg");
+            if (command == QLatin1String("reelwise-probe")) {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                const QByteArray fields = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+                // The state follows the command's closing parenthesis.
+                probeStopped = probeStopped || fields.mid(fields.lastIndexOf(')') + 2, 1) == "T";
+            }
+        }
+        return probeStopped && !ffmpeg;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitsOnTheStoppedProbe(), 20000);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), SIGINT);
     QVERIFY(program.waitForFinished(3000));

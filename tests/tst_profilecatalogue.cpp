@@ -3,11 +3,14 @@
 
 #include "TestSupport.h"
 #include "conversion/ConversionStarter.h"
+#include "encoder/Translator.h"
 #include "job/AVC.h"
 #include "job/EncoderCommand.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,8 @@ class TestProfileCatalogue : public QObject
     Q_OBJECT
 private slots:
     void listAndCatalogueAgree();
+    void everyProfileTranslates_data();
+    void everyProfileTranslates();
     void profileOptions_data();
     void profileOptions();
     void notProfiles_data();
@@ -45,26 +50,80 @@ private slots:
     void descriptionsSayWhatIsMade();
     void startNamesAndStarts();
     void failedStartRemovesReservationAndKeepsSettings();
+    void refusedStartAnswersInOutcome_data();
+    void refusedStartAnswersInOutcome();
 };
 
 void TestProfileCatalogue::listAndCatalogueAgree()
 {
     const QStringList list = ProfileCatalogue::listOrder();
-    QCOMPARE(list.size(), 38);
-    QCOMPARE(list.first(), QStringLiteral("Custom Format"));
-    QCOMPARE(int(ProfileCatalogue::profiles().size()), 37);
-    // Today's formats come after the old names, which keep their places.
-    QCOMPARE(list.indexOf("MP3 Sound (MP3)"), 32);
-    QCOMPARE(list.mid(33), (QStringList{"MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)", "M4A Sound (AAC)",
-                                        "Opus Sound (OPUS)", "FLAC Sound (Lossless)"}));
+    QCOMPARE(list.first(), QString::fromLatin1(ProfileCatalogue::kCustomFormat));
+    // Each name once, and every name but the first a profile found by it.
+    QCOMPARE(qsizetype(QSet<QString>(list.begin(), list.end()).size()), list.size());
+    QCOMPARE(list.size(), qsizetype(ProfileCatalogue::profiles().size()) + 1);
+    for (const QString &name : list.mid(1))
+        QVERIFY2(ProfileCatalogue::find(name), qPrintable(name));
     for (const Profile &p : ProfileCatalogue::profiles())
         QVERIFY2(list.count(QString::fromLatin1(p.name)) == 1, p.name);
+    // Today's formats come after every old name, which keeps its place: the
+    // old list ends with the MP3 sound.
+    const qsizetype lastOld = list.indexOf("MP3 Sound (MP3)");
+    QVERIFY(lastOld > 0);
+    for (const char *today : {"MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)", "M4A Sound (AAC)", "Opus Sound (OPUS)",
+                              "FLAC Sound (Lossless)"})
+        QVERIFY2(list.indexOf(today) > lastOld, today);
+    QCOMPARE(list.indexOf("MP4 Video (H.264/AAC)"), lastOld + 1);
+}
+
+void TestProfileCatalogue::everyProfileTranslates_data()
+{
+    QTest::addColumn<QString>("profile");
+    for (const Profile &p : ProfileCatalogue::profiles())
+        QTest::newRow(p.name) << QString::fromLatin1(p.name);
+}
+
+// What every profile must do, whatever its values: give the encoder's
+// option set in its order, each value one argument, which the adapter
+// translates with this machine's FFmpeg, with encoders it has, into a file of the profile's
+// extension; a sound-only profile takes and encodes no picture.
+void TestProfileCatalogue::everyProfileTranslates()
+{
+    QFETCH(QString, profile);
+    static const QStringList encoders = TestSupport::ffmpegEncoders();
+    const Profile *p = ProfileCatalogue::find(profile);
+    QVERIFY(p);
+    const QStringList options = optionsOf(profile).split(u' ');
+    QCOMPARE(options.mid(0, 3), (QStringList{"-i", "IN", "-y"}));
+    QCOMPARE(options.last(), QStringLiteral("OUT"));
+    std::vector<std::string> args{"-i", "in.avi"};
+    for (const QString &o : options.mid(2, options.size() - 3))
+        args.push_back(o.toStdString());
+    args.push_back("out" + std::string(p->extension));
+    const auto t = adapter::translate(
+        args, [](std::string_view e) { return encoders.contains(QString::fromLatin1(e.data(), qsizetype(e.size()))); },
+        "/w");
+    QVERIFY2(t.status == adapter::Translation::Ok, t.message.c_str());
+    QCOMPARE(QString::fromStdString(t.args.back()), "file:/w/out" + QString::fromLatin1(p->extension));
+    // Every encoder it names is one this FFmpeg has.
+    for (size_t i = 0; i + 1 < t.args.size(); ++i)
+        if (t.args[i] == "-c:v" || t.args[i] == "-c:a")
+            QVERIFY2(encoders.contains(QString::fromStdString(t.args[i + 1])), t.args[i + 1].c_str());
+    if (ProfileCatalogue::describe(*p).contains(QStringLiteral("no video")))
+        for (size_t i = 0; i < t.args.size(); ++i) {
+            QVERIFY2(t.args[i] != "-c:v", p->name);
+            if (t.args[i] == "-map")
+                QVERIFY2(t.args[i + 1].starts_with("0:a"), t.args[i + 1].c_str());
+        }
 }
 
 void TestProfileCatalogue::profileOptions_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("options");
+    // The worked examples, and one profile at least for each option a
+    // profile sets: each reaches its place in the encoder's order. What every
+    // profile must do is everyProfileTranslates; what each one makes, the
+    // end-to-end profile test.
     QTest::newRow("Zune MPEG-4 AVC (worked example)")
         << "Zune MPEG-4 AVC"
         << "-i IN -y -b 1500 -r 29.97 -s 320x240 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 -vcodec h264 "
@@ -75,44 +134,15 @@ void TestProfileCatalogue::profileOptions_data()
                                                    << "-i IN -y -f gif OUT";
     QTest::newRow("WAVE at 41000") << "WAVE Sound (WAV)"
                                    << "-i IN -y -f wav -ab 128 -ar 41000 -ac 2 -acodec pcm_s16le OUT";
-    QTest::newRow("MP3") << "MP3 Sound (MP3)"
-                         << "-i IN -y -f mp3 -ab 128 -ar 44100 -ac 2 -acodec mp3 OUT";
-    QTest::newRow("iPod Nano") << "iPOD Nano (MP3)"
-                               << "-i IN -y -acodec mp3 OUT";
-    QTest::newRow("iPod Mini") << "iPOD Mini (MP3)"
-                               << "-i IN -y -acodec mp3 OUT";
-    QTest::newRow("iPod Shuffle") << "iPOD Shuffle (MP3)"
-                                  << "-i IN -y -acodec mp3 OUT";
-    QTest::newRow("3G2") << "3G2 (for Mobile)"
-                         << "-i IN -y -b 120 -r 11 -s 176x144 -bt 60 -vcodec mpeg4 -ab 48 -ar 8000 -ac 1 "
-                            "-acodec amr_nb OUT";
     QTest::newRow("3GP") << "3GP (for Mobile)"
                          << "-i IN -y -b 120 -r 11 -s 176x144 -bt 60 -vcodec h263 -ab 48 -ar 8000 -ac 1 "
                             "-acodec amr_nb OUT";
-    QTest::newRow("PSP AVC") << "Sony PSP (PSP AVC)"
-                             << "-i IN -y -b 400 -r 29.97 -s 368x208 -bufsize 128 -g 250 -qscale 25 -maxrate 1500 "
-                                "-vcodec h264 -ab 128 -ar 48000 -ac 2 -acodec aac OUT";
     QTest::newRow("MOV") << "QuickTime MOV"
                          << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -ab 48 -ar 44100 -ac 2 "
                             "-acodec aac OUT";
-    QTest::newRow("RM") << "RM (RealONE/RealPlayer)"
-                        << "-i IN -y -deinterlace -sameq -vcodec rv20 -ar 44100 -ac 2 OUT";
-    QTest::newRow("WMV best") << "WMV(WindowsMedia-Best Quality)"
-                              << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ac 2 OUT";
-    QTest::newRow("WMV compatible") << "WMV(WindowsMedia-Compatible)"
-                                    << "-i IN -y -deinterlace -sameq -vcodec wmv2 -ar 44100 -ac 2 OUT";
-    QTest::newRow("MPEG best") << "MPEG (Best Quality)"
-                               << "-i IN -y -r 29.97 -deinterlace -sameq -vcodec mpeg1video -ac 2 OUT";
     QTest::newRow("iPhone") << "iPhone Video"
                             << "-i IN -y -b 1200 -s 320x240 -aspect 4:3 -vcodec mpeg4 -ab 80 -ar 44100 -ac 2 "
                                "-acodec aac OUT";
-    QTest::newRow("AVI XviD compatible")
-        << "AVI (MPEG4-XviD-Compatible)"
-        << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -vcodec xvid -ab 48 -ar 22050 -ac 2 OUT";
-    QTest::newRow("AVI DivX best") << "AVI (MPEG4-DivX-Best Quality)"
-                                   << "-i IN -y -b 360 -r 29.97 -s 320x240 -deinterlace -sameq -vcodec mpeg4 -ac 2 OUT";
-    QTest::newRow("FLV") << "FLV (Flash Live Video)"
-                         << "-i IN -y -b 360 -r 25 -s 352x288 -vcodec h263 -ab 64 -ar 22050 -ac 1 -acodec mp3 OUT";
 }
 
 void TestProfileCatalogue::profileOptions()
@@ -281,6 +311,45 @@ void TestProfileCatalogue::failedStartRemovesReservationAndKeepsSettings()
     starter.StartConversion({"iPOD Nano (MP3)", dir.filePath("clip.avi"), dir.path(), {}});
     QCOMPARE(job.currentSettings().VideoCodec, QStringLiteral("h263"));
     QCOMPARE(job.currentSettings().AudioCodec, QStringLiteral("mp3"));
+}
+
+void TestProfileCatalogue::refusedStartAnswersInOutcome_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("folder"); // under the test's folder; empty: the folder itself
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("extension") << " -f null" << QString()
+                               << "Conversion failed: cannot use the extension \" -f null\": an extension is a dot "
+                                  "and 1 to 10 letters or digits";
+    // A missing folder is made; one under a file cannot be.
+    QTest::newRow("folder cannot be made") << ".avi"
+                                           << "blocker/deeper"
+                                           << "";
+}
+
+// A start the starter refuses says why in its outcome, never through the
+// job's own signal; nothing is left behind.
+void TestProfileCatalogue::refusedStartAnswersInOutcome()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, folder);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    AVC job(TestSupport::makeFakeProgramFolder(dir));
+    ConversionStarter starter(job);
+    QSignalSpy errors(&job, &AVC::ErrorEvent);
+    CustomSettings c;
+    c.extension = extension;
+    const QString out = folder.isEmpty() ? dir.path() : dir.filePath(folder);
+    QVERIFY(QFile(dir.filePath("blocker")).open(QIODevice::WriteOnly));
+    const auto outcome = starter.StartConversion({"Custom Format", dir.filePath("clip.avi"), out, c});
+    QCOMPARE(outcome.kind, StartOutcome::NotStarted);
+    QVERIFY(outcome.failure.failed());
+    if (!refusal.isEmpty())
+        QCOMPARE(outcome.failure.message(), refusal);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!job.isRunning());
+    QCOMPARE(QDir(dir.path()).entryList({"clip*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProfileCatalogue)

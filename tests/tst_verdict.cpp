@@ -57,6 +57,8 @@ class TestVerdict : public QObject
 private slots:
     void tolerance_data();
     void tolerance();
+    void shortTolerance_data();
+    void shortTolerance();
     void outputs_data();
     void outputs();
     void inputs_data();
@@ -85,6 +87,25 @@ void TestVerdict::tolerance()
     QCOMPARE(lengthTolerance(input, frame), expected);
 }
 
+void TestVerdict::shortTolerance_data()
+{
+    QTest::addColumn<double>("sourceFrame");
+    QTest::addColumn<double>("outputFrame");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("the jitter over short frames") << 0.04 << 0.02 << 0.2;
+    QTest::newRow("a long source frame") << 1.0 << 0.04 << 1.0;
+    QTest::newRow("a long output frame") << 0.04 << 0.5 << 0.5;
+}
+
+void TestVerdict::shortTolerance()
+{
+    QFETCH(double, sourceFrame);
+    QFETCH(double, outputFrame);
+    QFETCH(double, expected);
+    // Ten frames of each.
+    QCOMPARE(::shortTolerance(picture(sourceFrame * 10, 10), picture(outputFrame * 10, 10)), expected);
+}
+
 void TestVerdict::outputs_data()
 {
     QTest::addColumn<MediaSurvey>("input");
@@ -96,11 +117,26 @@ void TestVerdict::outputs_data()
     // Half a second either way, and one millisecond past it.
     QTest::newRow("picture 0.5 s long") << av(10, 10) << av(10.5, 10) << "ok";
     QTest::newRow("picture 0.501 s long") << av(10, 10) << av(10.501, 10) << "length picture 10.501 10.000";
-    QTest::newRow("sound 0.5 s short") << av(10, 10) << av(10, 9.5) << "ok";
-    QTest::newRow("sound 0.501 s short") << av(10, 10) << av(10, 9.499) << "length sound 9.499 10.000";
-    // 2 % of 100 s.
-    QTest::newRow("sound 2 % short") << av(100, 100) << av(100, 98) << "ok";
-    QTest::newRow("sound past 2 % short") << av(100, 100) << av(100, 97.99) << "length sound 97.990 100.000";
+    // Shorter is a stretch lost past the jitter of ordinary files or one
+    // frame or packet, whichever is longer: half a second and 2 % no longer
+    // cover it.
+    QTest::newRow("sound the jitter short") << av(10, 10) << av(10, 9.8) << "ok";
+    QTest::newRow("sound past the jitter short") << av(10, 10) << av(10, 9.79) << "length sound 9.790 10.000";
+    QTest::newRow("picture past the jitter short") << av(10, 10) << av(9.79, 10) << "length picture 9.790 10.000";
+    QTest::newRow("sound 0.5 s short") << av(10, 10) << av(10, 9.5) << "length sound 9.500 10.000";
+    QTest::newRow("sound 2 % short") << av(100, 100) << av(100, 98) << "length sound 98.000 100.000";
+    QTest::newRow("sound the jitter short of 100 s") << av(100, 100) << av(100, 99.8) << "ok";
+    // A source of 25 packets of 0.4 s: one of them missing, and a little
+    // more; a whole 2 s slide missing is past the half second still.
+    QTest::newRow("a source packet short") << media({sound(10, 25)}) << media({sound(9.601)}) << "ok";
+    QTest::newRow("past a source packet short")
+        << media({sound(10, 25)}) << media({sound(9.59)}) << "length sound 9.590 10.000";
+    QTest::newRow("a source slide short")
+        << media({picture(10, 5)}) << media({picture(8, 80)}) << "length picture 8.000 10.000";
+    // An output of four 2 s frames.
+    QTest::newRow("an output frame short") << media({picture(10)}) << media({picture(8, 4)}) << "ok";
+    QTest::newRow("past an output frame short")
+        << media({picture(10)}) << media({picture(7.99, 4)}) << "length picture 7.990 10.000";
     QTest::newRow("picture 2 % long") << av(100, 100) << av(102, 100) << "ok";
     QTest::newRow("picture past 2 % long") << av(100, 100) << av(102.01, 100) << "length picture 102.010 100.000";
     // One output frame: four frames over 8 s last 2 s each.
@@ -128,6 +164,24 @@ void TestVerdict::outputs_data()
         << media({picture(10)}) << twoPictures << "length picture 0.080 10.000";
     QTest::newRow("one picture in a moving format")
         << media({picture(10)}) << media({picture(0.04, 1)}) << "length picture 0.040 10.000";
+    // The input's own hole explains a short output within the tolerance
+    // (half a second here), and no further.
+    const auto holed = [](double hole) {
+        MediaSurvey m = media({sound(10)});
+        m.streams[0].holeSeconds = hole;
+        m.streams[0].firstHoleAt = 4;
+        return m;
+    };
+    QTest::newRow("short by the hole") << holed(3) << media({sound(7)}) << "hole sound 3.000 4.000";
+    QTest::newRow("short by the hole and a tolerance") << holed(3) << media({sound(6.5)}) << "hole sound 3.000 4.000";
+    QTest::newRow("short by past the hole and a tolerance")
+        << holed(3) << media({sound(6.49)}) << "length sound 6.490 10.000";
+    QTest::newRow("short by a tolerance less than the hole")
+        << holed(3) << media({sound(7.5)}) << "hole sound 3.000 4.000";
+    QTest::newRow("short by past a tolerance less than the hole")
+        << holed(3) << media({sound(7.51)}) << "length sound 7.510 10.000";
+    QTest::newRow("short past the jitter, by a hole") << holed(0.4) << media({sound(9.6)}) << "hole sound 0.400 4.000";
+    QTest::newRow("short by the jitter, with a hole") << holed(0.4) << media({sound(9.8)}) << "ok";
     // What the output holds at all.
     MediaSurvey backwards = av(10, 10);
     backwards.streams[1].increasing = false;
@@ -140,6 +194,10 @@ void TestVerdict::outputs_data()
     QTest::newRow("only empty streams") << av(10, 10) << media({picture(0, 0), sound(0, 0)}) << "nostream";
     QTest::newRow("only other streams") << av(10, 10) << media({stream(StreamKind::Other, 0, 10, 10)}) << "nostream";
     QTest::newRow("an empty stream beside a whole one") << av(10, 10) << media({picture(0, 0), sound(10)}) << "ok";
+    MediaSurvey pointsNowhere = av(10, 10);
+    pointsNowhere.missingTrackReference = true;
+    QTest::newRow("a reference to a missing track")
+        << av(10, 10) << pointsNowhere << "unreadable output a track refers to a track that is not there";
     MediaSurvey unreadable;
     unreadable.error = "Invalid data found when processing input";
     QTest::newRow("unreadable output") << av(10, 10) << unreadable

@@ -56,7 +56,12 @@ QString forProgramFolder(const QString &programFolder)
 
 bool isInstalledFolder(const QString &programFolder)
 {
-    return installedFolder(canonical(programFolder), QDir::homePath());
+    return isInstalledFolder(programFolder, QDir::homePath());
+}
+
+bool isInstalledFolder(const QString &programFolder, const QString &home)
+{
+    return installedFolder(canonical(programFolder), home);
 }
 
 QString ensure(const QString &programFolder)

@@ -19,6 +19,8 @@ QString forProgramFolder(const QString &programFolder);
 // True when programFolder is a folder programs are installed into: a system
 // or user bin folder, or one whose private helper folder is filled.
 bool isInstalledFolder(const QString &programFolder);
+// The same, for the user whose home folder is home.
+bool isInstalledFolder(const QString &programFolder, const QString &home);
 
 // As forProgramFolder, and created when missing; the path is returned even
 // when it could not be created (the conversion then says why).

@@ -7,9 +7,67 @@
 
 #include <QEventLoop>
 
+namespace {
+
+// Stopped before anything began: every file is left as it was.
+QList<BatchConversion::Result> notStarted(const QStringList &inputs)
+{
+    QList<BatchConversion::Result> results;
+    for (const QString &input : inputs) {
+        BatchConversion::Result r;
+        r.input = input;
+        r.outcome = BatchConversion::Outcome::NotStarted;
+        results << r;
+    }
+    return results;
+}
+
+} // namespace
+
 BatchConversion::BatchConversion(BatchRequest request, QString programFolder, QObject *parent)
     : QObject(parent), request_(std::move(request)), programFolder_(std::move(programFolder))
 {
+}
+
+void BatchConversion::ProgressLine::end()
+{
+    if (shown)
+        Console::out(QStringLiteral("\n"));
+    shown = false;
+}
+
+void BatchConversion::printAsItRuns(ListRunner &runner, QEventLoop &loop, ProgressLine &line)
+{
+    const int count = int(request_.inputs.size());
+    connect(&runner, &ListRunner::itemStarted, &loop, [&runner, &line, count](int index) {
+        line.end();
+        const ListRunner::Item &item = runner.items()[index];
+        // Names are shown escaped: a name is never a terminal command or a line of its own.
+        const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
+        Console::out(count > 1
+                         ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
+                         : tr("Converting %1\n      to %2\n").arg(input, output));
+    });
+    // The updating line is for a person at a terminal; a pipe or a log gets
+    // only whole lines: each file's when it starts and when it ends.
+    const bool showProgress = Console::outIsTerminal();
+    connect(&runner, &ListRunner::listProgress, &loop, [&runner, &line, showProgress](double fraction, bool known) {
+        if (!showProgress || runner.summary().running == 0)
+            return;
+        line.shown = true;
+        Console::out(known ? tr("\rConverting: %1%").arg(int(fraction * 100), 3) : tr("\rConverting..."));
+    });
+    // A file's line once every file before it has had its own.
+    connect(&runner, &ListRunner::itemEnded, &loop, [&runner, &line] {
+        for (const int settled = runner.settledCount(); line.printed < settled; ++line.printed) {
+            line.end();
+            const Result &r = runner.items()[line.printed];
+            if (r.outcome == Outcome::Done)
+                Console::out(resultLine(r));
+            else
+                Console::err(resultLine(r));
+        }
+    });
 }
 
 int BatchConversion::run()
@@ -19,40 +77,8 @@ int BatchConversion::run()
     ListRunner runner(programFolder_);
     runner.setMaxAtOnce(request_.atOnce);
     QEventLoop loop;
-    const int count = int(request_.inputs.size());
-    bool progressShown = false;
-    int printed = 0;
-    auto endProgressLine = [&] {
-        if (progressShown)
-            Console::out(QStringLiteral("\n"));
-        progressShown = false;
-    };
-    connect(&runner, &ListRunner::itemStarted, &loop, [&](int index) {
-        endProgressLine();
-        const ListRunner::Item &item = runner.items()[index];
-        // Names are shown escaped: a name is never a terminal command or a line of its own.
-        const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
-        Console::out(count > 1
-                         ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
-                         : tr("Converting %1\n      to %2\n").arg(input, output));
-    });
-    connect(&runner, &ListRunner::listProgress, &loop, [&](double fraction, bool known) {
-        if (runner.summary().running == 0)
-            return;
-        progressShown = true;
-        Console::out(known ? tr("\rConverting: %1%").arg(int(fraction * 100), 3) : tr("\rConverting..."));
-    });
-    // A file's line once every file before it has had its own.
-    connect(&runner, &ListRunner::itemEnded, &loop, [&] {
-        for (const int settled = runner.settledCount(); printed < settled; ++printed) {
-            endProgressLine();
-            const Result &r = runner.items()[printed];
-            if (r.outcome == Outcome::Done)
-                Console::out(resultLine(r));
-            else
-                Console::err(resultLine(r));
-        }
-    });
+    ProgressLine line;
+    printAsItRuns(runner, loop, line);
     connect(&runner, &ListRunner::finished, &loop, &QEventLoop::quit);
     connect(&watcher, &InterruptWatcher::interrupted, &runner, &ListRunner::cancel);
     // Ctrl+Z stops the encoders and the checks with the program; fg lets them go on.
@@ -63,14 +89,7 @@ int BatchConversion::run()
     });
 
     if (InterruptWatcher::wasInterrupted()) {
-        // Stopped before anything began: every file is left as it was.
-        results_.clear();
-        for (const QString &input : request_.inputs) {
-            Result r;
-            r.input = input;
-            r.outcome = Outcome::NotStarted;
-            results_ << r;
-        }
+        results_ = notStarted(request_.inputs);
         for (const Result &r : std::as_const(results_))
             Console::err(resultLine(r));
     } else {
@@ -79,7 +98,7 @@ int BatchConversion::run()
             runner.cancel();
         if (runner.isActive())
             loop.exec();
-        endProgressLine();
+        line.end();
         results_ = runner.items();
     }
     if (results_.size() > 1)

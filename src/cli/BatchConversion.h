@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QEventLoop;
+
 struct BatchRequest {
     QString profileName; // a name the catalogue knows, or "Custom Format"
     QString outputFolder;
@@ -42,6 +44,14 @@ public:
     static QString resultLine(const Result &result);
 
 private:
+    // The updating progress line and how many result lines are out.
+    struct ProgressLine {
+        bool shown = false;
+        int printed = 0;
+        void end();
+    };
+    void printAsItRuns(ListRunner &runner, QEventLoop &loop, ProgressLine &line);
+
     BatchRequest request_;
     QString programFolder_;
     QList<Result> results_;

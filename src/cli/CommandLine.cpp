@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace CommandLine {
@@ -47,6 +48,9 @@ struct Options {
     QCommandLineOption details{QStringLiteral("details"),
                                tr("With --list-profiles: the summaries also when the output is not a terminal.")};
     QCommandLineOption version{QStringLiteral("version"), tr("Print the version and the FFmpeg in use.")};
+    // Qt's own help option would also offer --help-all, which is Qt's and
+    // which this parser never acts on.
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("Print these options.")};
     QCommandLineOption jobs{QStringLiteral("jobs"),
                             tr("Convert up to N files at the same time (default: one per core when the profile's "
                                "encoder uses one core, else one at a time)."),
@@ -66,7 +70,7 @@ bool isProfile(const QString &name)
 
 QString unknownProfileText(const QString &name)
 {
-    QString text = ConversionStarter::notSupportedText(name) + u'\n';
+    QString text = QStringLiteral("reelwise: ") + ConversionStarter::notSupportedText(name) + u'\n';
     const QStringList close = ProfileSuggestions::closest(name, ProfileCatalogue::listOrder());
     if (!close.isEmpty()) {
         text += tr("Did you mean:\n");
@@ -107,25 +111,10 @@ QString absoluteName(const QString &name, QString &why)
     return OutputNaming::join(QString::fromUtf8(cwd), name);
 }
 
-} // namespace
-
-int run(const QStringList &arguments)
+// The answers that convert nothing: help, version, the profile list.
+std::optional<int> answerWithoutConverting(const QCommandLineParser &parser, const Options &o)
 {
-    const Options o;
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        tr("Converts each FILE with the profile NAME, several at once where the encoder leaves cores free, and\n"
-           "prints one result line per file in the order given.\n"
-           "Without arguments, opens the window. Exit status: 0 all done, 1 any failed, 2 interrupted."));
-    parser.addHelpOption();
-    parser.addOptions({o.profile, o.outputDir, o.jobs, o.list, o.plain, o.details, o.version});
-    parser.addOptions(CustomOptions::commandLineOptions());
-    parser.addPositionalArgument(QStringLiteral("FILE"), tr("The files to convert."), QStringLiteral("FILE..."));
-    if (!parser.parse(arguments)) {
-        Console::err(QStringLiteral("reelwise: ") + parser.errorText() + u'\n' + usageHint());
-        return Failure;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(o.help)) {
         Console::out(parser.helpText());
         return Success;
     }
@@ -138,9 +127,32 @@ int run(const QStringList &arguments)
         Console::out(ProfileListing::text(details));
         return Success;
     }
+    return std::nullopt;
+}
+
+// How many files at once (0: as many as the cores allow), or nothing when
+// --jobs is not a whole number of 1 or more.
+std::optional<int> atOnceOf(const QCommandLineParser &parser, const Options &o)
+{
+    if (!parser.isSet(o.jobs))
+        return 0;
+    bool ok = false;
+    const int atOnce = parser.value(o.jobs).toInt(&ok);
+    if (!ok || atOnce < 1) {
+        Console::err(tr("reelwise: --jobs takes a whole number of 1 or more, not \"%1\".\n").arg(parser.value(o.jobs)));
+        return std::nullopt;
+    }
+    return atOnce;
+}
+
+// The conversion asked for, each of its parts checked before any file is read.
+int convert(const QCommandLineParser &parser, const Options &o)
+{
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(o.profile) || files.isEmpty()) {
-        Console::err(usageHint());
+        Console::err((parser.isSet(o.profile) ? tr("reelwise: no FILE to convert.\n")
+                                              : tr("reelwise: a conversion needs --profile NAME.\n")) +
+                     usageHint());
         return Failure;
     }
     // A wrong name is the first thing to hear about, before any file is looked at.
@@ -162,16 +174,9 @@ int run(const QStringList &arguments)
                          .arg(QLatin1String(ProfileCatalogue::kCustomFormat)));
         return Failure;
     }
-    int atOnce = 0;
-    if (parser.isSet(o.jobs)) {
-        bool ok = false;
-        atOnce = parser.value(o.jobs).toInt(&ok);
-        if (!ok || atOnce < 1) {
-            Console::err(
-                tr("reelwise: --jobs takes a whole number of 1 or more, not \"%1\".\n").arg(parser.value(o.jobs)));
-            return Failure;
-        }
-    }
+    const std::optional<int> atOnce = atOnceOf(parser, o);
+    if (!atOnce)
+        return Failure;
     QString why;
     const QString outputFolder =
         absoluteName(parser.isSet(o.outputDir) ? parser.value(o.outputDir) : defaultOutputFolder(), why);
@@ -182,8 +187,30 @@ int run(const QStringList &arguments)
         Console::err(why);
         return Failure;
     }
-    BatchConversion batch({profile, outputFolder, custom.settings, inputs, atOnce});
+    BatchConversion batch({profile, outputFolder, custom.settings, inputs, *atOnce});
     return batch.run();
+}
+
+} // namespace
+
+int run(const QStringList &arguments)
+{
+    const Options o;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        tr("Converts each FILE with the profile NAME, several at once where the encoder leaves cores free, and\n"
+           "prints one result line per file in the order given.\n"
+           "Without arguments, opens the window. Exit status: 0 all done, 1 any failed, 2 interrupted."));
+    parser.addOptions({o.help, o.profile, o.outputDir, o.jobs, o.list, o.plain, o.details, o.version});
+    parser.addOptions(CustomOptions::commandLineOptions());
+    parser.addPositionalArgument(QStringLiteral("FILE"), tr("The files to convert."), QStringLiteral("FILE..."));
+    if (!parser.parse(arguments)) {
+        Console::err(QStringLiteral("reelwise: ") + parser.errorText() + u'\n' + usageHint());
+        return Failure;
+    }
+    if (const std::optional<int> answered = answerWithoutConverting(parser, o))
+        return *answered;
+    return convert(parser, o);
 }
 
 } // namespace CommandLine

@@ -1,5 +1,9 @@
 #include "cli/VersionInfo.h"
 
+#include "ipc/HelperNames.h"
+#include "job/HelperEnvironment.h"
+#include "job/HelperFolder.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,6 +31,8 @@ QString ffmpegLine()
     if (ffmpeg.isEmpty())
         return tr("FFmpeg: not found on the PATH (conversions need it)");
     QProcess p;
+    // Without the user's FFREPORT, which would leave a log in the working folder.
+    p.setProcessEnvironment(HelperEnvironment::clean());
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(ffmpeg, {QStringLiteral("-version")});
@@ -39,9 +45,26 @@ QString ffmpegLine()
     return tr("FFmpeg: %1 (%2)").arg(first, ffmpeg);
 }
 
+QString helperLines()
+{
+    const HelperFolder::Choice helpers = HelperFolder::choose(QCoreApplication::applicationDirPath());
+    QString lines;
+    if (helpers.folder.isEmpty()) {
+        lines = tr("Helpers: none that can be trusted") + u'\n';
+    } else {
+        QStringList paths;
+        for (const char *name : {Helpers::kEncoderFileName, Helpers::kProbeFileName, Helpers::kProbeClientFileName})
+            paths << helpers.folder + u'/' + QLatin1String(name);
+        lines = tr("Helpers: %1").arg(paths.join(QStringLiteral(", "))) + u'\n';
+    }
+    if (!helpers.refusal.isEmpty())
+        lines += helpers.refusal + u'\n';
+    return lines;
+}
+
 QString text()
 {
-    return tr("reelwise %1\n%2\n").arg(programVersion(), ffmpegLine());
+    return tr("reelwise %1\n%2\n").arg(programVersion(), ffmpegLine()) + helperLines();
 }
 
 } // namespace VersionInfo

@@ -68,8 +68,8 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
 
 StartOutcome ConversionStarter::refused(StartOutcome outcome, const Failure &failure)
 {
+    // A refusal is the caller's to report: the job's events are the job's own.
     outcome.failure = failure;
-    job_.refuse(failure);
     return outcome;
 }
 

@@ -19,11 +19,11 @@ struct StartOutcome {
     enum Kind {
         Started,      // the encoder runs; its events tell the rest
         NotSupported, // the name is not a profile: show notSupported
-        NotStarted,   // the job reported why through its ErrorEvent
+        NotStarted,   // refused here (refusal says why) or by the job (its ErrorEvent)
     };
     Kind kind = NotStarted;
     QString outputPath; // the named output, also when the start then failed
-    Failure failure;    // why it did not start
+    Failure failure;    // why this start was refused before the job was asked
 };
 
 // Applies a profile to the job, names the output and starts the job: the one

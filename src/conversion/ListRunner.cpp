@@ -2,6 +2,7 @@
 
 #include "conversion/AtOnce.h"
 #include "job/AVC.h"
+#include "job/DescriptorBudget.h"
 #include "job/InputCheck.h"
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
@@ -62,6 +63,8 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
         items_ << item;
     }
     next_ = 0;
+    retry_.clear();
+    shortOfResources_ = false;
     paused_ = false;
     pausedMs_ = 0;
     clock_.start();
@@ -76,9 +79,15 @@ void ListRunner::fill()
 {
     if (!active_)
         return;
-    while (!cancelRequested_ && !paused_ && jobs_.size() < atOnce_ && (next_ = nextWaiting(next_)) < count())
-        startItem(next_++);
-    if (jobs_.isEmpty() && (cancelRequested_ || nextWaiting(next_) >= count())) {
+    // Only while the descriptors left carry another file; one always starts,
+    // so that a file that cannot says why.
+    // After a start that lacked resources, none until another file has ended.
+    // A done file of a continued list is passed over; none starts while paused.
+    while (!cancelRequested_ && !paused_ && !shortOfResources_ && jobs_.size() < atOnce_ &&
+           (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
+           (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
+        startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
+    if (jobs_.isEmpty() && (cancelRequested_ || (nextWaiting(next_) >= count() && retry_.isEmpty()))) {
         active_ = false;
         if (std::exchange(paused_, false))
             emit pausedChanged(false);
@@ -114,6 +123,7 @@ void ListRunner::startItem(int index)
     auto *starter = new ConversionStarter(*job, job);
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;
+    connect(job, &AVC::Converting, this, [this, index] { emit itemConverting(index); });
     connect(job, &AVC::Progress, this, [this, index](double f, bool known) { onProgress(index, f, known); });
     connect(job, &AVC::Complete, this, [this, index, job] {
         // The output may have taken the next free name at the end.
@@ -122,6 +132,9 @@ void ListRunner::startItem(int index)
         onEnded(index, Outcome::Done, Failure());
     });
     connect(job, &AVC::ErrorEvent, this, [this, index, job] {
+        // Short of open files or processes while others run: it waits for one of them to end.
+        if (starting_ == index && job->lackedResources() && jobs_.size() > 1 && !cancelRequested_)
+            return retry(index);
         onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, job->failure());
     });
 
@@ -133,13 +146,27 @@ void ListRunner::startItem(int index)
     if (outcome.kind == StartOutcome::NotSupported)
         onEnded(index, Outcome::Failed, outcome.failure);
     else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
-        onEnded(index, Outcome::Failed, Failure::of(Failure::Kind::EncoderDidNotStart));
+        onEnded(index, Outcome::Failed,
+                outcome.failure.failed() ? outcome.failure : Failure::of(Failure::Kind::EncoderDidNotStart));
     starting_ = -1;
+    if (items_[index].outcome == Outcome::Waiting)
+        return;
     // A refused start ended here, the job having said why; its name is known now.
     if (outcome.kind == StartOutcome::Started)
         emit itemStarted(index);
     else
         emit itemEnded(index);
+}
+
+void ListRunner::retry(int index)
+{
+    AVC *job = jobs_.take(index);
+    job->disconnect(this);
+    job->deleteLater();
+    items_[index].outcome = Outcome::Waiting;
+    items_[index].output.clear();
+    retry_ << index;
+    shortOfResources_ = true;
 }
 
 void ListRunner::onProgress(int index, double fraction, bool known)
@@ -161,8 +188,10 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     item.outcome = outcome;
     item.failure = failure;
     item.reason = failure.message();
-    if (outcome == Outcome::Failed)
+    // A failure's lines tell why; a cancel's, how far it got.
+    if (outcome != Outcome::Done)
         item.lastLines = job->lastOutputLines();
+    shortOfResources_ = false;
     // Out of its own signal first: the job winds up before it goes.
     job->disconnect(this);
     job->deleteLater();
@@ -170,7 +199,12 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
         return; // startItem reports it once the name is known
     emit itemEnded(index);
     reportProgress();
-    QTimer::singleShot(0, this, &ListRunner::fill);
+    // The last file's end is the list's: reported at once, so that a list of
+    // one ends with its file. A next file starts outside the job's signal.
+    if (jobs_.isEmpty() && (cancelRequested_ || nextWaiting(next_) >= count()))
+        fill();
+    else
+        QTimer::singleShot(0, this, &ListRunner::fill);
 }
 
 void ListRunner::cancel()
@@ -179,10 +213,13 @@ void ListRunner::cancel()
         return;
     resume();
     cancelRequested_ = true;
-    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1)) {
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
+        retry_ << i;
+    for (const int i : std::as_const(retry_)) {
         items_[i].outcome = Outcome::NotStarted;
         emit itemEnded(i);
     }
+    retry_.clear();
     next_ = count();
     const QList<AVC *> running = jobs_.values();
     for (AVC *job : running)
@@ -202,6 +239,9 @@ void ListRunner::release()
     jobs_.clear();
     for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
         items_[i].outcome = Outcome::NotStarted;
+    for (const int i : std::as_const(retry_))
+        items_[i].outcome = Outcome::NotStarted;
+    retry_.clear();
     next_ = count();
     active_ = false;
 }

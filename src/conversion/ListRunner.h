@@ -28,7 +28,7 @@ public:
         Outcome outcome = Outcome::Waiting;
         Failure failure;       // why it failed or was cancelled
         QString reason;        // the job's text for it (its ErrorEvent)
-        QStringList lastLines; // the encoder's last lines, for a failure
+        QStringList lastLines; // the encoder's last lines, for a failure or a cancel
         double fraction = 0;   // of this file
         bool fractionKnown = false;
     };
@@ -79,6 +79,8 @@ public:
     bool wasCancelled() const { return cancelRequested_; }
     int count() const { return int(items_.size()); }
     const QList<Item> &items() const { return items_; }
+    // The job of a running file; null once the file has ended.
+    AVC *job(int index) const { return jobs_.value(index); }
     Summary summary() const { return summarize(items_); }
     static Summary summarize(const QList<Item> &items);
     // The share of the list done: ended files whole, running ones by their progress.
@@ -93,6 +95,8 @@ signals:
     // The file's conversion runs; its output name is known.
     void itemStarted(int index);
     void itemProgress(int index, double fraction, bool known);
+    // Each look at a running file's encoder, whether or not it said anything.
+    void itemConverting(int index);
     // Done, Failed, Cancelled or NotStarted; in the order they end.
     void itemEnded(int index);
     // known is false while a running file's encoder gives no duration.
@@ -105,6 +109,7 @@ private:
     void fill();
     int nextWaiting(int from) const;
     void startItem(int index);
+    void retry(int index);
     void onProgress(int index, double fraction, bool known);
     void onEnded(int index, Outcome outcome, const Failure &failure);
     void reportProgress();
@@ -116,7 +121,9 @@ private:
     // The list's checks share one probe server; a single file has no use for one.
     std::shared_ptr<ProbeServer> probeServer_;
     bool probeServerTried_ = false;
-    int next_ = 0; // the next file to start
+    int next_ = 0;                  // the next file to start
+    QList<int> retry_;              // files whose start lacked resources, to start first
+    bool shortOfResources_ = false; // since the latest such start, no file has ended
     int maxAtOnce_ = 0;
     int atOnce_ = 1;
     int starting_ = -1; // the file whose start is under way

@@ -65,8 +65,7 @@ Reservation reserve(const QString &folder, const QString &inputFileName, const Q
         // unless it is the empty reservation of a run that was killed.
         int fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         int error = fd < 0 ? errno : 0;
-        if (error == EEXIST && OwnerMark::isStale(dir, encoded.constData()) &&
-            ::unlinkat(dir, encoded.constData(), 0) == 0) {
+        if (error == EEXIST && OwnerMark::removeIfStale(dir, encoded.constData())) {
             fd = ::openat(dir, encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             error = fd < 0 ? errno : 0;
         }

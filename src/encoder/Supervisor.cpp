@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
@@ -76,7 +77,7 @@ Probe startProbe(const std::string &program, const std::string &inputUrl, const 
     if (pid == 0) {
         childSetUp(parent, mask);
         ::dup2(fds[1], STDOUT_FILENO);
-        if (const int null = ::open("/dev/null", O_WRONLY); null >= 0)
+        if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0)
             ::dup2(null, STDERR_FILENO);
         ::execl(program.c_str(), program.c_str(), "--streams", inputUrl.c_str(), static_cast<char *>(nullptr));
         ::_exit(127);
@@ -153,6 +154,126 @@ bool readProbe(Probe &probe)
     return true;
 }
 
+[[noreturn]] void becomeFfmpeg(const std::vector<std::string> &args)
+{
+    execFfmpeg(args);
+    std::exit(127);
+}
+
+// Without a probe: the command that does not know the input's streams, or
+// why there is none.
+[[noreturn]] void runAlone(const FinalCommand &final)
+{
+    const Translation t = final(std::nullopt);
+    if (t.status != Translation::Ok) {
+        std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
+        std::exit(t.status);
+    }
+    becomeFfmpeg(t.args);
+}
+
+// One run of the encoder beside the probe.
+struct Run {
+    enum class Stage {
+        Asking,   // the probe has not answered yet
+        Answered, // its report is in: the command is decided next
+        Decided,  // the running command stays; the run ends as it ends
+        Stopping, // a stop signal came: the encoder stops as asked, nothing replaces it
+    };
+    Stage stage = Stage::Asking;
+    pid_t encoder = -1;
+    std::optional<int> ended; // the encoder's wait status, once it has ended
+    Probe probe;
+    int signals = -1; // the signalfd of the watched signals
+    sigset_t original{};
+    const std::vector<std::string> *first = nullptr;
+    const FinalCommand *final = nullptr;
+};
+
+void killEncoder(Run &run)
+{
+    if (!run.ended) {
+        ::kill(run.encoder, SIGKILL);
+        ::waitpid(run.encoder, nullptr, 0);
+    }
+}
+
+// Nothing to run them beside each other with: the plain way.
+[[noreturn]] void runPlain(Run &run)
+{
+    if (run.encoder > 0) {
+        ::kill(run.encoder, SIGKILL);
+        ::waitpid(run.encoder, nullptr, 0);
+    }
+    stopProbe(run.probe);
+    ::sigprocmask(SIG_SETMASK, &run.original, nullptr);
+    becomeFfmpeg(*run.first);
+}
+
+// The probe's answer decides: the running command stays, another replaces
+// it from the start, or the conversion cannot run at all.
+void decide(Run &run)
+{
+    const Translation t = (*run.final)(formats::readStreamReport(run.probe.report));
+    if (t.status != Translation::Ok) {
+        killEncoder(run);
+        std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
+        std::exit(t.status);
+    }
+    // An encoder killed from outside ended the run: nothing replaces it.
+    const bool killedFromOutside = run.ended && WIFSIGNALED(*run.ended);
+    if (t.args != *run.first && !killedFromOutside) {
+        killEncoder(run);
+        ::close(run.signals);
+        ::sigprocmask(SIG_SETMASK, &run.original, nullptr);
+        becomeFfmpeg(t.args);
+    }
+    run.stage = Run::Stage::Decided;
+    run.probe.report.clear();
+}
+
+// A signal from the signalfd: a stop, or the end of a child.
+void takeSignal(Run &run)
+{
+    signalfd_siginfo info;
+    if (::read(run.signals, &info, sizeof info) != sizeof info)
+        return;
+    const int s = int(info.ssi_signo);
+    if (s != SIGCHLD) {
+        // A stop: the encoder stops as asked, and nothing replaces it.
+        run.stage = Run::Stage::Stopping;
+        stopProbe(run.probe);
+        if (!run.ended)
+            ::kill(run.encoder, s);
+        return;
+    }
+    int status = 0;
+    if (!run.ended && ::waitpid(run.encoder, &status, WNOHANG) == run.encoder) {
+        run.ended = status;
+        if (run.stage == Run::Stage::Stopping)
+            endLike(status);
+    }
+}
+
+// Waits for the probe's report, a signal, or, once the encoder has ended,
+// the probe's last chance to answer.
+void awaitEvent(Run &run)
+{
+    pollfd fds[2] = {{run.signals, POLLIN, 0}, {run.probe.out, POLLIN, 0}};
+    const int ready = ::poll(fds, run.probe.out >= 0 ? 2 : 1, run.ended ? kLateAnswerMs : -1);
+    if (ready < 0 && errno != EINTR)
+        endLike(run.ended.value_or(W_EXITCODE(1, 0)));
+    if (ready == 0) {
+        // The encoder has ended and the probe will not say: keep its end.
+        stopProbe(run.probe);
+        endLike(*run.ended);
+    }
+    if (run.probe.out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && readProbe(run.probe))
+        run.stage = Run::Stage::Answered;
+    if (fds[0].revents & POLLIN)
+        takeSignal(run);
+}
+
 } // namespace
 
 void execFfmpeg(const std::vector<std::string> &args)
@@ -173,104 +294,29 @@ void execFfmpeg(const std::vector<std::string> &args)
 void runEncoder(const std::vector<std::string> &first, const std::string &probeProgram, const std::string &inputUrl,
                 const FinalCommand &final)
 {
-    auto becomeFfmpeg = [](const std::vector<std::string> &args) {
-        execFfmpeg(args);
-        std::exit(127);
-    };
-    Probe probe = inheritedReport();
-    if (probe.out < 0 && (probeProgram.empty() || ::access(probeProgram.c_str(), X_OK) != 0)) {
-        const Translation t = final(std::nullopt);
-        if (t.status != Translation::Ok) {
-            std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
-            std::exit(t.status);
-        }
-        becomeFfmpeg(t.args);
-    }
+    Run run;
+    run.first = &first;
+    run.final = &final;
+    run.probe = inheritedReport();
+    if (run.probe.out < 0 && (probeProgram.empty() || ::access(probeProgram.c_str(), X_OK) != 0))
+        runAlone(final);
 
     const sigset_t watched = watchedSignals();
-    sigset_t original;
-    ::sigprocmask(SIG_BLOCK, &watched, &original);
-    const int signals = ::signalfd(-1, &watched, SFD_CLOEXEC);
-    if (probe.out < 0)
-        probe = startProbe(probeProgram, inputUrl, original);
-    const pid_t encoder = startEncoder(first, original);
-    if (signals < 0 || encoder < 0) {
-        // Nothing to run them beside each other with: the plain way.
-        if (encoder > 0) {
-            ::kill(encoder, SIGKILL);
-            ::waitpid(encoder, nullptr, 0);
-        }
-        stopProbe(probe);
-        ::sigprocmask(SIG_SETMASK, &original, nullptr);
-        becomeFfmpeg(first);
-    }
-    bool answered = probe.out < 0, stopping = false, encoderEnded = false;
-    int encoderStatus = 0;
-    std::vector<std::string> replacement;
+    ::sigprocmask(SIG_BLOCK, &watched, &run.original);
+    run.signals = ::signalfd(-1, &watched, SFD_CLOEXEC);
+    if (run.probe.out < 0)
+        run.probe = startProbe(probeProgram, inputUrl, run.original);
+    run.encoder = startEncoder(first, run.original);
+    if (run.signals < 0 || run.encoder < 0)
+        runPlain(run);
+    // Without a probe to ask, the command is decided at once.
+    run.stage = run.probe.out < 0 ? Run::Stage::Answered : Run::Stage::Asking;
     for (;;) {
-        if (answered && !stopping && replacement.empty()) {
-            const Translation t = final(formats::readStreamReport(probe.report));
-            if (t.status != Translation::Ok) {
-                if (!encoderEnded) {
-                    ::kill(encoder, SIGKILL);
-                    ::waitpid(encoder, nullptr, 0);
-                }
-                std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
-                std::exit(t.status);
-            }
-            // An encoder killed from outside ended the run: nothing replaces it.
-            if (t.args != first && !(encoderEnded && WIFSIGNALED(encoderStatus)))
-                replacement = t.args;
-            answered = false; // asked once
-            probe.report.clear();
-            if (replacement.empty() && encoderEnded)
-                endLike(encoderStatus);
-        }
-        if (!replacement.empty()) {
-            if (!encoderEnded) {
-                ::kill(encoder, SIGKILL);
-                ::waitpid(encoder, nullptr, 0);
-            }
-            ::close(signals);
-            ::sigprocmask(SIG_SETMASK, &original, nullptr);
-            becomeFfmpeg(replacement);
-        }
-        if (encoderEnded && probe.out < 0)
-            endLike(encoderStatus);
-
-        pollfd fds[2] = {{signals, POLLIN, 0}, {probe.out, POLLIN, 0}};
-        const int ready = ::poll(fds, probe.out >= 0 ? 2 : 1, encoderEnded ? kLateAnswerMs : -1);
-        if (ready < 0 && errno != EINTR)
-            endLike(encoderEnded ? encoderStatus : (W_EXITCODE(1, 0)));
-        if (ready == 0) {
-            // The encoder has ended and the probe will not say: keep its end.
-            stopProbe(probe);
-            endLike(encoderStatus);
-        }
-        if (probe.out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
-            answered = readProbe(probe);
-        if (fds[0].revents & POLLIN) {
-            signalfd_siginfo info;
-            if (::read(signals, &info, sizeof info) != sizeof info)
-                continue;
-            const int s = int(info.ssi_signo);
-            if (s != SIGCHLD) {
-                // A stop: the encoder stops as asked, and nothing replaces it.
-                stopping = true;
-                answered = false;
-                stopProbe(probe);
-                if (!encoderEnded)
-                    ::kill(encoder, s);
-                continue;
-            }
-            int status = 0;
-            if (!encoderEnded && ::waitpid(encoder, &status, WNOHANG) == encoder) {
-                encoderEnded = true;
-                encoderStatus = status;
-                if (stopping)
-                    endLike(encoderStatus);
-            }
-        }
+        if (run.stage == Run::Stage::Answered)
+            decide(run);
+        if (run.ended && run.probe.out < 0)
+            endLike(*run.ended);
+        awaitEvent(run);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "encoder/Translator.h"
 
 #include "encoder/AdapterTables.h"
-#include "formats/ContainerTraits.h"
+#include "encoder/FilterText.h"
+#include "formats/Containers.h"
 #include "formats/FormatTables.h"
-#include "formats/SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,15 +51,20 @@ bool isRate(std::string_view v)
                                            : allDigits(v.substr(0, slash)) && allDigits(v.substr(slash + 1));
 }
 
-std::string convertValue(ValueRule rule, const std::string &value)
+// Nothing when a number is past what the new unit can hold.
+std::optional<std::string> convertValue(ValueRule rule, const std::string &value)
 {
     switch (rule) {
     case ValueRule::KbitToBits:
         return isDecimal(value) ? value + "k" : value;
     case ValueRule::KbyteToKbit:
         if (isDecimal(value)) {
+            double kilobytes = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), kilobytes);
+            if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(kilobytes * 8))
+                return std::nullopt;
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%gk", std::stod(value) * 8);
+            std::snprintf(buf, sizeof buf, "%gk", kilobytes * 8);
             return buf;
         }
         return value;
@@ -124,25 +129,6 @@ void setOptions(OptionList &list, std::string_view spaced, bool keep = false)
     }
 }
 
-// Scales the picture, by its display shape, to fit in WxH and pads the rest
-// with black: the frame size a device expects, people neither thin nor fat.
-std::string fitAndPad(int w, int h)
-{
-    const std::string W = std::to_string(w), H = std::to_string(h);
-    return "scale=w='max(2,min(" + W + ",trunc(" + H + "*dar/2)*2))':h='max(2,min(" + H + ",trunc(" + W +
-           "/dar/2)*2))',pad=" + W + ":" + H + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
-}
-
-// Keeps the picture's size but makes its pixels square, so players that
-// ignore the pixel shape still show it right; sides rounded down to a
-// multiple the encoder takes.
-std::string squarePixels(int multiple)
-{
-    const std::string m = std::to_string(multiple);
-    return "scale=w='max(" + m + ",trunc(iw*sar/" + m + ")*" + m + ")':h='max(" + m + ",trunc(ih/" + m + ")*" + m +
-           ")',setsar=1";
-}
-
 // "WIDTHxHEIGHT", each of one to five digits.
 std::optional<std::pair<int, int>> parseSize(std::string_view size)
 {
@@ -181,6 +167,52 @@ Translation fail(Translation::Status status, std::string message)
     return t;
 }
 
+// Where the later steps look for what an old option says: its value, or
+// that it was given.
+struct RoleSlot {
+    OptionRole role;
+    std::optional<std::string> Parsed::*value;
+    bool Parsed::*given;
+};
+constexpr RoleSlot kRoleSlots[] = {
+    {OptionRole::Overwrite, nullptr, &Parsed::overwrite},
+    {OptionRole::Deinterlace, nullptr, &Parsed::deinterlace},
+    {OptionRole::SameQuality, nullptr, &Parsed::sameQuality},
+    {OptionRole::FrameRate, &Parsed::frameRate, nullptr},
+    {OptionRole::FrameSize, &Parsed::frameSize, nullptr},
+    {OptionRole::Format, &Parsed::format, nullptr},
+    {OptionRole::VideoCodec, &Parsed::videoCodec, nullptr},
+    {OptionRole::AudioCodec, &Parsed::audioCodec, nullptr},
+    {OptionRole::VideoBitrate, &Parsed::videoBitrate, nullptr},
+    {OptionRole::BitrateTolerance, &Parsed::tolerance, nullptr},
+    {OptionRole::Quantiser, &Parsed::quantiser, nullptr},
+    {OptionRole::LoopOutput, &Parsed::loop, nullptr},
+    // PixelFormat has no slot: the palette filter chooses the pixels.
+};
+
+void take(const OptionRule &rule, std::string value, Parsed &p)
+{
+    if (rule.role == OptionRole::Input) {
+        p.input = std::move(value);
+        p.haveInput = true;
+        return;
+    }
+    if (rule.role == OptionRole::Plain) {
+        setOption(p.plain, std::string(rule.ffmpegOption), value);
+        return;
+    }
+    // One slot a role.
+    const auto slot = std::find_if(std::begin(kRoleSlots), std::end(kRoleSlots),
+                                   [&](const RoleSlot &s) { return s.role == rule.role; });
+    if (slot == std::end(kRoleSlots))
+        return;
+    if (slot->value)
+        p.*slot->value = std::move(value);
+    else
+        p.*slot->given = true;
+}
+
+// Step 1: the old command line read into its parts, or why it cannot be.
 std::optional<Translation> parse(const std::vector<std::string> &args, Parsed &p)
 {
     if (args.size() < 3)
@@ -195,55 +227,12 @@ std::optional<Translation> parse(const std::vector<std::string> &args, Parsed &p
         if (rule->value != ValueRule::None) {
             if (i + 1 >= last)
                 return fail(Translation::BadUsage, "option \"" + args[i] + "\" needs a value");
-            value = convertValue(rule->value, args[++i]);
+            const auto converted = convertValue(rule->value, args[++i]);
+            if (!converted)
+                return fail(Translation::BadValue, "the value of option \"" + args[i - 1] + "\" is out of range");
+            value = *converted;
         }
-        switch (rule->role) {
-        case OptionRole::Input:
-            p.input = value;
-            p.haveInput = true;
-            break;
-        case OptionRole::Overwrite:
-            p.overwrite = true;
-            break;
-        case OptionRole::FrameRate:
-            p.frameRate = value;
-            break;
-        case OptionRole::FrameSize:
-            p.frameSize = value;
-            break;
-        case OptionRole::Deinterlace:
-            p.deinterlace = true;
-            break;
-        case OptionRole::SameQuality:
-            p.sameQuality = true;
-            break;
-        case OptionRole::Format:
-            p.format = value;
-            break;
-        case OptionRole::VideoCodec:
-            p.videoCodec = value;
-            break;
-        case OptionRole::AudioCodec:
-            p.audioCodec = value;
-            break;
-        case OptionRole::VideoBitrate:
-            p.videoBitrate = value;
-            break;
-        case OptionRole::BitrateTolerance:
-            p.tolerance = value;
-            break;
-        case OptionRole::Quantiser:
-            p.quantiser = value;
-            break;
-        case OptionRole::LoopOutput:
-            p.loop = value;
-            break;
-        case OptionRole::PixelFormat:
-            break;
-        case OptionRole::Plain:
-            setOption(p.plain, std::string(rule->ffmpegOption), value);
-            break;
-        }
+        take(*rule, std::move(value), p);
     }
     if (!p.haveInput)
         return fail(Translation::BadUsage, "no input file given (\"-i\")");
@@ -295,12 +284,12 @@ std::optional<Translation> chooseMuxer(const Parsed &p, const std::string &ext, 
         muxer = *p.format;
         return std::nullopt;
     }
-    const formats::MuxerRule *rule = formats::findMuxerRule(ext);
-    if (!rule)
+    const formats::Container *container = formats::findContainer(ext);
+    if (!container)
         return fail(Translation::BadValue, ext.empty()
                                                ? std::string("Cannot write a file without an extension")
                                                : "Cannot write " + shown + ": no single-file format is known for it");
-    muxer = std::string(rule->muxer);
+    muxer = std::string(container->muxer);
     return std::nullopt;
 }
 
@@ -315,102 +304,18 @@ std::string rateFloorFor(const ContainerRule &container, double inputRate)
     return std::string(container.minFrameRate);
 }
 
-// The fps filter's rate for "the input's own": FFmpeg's guess of it, at most
-// `ceiling` when there is one, and the ceiling (else 25) when FFmpeg has no
-// guess. A rate within a hundredth of a whole number is that number: a
-// camera's 500000/33333 is 15, which the codecs and containers can declare,
-// where the odd rate itself is declared rounded and a full decode then finds
-// two frames at one time. Rounded to whole frames a second outright when
-// asked. Quoted: the commas belong to the expression, not to the chain.
-std::string inputRateCappedAt(std::string_view ceiling, bool whole)
+// Step 2: the output's extension, its muxer and what its container needs.
+struct Output {
+    std::string ext;
+    std::string muxer;
+    const ContainerRule *container = nullptr; // never null once chosen
+    bool gif = false;
+    bool wantVideo = false;
+    bool wantAudio = false;
+};
+
+std::optional<Translation> chooseOutput(const Parsed &p, std::string_view workingDir, Output &o)
 {
-    const std::string top = ceiling.empty() ? std::string("25") : std::string(ceiling);
-    const std::string known = ceiling.empty() ? "source_fps" : "min(source_fps," + top + ")";
-    const std::string rate =
-        whole ? "max(1,round(" + known + "))"
-              : "if(lt(abs(" + known + "-round(" + known + ")),0.01),round(" + known + ")," + known + ")";
-    return "'if(gt(source_fps,0)," + rate + "," + top + ")'";
-}
-
-// A rate ("25", "29.97", "30000/1001") as the nearest whole number of
-// frames a second; a rate under half a frame stays as it is, for FFmpeg to
-// refuse as before.
-std::string wholeRate(const std::string &rate)
-{
-    const auto slash = rate.find('/');
-    double value = std::strtod(rate.substr(0, slash).c_str(), nullptr);
-    if (slash != std::string::npos) {
-        const double den = std::strtod(rate.substr(slash + 1).c_str(), nullptr);
-        value = den > 0 ? value / den : 0;
-    }
-    const long long whole = std::llround(value);
-    return whole >= 1 ? std::to_string(whole) : rate;
-}
-
-// The channel layout of the usual order for a number of channels.
-std::string plainLayout(int channels)
-{
-    static constexpr std::string_view kLayouts[] = {"", "mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"};
-    return channels > 0 && channels < int(std::size(kLayouts)) ? std::string(kLayouts[channels]) : std::string();
-}
-
-// A cover as the comment Ogg players read it from: a FLAC picture block in
-// base64. Empty when it would not fit in one argument of a command line.
-std::string pictureTag(const CoverImage &cover)
-{
-    constexpr size_t kLargest = 96 * 1024; // of the block, before base64
-    std::string block;
-    auto be32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            block.push_back(char((v >> shift) & 0xff));
-    };
-    be32(3); // front cover
-    be32(uint32_t(cover.mime.size()));
-    block += cover.mime;
-    be32(0); // no description
-    be32(uint32_t(cover.width));
-    be32(uint32_t(cover.height));
-    be32(24);
-    be32(0);
-    be32(uint32_t(cover.data.size()));
-    block += cover.data;
-    if (block.size() > kLargest)
-        return {};
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((block.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < block.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, block.size() - i);
-        uint32_t v = uint32_t(uint8_t(block[i])) << 16;
-        if (n > 1)
-            v |= uint32_t(uint8_t(block[i + 1])) << 8;
-        if (n > 2)
-            v |= uint32_t(uint8_t(block[i + 2]));
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += n > 1 ? kDigits[(v >> 6) & 63] : '=';
-        out += n > 2 ? kDigits[v & 63] : '=';
-    }
-    return out;
-}
-
-std::string join(const std::vector<std::string> &parts, const char *sep)
-{
-    std::string s;
-    for (const auto &part : parts)
-        s += (s.empty() ? "" : sep) + part;
-    return s;
-}
-
-} // namespace
-
-Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder,
-                      std::string_view workingDir, const InputStreams *input)
-{
-    Parsed p;
-    if (auto error = parse(oldArgs, p))
-        return *error;
-
     // A relative name means nothing without the folder it is relative to:
     // never guessed, never "/".
     for (const std::string *path : {&p.input, &p.output})
@@ -419,44 +324,66 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
                         "Cannot use the relative name \"" + *path + "\": the working folder cannot be read");
 
     const std::string ext = lowerExtension(p.output);
-    std::string muxer;
-    if (auto error = chooseMuxer(p, ext, muxer))
-        return *error;
+    if (auto error = chooseMuxer(p, ext, o.muxer))
+        return error;
     static const ContainerRule kNoRule{};
     const ContainerRule &container = findContainerRule(ext) ? *findContainerRule(ext) : kNoRule;
-    const bool gif = ext == "gif" || p.format == "gif";
-    const bool wantVideo = !formats::carriesSoundOnly(ext);
-    const bool wantAudio = !gif;
+    o.ext = ext;
+    o.container = &container;
+    o.gif = ext == "gif" || p.format == "gif";
+    o.wantVideo = !formats::carriesSoundOnly(ext);
+    o.wantAudio = !o.gif;
+    return std::nullopt;
+}
 
+// Step 3: the encoders, with the container's own choices and swaps.
+struct Codecs {
     ResolvedCodec video, audio;
-    if (wantVideo)
-        if (auto error = resolveCodec(MediaKind::Video, p.videoCodec, container.videoSwaps, hasEncoder, video))
-            return *error;
+    std::string videoEncoder; // the one that runs, named or the container's default
+};
+
+std::optional<Translation> chooseCodecs(const Parsed &p, const Output &o, const EncoderProbe &hasEncoder, Codecs &c)
+{
+    const ContainerRule &container = *o.container;
+    if (o.wantVideo)
+        if (auto error = resolveCodec(MediaKind::Video, p.videoCodec, container.videoSwaps, hasEncoder, c.video))
+            return error;
     std::optional<std::string> audioName = p.audioCodec;
     if (!audioName && !container.defaultAudio.empty())
         audioName = std::string(container.defaultAudio);
-    if (wantAudio)
-        if (auto error = resolveCodec(MediaKind::Audio, audioName, container.audioSwaps, hasEncoder, audio))
-            return *error;
-    const std::string videoEncoder = gif                      ? "gif"
-                                     : !video.encoder.empty() ? video.encoder
-                                                              : std::string(container.defaultVideo);
+    if (o.wantAudio)
+        if (auto error = resolveCodec(MediaKind::Audio, audioName, container.audioSwaps, hasEncoder, c.audio))
+            return error;
+    c.videoEncoder = o.gif ? "gif" : !c.video.encoder.empty() ? c.video.encoder : std::string(container.defaultVideo);
+    return std::nullopt;
+}
 
-    OptionList out;
-    std::vector<std::string> flags;
-    std::vector<std::string> filters;
-    if (p.deinterlace)
-        filters.emplace_back("yadif=deint=interlaced");
+std::string streamSpec(int index)
+{
+    return "0:" + std::to_string(index);
+}
 
-    // The streams the output check compares with: the same choice. Without
-    // a picture or a sound to map, FFmpeg is asked for one it cannot find and
-    // says so ("matches no streams"), which the job turns into its reason.
+// Step 4: the streams the output check compares with: the same choice.
+// Without a picture or a sound to map, FFmpeg is asked for one it cannot
+// find and says so ("matches no streams"), which the job turns into its
+// reason.
+struct Streams {
+    const InputStreams *input = nullptr;
     formats::ChosenStreams chosen;
+    const formats::StreamFacts *picture = nullptr;
+    const formats::StreamFacts *sound = nullptr;
+    std::string pictureMap;
+    bool firstSound = true;
+};
+
+Streams chooseMaps(const InputStreams *input)
+{
+    Streams s;
+    s.input = input;
     if (input)
-        chosen = formats::chooseStreams(input->streams);
-    const formats::StreamFacts *picture = chosen.picture >= 0 ? &input->streams[size_t(chosen.picture)] : nullptr;
-    const formats::StreamFacts *sound = chosen.sound >= 0 ? &input->streams[size_t(chosen.sound)] : nullptr;
-    auto streamSpec = [](int index) { return "0:" + std::to_string(index); };
+        s.chosen = formats::chooseStreams(input->streams);
+    s.picture = s.chosen.picture >= 0 ? &input->streams[size_t(s.chosen.picture)] : nullptr;
+    s.sound = s.chosen.sound >= 0 ? &input->streams[size_t(s.chosen.sound)] : nullptr;
     // The chosen stream by index, or as "the first of its kind" when it is
     // that one: the same command as without knowing the streams, which the
     // adapter may have started already.
@@ -467,165 +394,226 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
                     return int(i);
         return -1;
     };
-    const std::string pictureMap = picture && chosen.picture != firstOf(formats::StreamKind::Picture)
-                                       ? streamSpec(chosen.picture)
-                                       : std::string("0:V:0");
-    const bool firstSound = !sound || chosen.sound == firstOf(formats::StreamKind::Sound);
+    s.pictureMap = s.picture && s.chosen.picture != firstOf(formats::StreamKind::Picture) ? streamSpec(s.chosen.picture)
+                                                                                          : std::string("0:V:0");
+    s.firstSound = !s.sound || s.chosen.sound == firstOf(formats::StreamKind::Sound);
+    return s;
+}
 
-    if (wantVideo) {
-        // The picture, and the sound if there is one.
-        flags.insert(flags.end(), {"-map", pictureMap});
-        if (wantAudio)
-            flags.insert(flags.end(), {"-map", firstSound ? std::string("0:a:0?") : streamSpec(chosen.sound)});
-        if (!video.encoder.empty())
-            setOption(out, "-c:v", video.encoder);
-        if (video.fellBack && !video.rule->fallbackTag.empty())
-            setOption(out, "-tag:v", std::string(video.rule->fallbackTag));
+// What the command has gathered: the maps, then the output's options in order.
+struct Command {
+    std::vector<std::string> flags;
+    OptionList out;
+};
 
-        std::optional<std::pair<int, int>> size;
-        if (p.frameSize) {
-            size = parseSize(*p.frameSize);
-            if (!size || size->first < 2 || size->second < 2)
-                return fail(Translation::BadValue, "invalid frame size \"" + *p.frameSize + "\"");
-        }
-        if (video.rule && size) {
-            const std::string sizes(video.rule->frameSizes);
-            const std::string text = std::to_string(size->first) + "x" + std::to_string(size->second);
-            if (!sizes.empty() && (" " + sizes + " ").find(" " + text + " ") == std::string::npos)
-                return fail(Translation::BadValue,
-                            "the video codec \"" + *p.videoCodec + "\" takes only these frame sizes: " + sizes);
-            const int m = video.rule->dimensionMultiple;
-            if (m > 1 && (size->first % m || size->second % m))
-                return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec +
-                                                       "\" needs a width and height that are multiples of " +
-                                                       std::to_string(m));
-        }
-        if (p.frameRate && !isRate(*p.frameRate))
-            return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
-
-        // Few frames first, so the scaling and the palette work on fewer.
-        if (gif)
-            filters.push_back("fps=" + p.frameRate.value_or("2") + ":eof_action=pass");
-        // The picture keeps its shape on every player: square pixels, fitted
-        // and padded into a fixed frame, or kept at its own size.
-        if (size)
-            filters.push_back(fitAndPad(size->first, size->second));
-        else
-            filters.push_back(squarePixels(gif ? 1 : std::max(2, video.rule ? video.rule->dimensionMultiple : 0)));
-
-        if (const std::string_view formats = pictureFormatsFor(videoEncoder); !formats.empty())
-            filters.push_back("format=" + std::string(formats));
-
-        if (gif) {
-            // A palette made for each frame: faithful colours, memory bounded
-            // whatever the clip's length.
-            filters.emplace_back("split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1");
-            setOption(out, "-vf", join(filters, ","));
-            setOption(out, "-loop", p.loop.value_or("0"));
-        } else {
-            // FFmpeg 5.1 drops the last frame's duration behind any filter, so
-            // a held last frame (a slide show, a 1 fps clip, an Apple Video
-            // clip's last second) would be cut short; the fps filter first
-            // keeps it. Without a rate of the profile's, the input's own,
-            // capped where the container has a ceiling (FFmpeg knows it when
-            // the filter starts, so the command does not wait for the input's
-            // streams).
-            std::string rate = p.frameRate ? *p.frameRate : rateFloorFor(container, picture ? picture->frameRate : 0);
-            if (container.wholeFrameRate && !rate.empty())
-                rate = wholeRate(rate);
-            filters.insert(
-                filters.begin(),
-                "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate) : rate));
-            setOption(out, "-vf", join(filters, ","));
-            if (!rate.empty())
-                setOption(out, "-r", rate);
-            else if (!container.maxFrameRate.empty())
-                setOption(out, "-fpsmax", std::string(container.maxFrameRate));
-            if (container.constantFrameRate)
-                setOption(out, "-fps_mode", "cfr");
-        }
-
-        const bool x264 = videoEncoder == "libx264";
-        if (p.sameQuality) {
-            const SameQualityRule &q = sameQualityFor(videoEncoder);
-            setOptions(out, q.options);
-        } else {
-            if (p.videoBitrate)
-                setOption(out, "-b:v", *p.videoBitrate);
-            if (p.tolerance)
-                setOption(out, "-bt", *p.tolerance);
-        }
-        if (p.quantiser && !p.sameQuality && !(x264 && p.videoBitrate))
-            setOption(out, "-q:v", *p.quantiser);
-        if (x264)
-            setOption(out, "-pix_fmt", "yuv420p");
-        if (x264 && container.noBFrames)
-            setOption(out, "-bf", "0");
-        // Limits the container needs, unless the profile set its own.
-        setOptions(out, container.videoLimits, true);
-    } else {
-        // Only the sound: a missing one is a clear error, not an empty file.
-        flags.insert(flags.end(), {"-map", firstSound ? std::string("0:a:0") : streamSpec(chosen.sound)});
-        // Music keeps its cover where the container has a place for it.
-        if (sound && chosen.cover >= 0 && !input->cover.mime.empty()) {
-            switch (formats::coverPlace(ext)) {
-            case formats::CoverPlace::AttachedPicture:
-                flags.insert(flags.end(), {"-map", streamSpec(chosen.cover)});
-                setOption(out, "-c:v", "copy");
-                setOption(out, "-disposition:v:0", "attached_pic");
-                break;
-            case formats::CoverPlace::PictureTag:
-                if (std::string tag = pictureTag(input->cover); !tag.empty())
-                    setOption(out, "-metadata", "METADATA_BLOCK_PICTURE=" + tag);
-                break;
-            case formats::CoverPlace::None:
-                break;
-            }
-        }
+// The frame size asked for, checked against what the encoder takes, and the
+// frame rate asked for, checked as a rate.
+std::optional<Translation> checkFrame(const Parsed &p, const ResolvedCodec &video,
+                                      std::optional<std::pair<int, int>> &size)
+{
+    if (p.frameSize) {
+        size = parseSize(*p.frameSize);
+        if (!size || size->first < 2 || size->second < 2)
+            return fail(Translation::BadValue, "invalid frame size \"" + *p.frameSize + "\"");
     }
+    if (video.rule && size) {
+        const std::string sizes(video.rule->frameSizes);
+        const std::string text = std::to_string(size->first) + "x" + std::to_string(size->second);
+        if (!sizes.empty() && (" " + sizes + " ").find(" " + text + " ") == std::string::npos)
+            return fail(Translation::BadValue,
+                        "the video codec \"" + *p.videoCodec + "\" takes only these frame sizes: " + sizes);
+        const int m = video.rule->dimensionMultiple;
+        if (m > 1 && (size->first % m || size->second % m))
+            return fail(Translation::BadValue, "the video codec \"" + *p.videoCodec +
+                                                   "\" needs a width and height that are multiples of " +
+                                                   std::to_string(m));
+    }
+    if (p.frameRate && !isRate(*p.frameRate))
+        return fail(Translation::BadValue, "invalid frame rate \"" + *p.frameRate + "\"");
+    return std::nullopt;
+}
 
+// The picture's filters before the frame rate's: deinterlacing, the GIF's
+// few frames, the shape, the pixel formats.
+std::vector<std::string> pictureFilters(const Parsed &p, const Output &o, const Codecs &c,
+                                        const std::optional<std::pair<int, int>> &size)
+{
+    std::vector<std::string> filters;
+    if (p.deinterlace)
+        filters.emplace_back("yadif=deint=interlaced");
+    // Few frames first, so the scaling and the palette work on fewer.
+    if (o.gif)
+        filters.push_back("fps=" + p.frameRate.value_or("2") + ":eof_action=pass");
+    // The picture keeps its shape on every player: square pixels, fitted
+    // and padded into a fixed frame, or kept at its own size.
+    if (size)
+        filters.push_back(fitAndPad(size->first, size->second));
+    else
+        filters.push_back(squarePixels(o.gif ? 1 : std::max(2, c.video.rule ? c.video.rule->dimensionMultiple : 0)));
+
+    if (const std::string_view formats = pictureFormatsFor(c.videoEncoder); !formats.empty())
+        filters.push_back("format=" + std::string(formats));
+    return filters;
+}
+
+// FFmpeg 5.1 drops the last frame's duration behind any filter, so a held
+// last frame (a slide show, a 1 fps clip, an Apple Video clip's last second)
+// would be cut short; the fps filter first keeps it. Without a rate of the
+// profile's, the input's own, capped where the container has a ceiling
+// (FFmpeg knows it when the filter starts, so the command does not wait for
+// the input's streams).
+void addFrameRate(const Parsed &p, const Output &o, const Streams &s, std::vector<std::string> filters, OptionList &out)
+{
+    const ContainerRule &container = *o.container;
+    std::string rate = p.frameRate ? *p.frameRate : rateFloorFor(container, s.picture ? s.picture->frameRate : 0);
+    if (container.wholeFrameRate && !rate.empty())
+        rate = wholeRate(rate);
+    filters.insert(filters.begin(),
+                   "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate,
+                                                              container.millisecondClock)
+                                          : rate));
+    setOption(out, "-vf", join(filters, ","));
+    if (!rate.empty())
+        setOption(out, "-r", rate);
+    else if (!container.maxFrameRate.empty())
+        setOption(out, "-fpsmax", std::string(container.maxFrameRate));
+    if (container.constantFrameRate)
+        setOption(out, "-fps_mode", "cfr");
+}
+
+// A palette made for each frame: faithful colours, memory bounded whatever
+// the clip's length.
+void addGifPalette(const Parsed &p, std::vector<std::string> filters, OptionList &out)
+{
+    filters.emplace_back("split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1");
+    setOption(out, "-vf", join(filters, ","));
+    setOption(out, "-loop", p.loop.value_or("0"));
+}
+
+// The quality: a fixed one for the removed "-sameq", or the bit rates; then
+// what the encoder and the container need.
+void addQuality(const Parsed &p, const Output &o, const Codecs &c, OptionList &out)
+{
+    const ContainerRule &container = *o.container;
+    const bool x264 = c.videoEncoder == "libx264";
+    if (p.sameQuality) {
+        const SameQualityRule &q = sameQualityFor(c.videoEncoder);
+        setOptions(out, q.options);
+    } else {
+        if (p.videoBitrate)
+            setOption(out, "-b:v", *p.videoBitrate);
+        if (p.tolerance)
+            setOption(out, "-bt", *p.tolerance);
+    }
+    if (p.quantiser && !p.sameQuality && !(x264 && p.videoBitrate))
+        setOption(out, "-q:v", *p.quantiser);
+    if (x264)
+        setOption(out, "-pix_fmt", "yuv420p");
+    if (x264 && container.noBFrames)
+        setOption(out, "-bf", "0");
+    // Limits the container needs, unless the profile set its own.
+    setOptions(out, container.videoLimits, true);
+}
+
+// Step 5: the picture, and the sound's map if there is one.
+std::optional<Translation> addPicture(const Parsed &p, const Output &o, const Codecs &c, const Streams &s, Command &cmd)
+{
+    cmd.flags.insert(cmd.flags.end(), {"-map", s.pictureMap});
+    if (o.wantAudio)
+        cmd.flags.insert(cmd.flags.end(), {"-map", s.firstSound ? std::string("0:a:0?") : streamSpec(s.chosen.sound)});
+    if (!c.video.encoder.empty())
+        setOption(cmd.out, "-c:v", c.video.encoder);
+    if (c.video.fellBack && !c.video.rule->fallbackTag.empty())
+        setOption(cmd.out, "-tag:v", std::string(c.video.rule->fallbackTag));
+
+    std::optional<std::pair<int, int>> size;
+    if (auto error = checkFrame(p, c.video, size))
+        return error;
+    std::vector<std::string> filters = pictureFilters(p, o, c, size);
+    if (o.gif)
+        addGifPalette(p, std::move(filters), cmd.out);
+    else
+        addFrameRate(p, o, s, std::move(filters), cmd.out);
+    addQuality(p, o, c, cmd.out);
+    return std::nullopt;
+}
+
+// Step 5, without a picture: only the sound; a missing one is a clear error,
+// not an empty file. Music keeps its cover where the container has a place
+// for it.
+void addSoundOnly(const Output &o, const Streams &s, Command &cmd)
+{
+    cmd.flags.insert(cmd.flags.end(), {"-map", s.firstSound ? std::string("0:a:0") : streamSpec(s.chosen.sound)});
+    if (!s.sound || s.chosen.cover < 0 || s.input->cover.mime.empty())
+        return;
+    switch (formats::coverPlace(o.ext)) {
+    case formats::CoverPlace::AttachedPicture:
+        cmd.flags.insert(cmd.flags.end(), {"-map", streamSpec(s.chosen.cover)});
+        setOption(cmd.out, "-c:v", "copy");
+        setOption(cmd.out, "-disposition:v:0", "attached_pic");
+        break;
+    case formats::CoverPlace::PictureTag:
+        if (std::string tag = pictureTag(s.input->cover); !tag.empty())
+            setOption(cmd.out, "-metadata", "METADATA_BLOCK_PICTURE=" + tag);
+        break;
+    case formats::CoverPlace::None:
+        break;
+    }
+}
+
+// The options passed through, each only where its stream is written.
+void addPlainOptions(const Parsed &p, const Output &o, OptionList &out)
+{
     for (const auto &[option, value] : p.plain) {
         const bool audioOption = option == "-tag:a" || option == "-b:a" || option == "-ar" || option == "-ac";
-        if ((audioOption && wantAudio) || (!audioOption && wantVideo))
+        if ((audioOption && o.wantAudio) || (!audioOption && o.wantVideo))
             setOption(out, option, value);
     }
+}
 
-    if (wantAudio) {
-        // Channels nobody labelled get the usual order for their number
-        // rather than FFmpeg's guess (2.1 for three), which encoders such as
-        // Opus refuse.
-        std::vector<std::string> soundFilters;
-        if (sound && !sound->channelsLabelled && sound->channels >= 3)
-            if (const std::string layout = plainLayout(sound->channels); !layout.empty())
-                soundFilters.push_back("channelmap=channel_layout=" + layout);
-        if (container.continuousSound)
-            soundFilters.emplace_back("aresample=async=1:first_pts=0");
-        if (const std::string_view layouts = layoutsFor(audio.encoder); !layouts.empty())
-            soundFilters.push_back("aformat=channel_layouts=" + std::string(layouts));
-        if (!soundFilters.empty())
-            setOption(out, "-af", join(soundFilters, ","));
-        if (!audio.encoder.empty())
-            setOption(out, "-c:a", audio.encoder);
-        if (audio.rule && !audio.fellBack) {
-            if (!audio.rule->sampleRate.empty())
-                setOption(out, "-ar", std::string(audio.rule->sampleRate));
-            if (!audio.rule->channels.empty())
-                setOption(out, "-ac", std::string(audio.rule->channels));
-            if (!audio.rule->bitrate.empty())
-                setOption(out, "-b:a", std::string(audio.rule->bitrate));
-        }
-    } else {
-        // A GIF is the picture alone.
+// Step 6: the sound (a GIF is the picture alone).
+void addSound(const Output &o, const Codecs &c, const Streams &s, OptionList &out)
+{
+    const ContainerRule &container = *o.container;
+    // Channels nobody labelled get the usual order for their number rather
+    // than FFmpeg's guess (2.1 for three), which encoders such as Opus refuse.
+    std::vector<std::string> soundFilters;
+    if (s.sound && !s.sound->channelsLabelled && s.sound->channels >= 3)
+        if (const std::string layout = plainLayout(s.sound->channels); !layout.empty())
+            soundFilters.push_back("channelmap=channel_layout=" + layout);
+    if (container.continuousSound)
+        soundFilters.emplace_back("aresample=async=1:first_pts=0");
+    if (const std::string_view layouts = layoutsFor(c.audio.encoder); !layouts.empty())
+        soundFilters.push_back("aformat=channel_layouts=" + std::string(layouts));
+    if (!soundFilters.empty())
+        setOption(out, "-af", join(soundFilters, ","));
+    if (!c.audio.encoder.empty())
+        setOption(out, "-c:a", c.audio.encoder);
+    if (c.audio.rule && !c.audio.fellBack) {
+        if (!c.audio.rule->sampleRate.empty())
+            setOption(out, "-ar", std::string(c.audio.rule->sampleRate));
+        if (!c.audio.rule->channels.empty())
+            setOption(out, "-ac", std::string(c.audio.rule->channels));
+        if (!c.audio.rule->bitrate.empty())
+            setOption(out, "-b:a", std::string(c.audio.rule->bitrate));
     }
+}
 
+// The loosest "-strict" level the encoders need (the lowest), then the muxer.
+void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
+{
     std::string strict;
-    for (const CodecRule *rule : {wantVideo ? video.rule : nullptr, wantAudio ? audio.rule : nullptr})
+    for (const CodecRule *rule : {o.wantVideo ? c.video.rule : nullptr, o.wantAudio ? c.audio.rule : nullptr})
         if (rule && !rule->strict.empty() && (strict.empty() || rule->strict < strict))
             strict = std::string(rule->strict);
     if (!strict.empty())
         setOption(out, "-strict", strict);
-    setOption(out, "-f", muxer);
+    setOption(out, "-f", o.muxer);
+}
 
+// Step 7: FFmpeg's command line, input first, the output last.
+Translation assemble(const Parsed &p, const Command &cmd, std::string_view workingDir)
+{
     Translation t;
     t.args = {"-hide_banner", "-nostdin"};
     if (p.overwrite)
@@ -633,11 +621,44 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     // Only plain files, and only demuxers that read nothing but the input.
     t.args.insert(t.args.end(), {"-protocol_whitelist", "file", "-format_whitelist",
                                  std::string(formats::inputFormatWhitelist()), "-i", fileUrl(p.input, workingDir)});
-    t.args.insert(t.args.end(), flags.begin(), flags.end());
-    for (const auto &[option, value] : out)
+    t.args.insert(t.args.end(), cmd.flags.begin(), cmd.flags.end());
+    for (const auto &[option, value] : cmd.out)
         t.args.insert(t.args.end(), {option, value});
     t.args.push_back(fileUrl(p.output, workingDir));
     return t;
+}
+
+} // namespace
+
+Translation translate(const std::vector<std::string> &oldArgs, const EncoderProbe &hasEncoder,
+                      std::string_view workingDir, const InputStreams *input)
+{
+    Parsed p;
+    if (auto error = parse(oldArgs, p))
+        return *error;
+    Output o;
+    if (auto error = chooseOutput(p, workingDir, o))
+        return *error;
+    Codecs codecs;
+    if (auto error = chooseCodecs(p, o, hasEncoder, codecs))
+        return *error;
+    const Streams streams = chooseMaps(input);
+    Command cmd;
+    if (o.wantVideo) {
+        if (auto error = addPicture(p, o, codecs, streams, cmd))
+            return *error;
+    } else {
+        addSoundOnly(o, streams, cmd);
+    }
+    addPlainOptions(p, o, cmd.out);
+    if (o.wantAudio)
+        addSound(o, codecs, streams, cmd.out);
+    // Chapters without titles (a WAVE file's cue points) mean nothing to a
+    // player, and an M4A's chapter track made of them points nowhere.
+    if (input && input->untitledChapters)
+        setOption(cmd.out, "-map_chapters", "-1");
+    addStrictAndMuxer(o, codecs, cmd.out);
+    return assemble(p, cmd, workingDir);
 }
 
 } // namespace adapter

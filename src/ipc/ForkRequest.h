@@ -13,7 +13,8 @@
 // client's arguments, environment and open files, so that the forked probe
 // runs exactly as if the client had executed the probe itself. The
 // descriptors travel beside the packet (SCM_RIGHTS): first a socket of the
-// client's own, on which the server answers with a ForkStatus and whose end
+// client's own, on which the server answers with a ForkStatus (Started once
+// the probe is forked, or NotStarted; then how it ended) and whose end
 // tells the forked probe that the client has gone; then the client's working
 // folder; then the open files, each to take the number `targets` names.
 namespace formats {
@@ -29,7 +30,7 @@ struct ForkRequest {
 
 // How the forked probe ended, as the server saw it.
 struct ForkStatus {
-    enum Kind : int32_t { Exited = 1, Signalled = 2, NotStarted = 3 };
+    enum Kind : int32_t { Exited = 1, Signalled = 2, NotStarted = 3, Started = 4 };
     int32_t kind = NotStarted;
     int32_t value = 0; // the exit code or the signal
 };

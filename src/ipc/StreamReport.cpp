@@ -53,6 +53,8 @@ std::string writeStreamReport(const InputStreams &input)
         text += c.data;
         text += '\n';
     }
+    if (input.untitledChapters)
+        text += "chapters untitled\n";
     text += "end\n";
     return text;
 }
@@ -78,10 +80,12 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
             size_t size = 0;
             c.mime = std::string(word(text));
             if (c.mime.empty() || !number(word(text), c.width) || !number(word(text), c.height) ||
-                !number(word(text), size) || text.size() < size + 1 || text[size] != '\n')
+                !number(word(text), size) || size >= text.size() || text[size] != '\n')
                 return std::nullopt;
             c.data = std::string(text.substr(0, size));
             text.remove_prefix(size + 1);
+        } else if (key == "chapters" && !input.untitledChapters && word(text) == "untitled") {
+            input.untitledChapters = true;
         } else {
             return std::nullopt;
         }

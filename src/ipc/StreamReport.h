@@ -22,6 +22,10 @@ struct CoverImage {
 struct InputStreams {
     std::vector<StreamFacts> streams;
     CoverImage cover; // of the chosen cover stream
+    // Chapters that none of them names (a WAVE's cue points): nothing a
+    // player could list, and the MP4 family writes a reference to a chapter
+    // track it then leaves out.
+    bool untitledChapters = false;
 };
 
 // The environment variable naming the pipe a report travels through, from

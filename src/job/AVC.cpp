@@ -2,11 +2,14 @@
 
 #include "ipc/StreamReport.h"
 #include "job/ChildLifetime.h"
+#include "job/DescriptorBudget.h"
 #include "job/EncoderCommand.h"
 #include "job/FailureReason.h"
 #include "job/HelperFolder.h"
 #include "job/InputCheck.h"
 #include "job/ProcessGroup.h"
+
+#include "job/HelperEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +25,9 @@
 #include <unistd.h>
 
 AVC::AVC(QString programFolder, QObject *parent)
-    : QObject(parent), programFolder_(HelperFolder::forProgramFolder(
-                           programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
-      lines_([this](QByteArrayView line) {
+    : QObject(parent),
+      helpers_(HelperFolder::choose(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
+      programFolder_(helpers_.folder), lines_([this](QByteArrayView line) {
           if (progress_.addLine(line) || !progressAnnounced_) {
               progressAnnounced_ = true;
               emit Progress(progress_.fraction(), progress_.known());
@@ -34,9 +37,8 @@ AVC::AVC(QString programFolder, QObject *parent)
     pollTimer_.setInterval(kPollIntervalMs);
     connect(&pollTimer_, &QTimer::timeout, this, &AVC::poll);
     killTimer_.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early: the encoder gets its full 3 s.
+    // A coarse timer may fire up to 5 % early: the encoder gets its full delay.
     killTimer_.setTimerType(Qt::PreciseTimer);
-    killTimer_.setInterval(kKillAfterMs);
     connect(&killTimer_, &QTimer::timeout, this, [this] {
         if (process_)
             process_->kill();
@@ -49,6 +51,17 @@ AVC::AVC(QString programFolder, QObject *parent)
 
 namespace {
 int gReleasedRuns = 0;
+std::chrono::milliseconds gKillDelay{AVC::kKillAfterMs};
+} // namespace
+
+void AVC::setKillDelay(std::chrono::milliseconds delay)
+{
+    gKillDelay = delay;
+}
+
+std::chrono::milliseconds AVC::killDelay()
+{
+    return gKillDelay;
 }
 
 AVC::~AVC()
@@ -61,7 +74,7 @@ AVC::~AVC()
     process_->disconnect(this);
     process_->terminate();
     resume();
-    if (!process_->waitForFinished(kKillAfterMs)) {
+    if (!process_->waitForFinished(int(gKillDelay.count()))) {
         process_->kill();
         process_->waitForFinished(kKillAfterMs);
     }
@@ -106,10 +119,13 @@ void AVC::ConvertMedia(bool OverWrite)
         return;
     // From here on the output (its reservation included) is this job's: it
     // removes it however the run ends, a start that fails included.
+    lackedResources_ = false;
     Failure problem = output_.begin(settings_.DestFile, OverWrite);
-    if (!QFileInfo(encoderPath()).isFile()) {
+    lackedResources_ = problem.failed() && DescriptorBudget::isShortage(errno);
+    if (programFolder_.isEmpty() || !QFileInfo(encoderPath()).isFile()) {
         output_.discard();
-        return refuse(Failure::of(Failure::Kind::EncoderMissing));
+        // A planted adapter is never run: the user learns why it was not.
+        return refuse(Failure::withDetail(Failure::Kind::EncoderMissing, helpers_.refusal));
     }
     // The encoder writes a temporary file; only a checked one takes the name.
     if (!problem.failed())
@@ -133,6 +149,10 @@ Failure AVC::openInput()
     // would block them or never end.
     const QByteArray path = QFile::encodeName(settings_.SourceFile);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && DescriptorBudget::isShortage(errno)) {
+        lackedResources_ = true;
+        return Failure::withDetail(Failure::Kind::InputCannotOpen, Failure::systemError(errno));
+    }
     if (fd < 0) {
         // The encoder says what is wrong with a name that does not open.
         return {};
@@ -144,7 +164,12 @@ Failure AVC::openInput()
         f.fileType = InputCheck::typeOf(st.st_mode);
         return f;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Failure::withDetail(Failure::Kind::InputCannotRead, Failure::systemError(error));
+    }
     input_ = fd;
     return {};
 }
@@ -186,7 +211,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = HelperEnvironment::clean();
     if (input_ >= 0)
         environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
     environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));
@@ -205,7 +230,10 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     connect(process_, &QProcess::finished, this, &AVC::onFinished);
     connect(process_, &QProcess::errorOccurred, this, &AVC::onErrorOccurred);
     running_ = true;
+    starting_ = true;
+    errno = 0;
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
+    starting_ = false;
     // The output check's probe loads while the encoder works.
     if (process_)
         verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
@@ -237,6 +265,10 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     // by one, which winds the run up.
     if (error != QProcess::FailedToStart || !process_)
         return;
+    // Pipes and the fork fail while start() runs, errno still theirs.
+    const int cause = starting_ ? errno : 0;
+    const bool adapterThere = QFileInfo(encoderPath()).isExecutable();
+    lackedResources_ = adapterThere && DescriptorBudget::isShortage(cause);
     pollTimer_.stop();
     process_->deleteLater();
     process_ = nullptr;
@@ -244,7 +276,10 @@ void AVC::onErrorOccurred(QProcess::ProcessError error)
     verifier_.discard();
     output_.discard();
     closeInput();
-    refuse(Failure::of(Failure::Kind::EncoderCannotStart));
+    // The real cause, not a missing adapter, when the adapter is there.
+    refuse(lackedResources_ ? Failure::withDetail(Failure::Kind::EncoderCannotStart,
+                                                  QString::fromLocal8Bit(std::strerror(cause)).toLower())
+                            : Failure::of(Failure::Kind::EncoderCannotStart));
 }
 
 void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -324,7 +359,7 @@ void AVC::CancelConvert()
     // lingers. A stopped encoder hears the stop only once continued.
     process_->terminate();
     resume();
-    killTimer_.start();
+    killTimer_.start(gKillDelay);
 }
 
 void AVC::pause()

@@ -3,6 +3,7 @@
 #include "ipc/HelperNames.h"
 #include "job/AtomicOutput.h"
 #include "job/Failure.h"
+#include "job/HelperFolder.h"
 #include "job/JobSettings.h"
 #include "job/OutputLines.h"
 #include "job/OutputVerifier.h"
@@ -12,6 +13,8 @@
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
+
+#include <chrono>
 
 // The encoder job: holds the settings of one conversion, runs the encoder on
 // them and reports how it goes. One run at a time.
@@ -78,6 +81,9 @@ public:
     // the next free name when something else took the destination meanwhile.
     const QString &savedOutput() const { return output_.savedPath(); }
     QString encoderPath() const;
+    // Whether the latest start failed for a passing lack of resources (too
+    // many open files, no process to spare): it may start once others end.
+    bool lackedResources() const { return lackedResources_; }
     // The folder the encoder and the probe are taken from.
     const QString &helperFolder() const { return programFolder_; }
     // The output checks of later runs go through this server (ProbeServer.h).
@@ -101,6 +107,10 @@ public:
 
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;
+    // How long Cancel waits after the polite stop before it kills: kKillAfterMs
+    // unless a test shortens it, read when a cancel or the job's end begins.
+    static void setKillDelay(std::chrono::milliseconds delay);
+    static std::chrono::milliseconds killDelay();
     // The environment that hands the adapter the open input and output.
     static constexpr auto kInputFdVariable = Helpers::kInputFdVariable;
     static constexpr auto kOutputFdVariable = Helpers::kOutputFdVariable;
@@ -123,6 +133,10 @@ private:
     void closeInput();
     Failure encoderFailure(int exitCode, QProcess::ExitStatus status) const;
 
+    // Where the helpers are taken from, or why a place holding them was not.
+    HelperFolder::Choice helpers_;
+    bool lackedResources_ = false;
+    bool starting_ = false; // within QProcess::start(), whose failures errno explains
     QString programFolder_;
     JobSettings settings_;
     QStringList lastArguments_;

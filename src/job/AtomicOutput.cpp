@@ -17,6 +17,7 @@
 namespace {
 
 bool namelessAllowed = true;
+AtomicOutput::CommitHook commitHook;
 // The numbered names after the reserved one, as the naming of outputs goes.
 constexpr int kLastNumber = 32767;
 
@@ -58,6 +59,12 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 } // namespace
 
+void AtomicOutput::step(CommitStep step)
+{
+    if (commitHook)
+        commitHook(step);
+}
+
 void AtomicOutput::setNamelessAllowed(bool allowed)
 {
     namelessAllowed = allowed;
@@ -94,18 +101,18 @@ Failure AtomicOutput::begin(const QString &finalPath, bool overWrite)
     folder_ = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0)
         return Failure::withDetail(Failure::Kind::OutputFolderUnopened, systemError(errno));
+    // What killed runs of ours left here goes, once a folder for each process.
+    OwnerMark::removeStaleOnce(folder_);
 
     struct stat st = {};
-    reservation_ = plainFileAt(folder_, finalName_, st) && st.st_size == 0;
-    reservationDevice_ = st.st_dev;
-    reservationInode_ = st.st_ino;
+    reservation_ = takeReservation(st);
     if (!overWrite && !reservation_ && ::fstatat(folder_, finalName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         discard();
         return Failure::of(Failure::Kind::OutputExists);
     }
     leftovers_.start(folder_);
     if (reservation_)
-        leftovers_.watch(finalName_, reservationDevice_, reservationInode_, true);
+        leftovers_.watch(finalName_, st.st_dev, st.st_ino, true);
 
     // No name until the end: a kill, a crash or a power cut leaves nothing.
     // New files' permissions, as the umask gives them, apply here too.
@@ -143,15 +150,69 @@ Failure AtomicOutput::createHidden()
     return Failure::withDetail(Failure::Kind::OutputFolderUnwritable, systemError(error));
 }
 
-bool AtomicOutput::reservationIsIntact() const
+bool AtomicOutput::takeReservation(struct stat &st)
 {
-    struct stat st = {};
-    return reservation_ && plainFileAt(folder_, finalName_, st) && st.st_dev == reservationDevice_ &&
-           st.st_ino == reservationInode_ && st.st_size == 0;
+    // Held open until the end: the reservation's inode cannot be freed and
+    // given to a file of someone else's while this run still relies on it.
+    if (!plainFileAt(folder_, finalName_, st) || st.st_size != 0)
+        return false;
+    reservationFd_ =
+        ::openat(folder_, finalName_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat held = {};
+    if (reservationFd_ < 0 || ::fstat(reservationFd_, &held) != 0 || !sameFile(held, st)) {
+        closeReservation();
+        return false;
+    }
+    reservationMarked_ = OwnerMark::isOwn(reservationFd_);
+    return true;
 }
 
-// Links the output under the reserved name's stem with the first free
-// number; never replaces anything. Returns 0 or the error.
+void AtomicOutput::closeReservation()
+{
+    if (reservationFd_ >= 0)
+        ::close(reservationFd_);
+    reservationFd_ = -1;
+    reservation_ = false;
+}
+
+bool AtomicOutput::isReservation(const QByteArray &name) const
+{
+    struct stat st = {}, held = {};
+    return reservation_ && plainFileAt(folder_, name, st) && ::fstat(reservationFd_, &held) == 0 &&
+           sameFile(st, held) && st.st_size == 0 && (!reservationMarked_ || OwnerMark::isOwn(reservationFd_));
+}
+
+bool AtomicOutput::reservationIsIntact() const
+{
+    return isReservation(finalName_);
+}
+
+void AtomicOutput::setCommitHook(CommitHook hook)
+{
+    commitHook = std::move(hook);
+}
+
+// Gives the nameless temporary file a hidden name: a rename is the one step
+// that puts a file at a name atomically. Returns 0 or the error.
+int AtomicOutput::linkUnderHiddenName(const struct stat &own)
+{
+    const QByteArray pattern = QFile::encodeName(QFileInfo(temporaryPattern(final_)).fileName());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = withTag(pattern);
+        leftovers_.watch(name, own.st_dev, own.st_ino, false);
+        if (::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            hiddenName_ = name;
+            hidden_ = QFileInfo(final_).path() + u'/' + QFile::decodeName(name);
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+// Moves the output from its hidden name under the reserved name's stem with
+// the first free number; never replaces anything. Returns 0 or the error.
 int AtomicOutput::placeUnderFreeName()
 {
     const QString name = QFile::decodeName(finalName_);
@@ -161,11 +222,7 @@ int AtomicOutput::placeUnderFreeName()
     for (int number = -1; number <= kLastNumber; ++number) {
         const QByteArray candidate =
             number < 0 ? finalName_ : QFile::encodeName(stem + QString::number(number) + extension);
-        const int status =
-            hiddenName_.isEmpty()
-                ? ::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, candidate.constData(), AT_SYMLINK_FOLLOW)
-                : ::renameat2(folder_, hiddenName_.constData(), folder_, candidate.constData(), RENAME_NOREPLACE);
-        if (status == 0) {
+        if (::renameat2(folder_, hiddenName_.constData(), folder_, candidate.constData(), RENAME_NOREPLACE) == 0) {
             saved_ = QFileInfo(final_).path() + u'/' + QFile::decodeName(candidate);
             return 0;
         }
@@ -173,6 +230,30 @@ int AtomicOutput::placeUnderFreeName()
             return errno;
     }
     return EEXIST;
+}
+
+// Swaps the output and the reservation in one step, then looks at what came
+// out: only this run's own empty reservation may go. Anything else (a file
+// someone put at the name, the reservation written to) is swapped back, and
+// the output takes the next free name. Returns 0 or the error.
+int AtomicOutput::replaceReservation()
+{
+    step(CommitStep::Named);
+    if (::renameat2(folder_, hiddenName_.constData(), folder_, finalName_.constData(), RENAME_EXCHANGE) != 0)
+        return errno == ENOENT ? placeUnderFreeName() : errno;
+    step(CommitStep::Exchanged);
+    const bool ours = isReservation(hiddenName_);
+    step(CommitStep::Checked);
+    if (ours && isReservation(hiddenName_)) {
+        ::unlinkat(folder_, hiddenName_.constData(), 0);
+        saved_ = final_;
+        return 0;
+    }
+    if (::renameat2(folder_, hiddenName_.constData(), folder_, finalName_.constData(), RENAME_EXCHANGE) != 0)
+        return errno;
+    // The reservation was someone else's by now: it is left as it is.
+    closeReservation();
+    return placeUnderFreeName();
 }
 
 Failure AtomicOutput::commit()
@@ -189,52 +270,25 @@ Failure AtomicOutput::commit()
     }
     if (!hiddenName_.isEmpty())
         OwnerMark::clear(fd_);
-
+    int error = hiddenName_.isEmpty() ? linkUnderHiddenName(own) : 0;
     // Only the empty file this run reserved is replaced (or, asked to
     // overwrite without a reservation, whatever stands at the name); a file
     // someone put there meanwhile stays, and the output takes the next name.
-    int error = 0;
-    if (reservationIsIntact() || (overWrite_ && !reservation_)) {
-        QByteArray from = hiddenName_;
-        if (from.isEmpty()) {
-            // A nameless file gets a hidden name first, as a rename is the
-            // one step that replaces a name atomically.
-            const QByteArray pattern = QFile::encodeName(QFileInfo(temporaryPattern(final_)).fileName());
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                from = withTag(pattern);
-                leftovers_.watch(from, own.st_dev, own.st_ino, false);
-                if (::linkat(AT_FDCWD, fdLink(fd_).constData(), folder_, from.constData(), AT_SYMLINK_FOLLOW) == 0)
-                    break;
-                error = errno;
-                from.clear();
-                if (error != EEXIST)
-                    break;
-            }
-        }
-        if (!from.isEmpty() && ::renameat(folder_, from.constData(), folder_, finalName_.constData()) == 0) {
-            saved_ = final_;
-            error = 0;
-        } else {
-            error = error ? error : errno;
-            if (!from.isEmpty() && hiddenName_.isEmpty())
-                ::unlinkat(folder_, from.constData(), 0);
-        }
-        if (error == 0)
-            hiddenName_.clear();
-    } else {
+    if (error == 0 && reservation_)
+        error = replaceReservation();
+    else if (error == 0 && overWrite_)
+        error = ::renameat(folder_, hiddenName_.constData(), folder_, finalName_.constData()) == 0 ? 0 : errno;
+    else if (error == 0)
         error = placeUnderFreeName();
-        if (error == 0)
-            hiddenName_.clear();
-        // The reservation was someone else's by now: it is left as it is.
-        reservation_ = false;
-    }
+    if (error == 0 && saved_.isEmpty())
+        saved_ = final_;
     if (error != 0) {
         const Failure problem = Failure::withPath(Failure::Kind::CannotSave, final_, systemError(error));
         discard();
         return problem;
     }
-    reservation_ = false;
-    hidden_.clear();
+    hiddenName_.clear();
+    closeReservation();
     discard();
     return {};
 }
@@ -253,7 +307,7 @@ void AtomicOutput::discard()
     hidden_.clear();
     if (reservationIsIntact())
         ::unlinkat(folder_, finalName_.constData(), 0);
-    reservation_ = false;
+    closeReservation();
     leftovers_.stop();
     if (folder_ >= 0) {
         ::close(folder_);

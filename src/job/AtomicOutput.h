@@ -4,6 +4,9 @@
 #include "job/LeftoverWatch.h"
 
 #include <QString>
+
+#include <functional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The output of one run. The output folder is opened once, when the run
@@ -53,11 +56,23 @@ public:
     static QString temporaryPattern(const QString &finalPath);
     // Tests turn nameless temporary files off to reach the hidden-name path.
     static void setNamelessAllowed(bool allowed);
+    // The moments of replacing a reservation, for tests that put a file at
+    // the final name at each: the output has its hidden name; it and the
+    // reservation have been swapped; what came out has been looked at.
+    enum class CommitStep { Named, Exchanged, Checked };
+    using CommitHook = std::function<void(CommitStep)>;
+    static void setCommitHook(CommitHook hook);
 
 private:
     Failure createHidden();
+    bool takeReservation(struct stat &st);
+    void closeReservation();
+    bool isReservation(const QByteArray &name) const;
     bool reservationIsIntact() const;
+    int linkUnderHiddenName(const struct stat &own);
     int placeUnderFreeName();
+    int replaceReservation();
+    static void step(CommitStep step);
 
     int folder_ = -1;
     int fd_ = -1;
@@ -67,10 +82,11 @@ private:
     QByteArray hiddenName_;
     QString saved_;
     bool overWrite_ = true;
-    // The empty file that reserved the final name, when there was one.
+    // The empty file that reserved the final name, held open, when there
+    // was one; and whether it carried this process's owner mark.
     bool reservation_ = false;
-    dev_t reservationDevice_ = 0;
-    ino_t reservationInode_ = 0;
+    int reservationFd_ = -1;
+    bool reservationMarked_ = false;
     // Removes what this run put in the folder should the program be killed.
     LeftoverWatch leftovers_;
 };

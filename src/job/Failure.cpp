@@ -119,10 +119,12 @@ QString jobReason(const Failure &f, QString (*shown)(const QString &))
         return tr("No source filename defined");
     case K::NoDestination:
         return tr("No destination filename defined");
-    case K::EncoderMissing:
-        return tr("Unable to locate ") + encoder;
-    case K::EncoderCannotStart:
-        return tr("Unable to start %1").arg(encoder);
+    case K::EncoderMissing: // detail: why a place holding the helpers was not used
+        return tr("Unable to locate ") + encoder +
+               (f.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.detail));
+    case K::EncoderCannotStart: // detail: the shortage that stopped it
+        return f.detail.isEmpty() ? tr("Unable to start %1").arg(encoder)
+                                  : tr("Unable to start %1: %2").arg(encoder, f.detail);
     case K::EncoderDidNotStart:
         return tr("the encoder did not start");
     case K::EncoderCrashed:
@@ -133,6 +135,10 @@ QString jobReason(const Failure &f, QString (*shown)(const QString &))
         return shown(f.detail);
     case K::InputFormatUnread:
         return tr("the input's format is not one FFmpeg reads");
+    case K::InputCannotOpen:
+        return tr("cannot open the input: %1").arg(f.detail);
+    case K::InputCannotRead:
+        return tr("cannot read the input: %1").arg(f.detail);
     case K::AlreadyRunning:
         return tr("A conversion is already running");
     case K::NameNotUtf8:

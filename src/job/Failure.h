@@ -24,6 +24,8 @@ public:
         EncoderExitCode, // number: its exit code; it wrote nothing useful
         EncoderSaid,     // detail: the encoder's line that names the fault
         InputFormatUnread,
+        InputCannotOpen, // detail: the system error (open files or memory ran short)
+        InputCannotRead, // detail: the system error
         // the output check, from the probe's verdict
         InputDamaged,     // seconds readable of totalSeconds declared
         InputBrokenOff,   // seconds readable

@@ -7,6 +7,8 @@
 #include "job/ProbeServer.h"
 #include "job/ProcessGroup.h"
 
+#include "job/HelperEnvironment.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <unistd.h>
@@ -159,7 +161,7 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     // run through this program instead of failing the check) and ending with
     // this program. It reads the input beside the encoder at a lower
     // priority, so the encoder keeps the processor whenever it can use it.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = HelperEnvironment::clean();
     if (streamsPipe >= 0)
         environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streamsPipe));
     // Through a list's server the probe is forked from one that has loaded

@@ -12,8 +12,19 @@ namespace OwnerMark {
 bool mark(int fd);
 // Takes the mark off (a temporary file about to become the output).
 void clear(int fd);
-// Whether the file NAME in the open folder is an empty plain file marked by
-// a process of this machine and boot that no longer runs.
-bool isStale(int folderFd, const char *name);
+// Whether the open file carries this very process's mark.
+bool isOwn(int fd);
+// Whether the file NAME in the open folder is a plain file of this user,
+// with no other link, marked by a process of this machine and boot (and of
+// this process namespace) that no longer runs; and, with mustBeEmpty, empty.
+bool isStale(int folderFd, const char *name, bool mustBeEmpty = true);
+// Removes NAME when it is stale, looked at once more through the file held
+// open just before the removal: a reservation written to meanwhile stays.
+// True when it was removed.
+bool removeIfStale(int folderFd, const char *name, bool mustBeEmpty = true);
+// Removes every stale file of ours in the open folder: empty reservations,
+// and hidden temporary files (".NAME-XXXXXX.EXT") whatever they hold. Once a
+// folder for each process: later leftovers are met by the names a run takes.
+void removeStaleOnce(int folderFd);
 
 } // namespace OwnerMark

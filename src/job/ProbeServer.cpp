@@ -1,5 +1,7 @@
 #include "job/ProbeServer.h"
 
+#include "job/HelperEnvironment.h"
+
 #include "ipc/ForkRequest.h"
 #include "job/ChildLifetime.h"
 #include "job/OutputVerifier.h"
@@ -36,6 +38,12 @@ std::shared_ptr<ProbeServer> ProbeServer::start(const QString &helperFolder)
     const std::string fd = std::to_string(ends[0]);
     char *const argv[] = {const_cast<char *>(path.c_str()), const_cast<char *>("--serve"),
                           const_cast<char *>(fd.c_str()), nullptr};
+    // The clean environment: no FFmpeg report and no REELWISE_* of the user's.
+    const std::vector<std::string> entries = HelperEnvironment::cleanEntries();
+    std::vector<char *> envp;
+    for (const std::string &entry : entries)
+        envp.push_back(const_cast<char *>(entry.c_str()));
+    envp.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -45,7 +53,7 @@ std::shared_ptr<ProbeServer> ProbeServer::start(const QString &helperFolder)
         const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         for (const int stdFd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             ::dup2(null, stdFd);
-        ::execv(argv[0], argv);
+        ::execve(argv[0], argv, envp.data());
         ::_exit(127);
     }
     ::close(ends[0]);

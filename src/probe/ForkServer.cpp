@@ -49,7 +49,9 @@ Received receive(int socket)
         n = ::recvmsg(socket, &msg, MSG_CMSG_CLOEXEC);
     while (n < 0 && errno == EINTR);
     if (n <= 0) {
-        r.ended = n == 0;
+        // A lasting error (the socket gone bad) ends serving as its close
+        // does; only a passing shortage is tried again.
+        r.ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS && errno != ENOMEM);
         r.bytes.clear();
         return r;
     }
@@ -75,33 +77,35 @@ void answer(int client, formats::ForkStatus status)
     while (n < 0 && errno == EINTR);
 }
 
-// The lowest number above every descriptor and target given.
-int above(const std::vector<int> &fds, const std::vector<int> &targets)
+// A copy of fd at a number that is none of the targets, the lowest such; the
+// original is closed. A file that cannot be moved ends the child: the probe
+// must not run on the wrong files.
+int moveOutOfTheWay(int fd, const std::vector<int> &targets)
 {
-    int next = 0;
-    for (const int fd : fds)
-        next = std::max(next, fd + 1);
-    for (const int target : targets)
-        next = std::max(next, target + 1);
-    return next;
+    std::vector<int> inTheWay;
+    int moved;
+    while ((moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0 &&
+           std::find(targets.begin(), targets.end(), moved) != targets.end())
+        inTheWay.push_back(moved);
+    if (moved < 0)
+        ::_exit(127);
+    closeAll(inTheWay);
+    ::close(fd);
+    return moved;
 }
 
 // Puts each passed file at its number, whatever numbers they hold now, and
-// returns where the answer socket went: above them all, out of their way.
+// returns where the answer socket went: out of their way. Numbers near the
+// limit of open files are as good as any: nothing is placed above them all.
 int placeFiles(int client, const std::vector<int> &fds, const std::vector<int> &targets)
 {
-    std::vector<int> all = fds;
-    all.push_back(client);
-    const int base = above(all, targets);
-    const int movedClient = ::fcntl(client, F_DUPFD_CLOEXEC, base);
-    ::close(client);
+    const int movedClient = moveOutOfTheWay(client, targets);
     std::vector<int> moved;
-    for (const int fd : fds) {
-        moved.push_back(::fcntl(fd, F_DUPFD_CLOEXEC, base));
-        ::close(fd);
-    }
+    for (const int fd : fds)
+        moved.push_back(moveOutOfTheWay(fd, targets));
     for (size_t i = 0; i < moved.size(); ++i) {
-        ::dup2(moved[i], targets[i]);
+        if (::dup2(moved[i], targets[i]) < 0)
+            ::_exit(127);
         ::close(moved[i]);
     }
     return movedClient;
@@ -144,75 +148,97 @@ int placeFiles(int client, const std::vector<int> &fds, const std::vector<int> &
     ::_exit(code);
 }
 
+using Clients = std::map<pid_t, int>; // each running child's answer socket
+
+// Answers the clients whose children have ended.
+void answerEnded(int childEnded, Clients &clients)
+{
+    signalfd_siginfo info;
+    [[maybe_unused]] const ssize_t n = ::read(childEnded, &info, sizeof info);
+    int status = 0;
+    for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) {
+        const auto it = clients.find(pid);
+        if (it == clients.end())
+            continue;
+        formats::ForkStatus s;
+        s.kind = WIFSIGNALED(status) ? formats::ForkStatus::Signalled : formats::ForkStatus::Exited;
+        s.value = WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status);
+        answer(it->second, s);
+        ::close(it->second);
+        clients.erase(it);
+    }
+}
+
+struct Serving {
+    int requests;
+    int childEnded;
+    pid_t self;
+    sigset_t serverMask;
+    int (*entry)(int, char **);
+};
+
+// Takes one request and forks its run. False once every client and the owner
+// have closed their ends.
+bool takeRequest(const Serving &serving, Clients &clients)
+{
+    Received r = receive(serving.requests);
+    if (r.ended)
+        return false;
+    const auto request = formats::readForkRequest(r.bytes.data(), r.bytes.size());
+    if (!request || r.fds.size() != request->targets.size() + formats::kForkLeadingFds) {
+        if (!r.fds.empty())
+            answer(r.fds[0], {});
+        closeAll(r.fds);
+        return true;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(serving.requests);
+        ::close(serving.childEnded);
+        for (const auto &[other, socket] : clients)
+            ::close(socket);
+        runChild(serving.self, *request, r.fds, serving.serverMask, serving.entry);
+    }
+    if (pid < 0) {
+        answer(r.fds[0], {});
+        closeAll(r.fds);
+        return true;
+    }
+    // The client may let go of its files now; the end comes in a second answer.
+    answer(r.fds[0], {formats::ForkStatus::Started, 0});
+    // The server keeps only the answer socket.
+    clients.emplace(pid, r.fds[0]);
+    closeAll({r.fds.begin() + 1, r.fds.end()});
+    return true;
+}
+
 } // namespace
 
 int serveForks(int requests, int (*entry)(int, char **))
 {
-    sigset_t serverMask, childSignal;
+    Serving serving{requests, -1, ::getpid(), {}, entry};
+    sigset_t childSignal;
     sigemptyset(&childSignal);
     sigaddset(&childSignal, SIGCHLD);
-    ::sigprocmask(SIG_BLOCK, &childSignal, &serverMask);
-    const int childEnded = ::signalfd(-1, &childSignal, SFD_CLOEXEC);
-    if (childEnded < 0)
+    ::sigprocmask(SIG_BLOCK, &childSignal, &serving.serverMask);
+    serving.childEnded = ::signalfd(-1, &childSignal, SFD_CLOEXEC);
+    if (serving.childEnded < 0)
         return 1;
-    std::map<pid_t, int> clients; // each running child's answer socket
+    Clients clients;
     bool taking = true;
-    const pid_t self = ::getpid();
     while (taking || !clients.empty()) {
-        pollfd watched[2] = {{childEnded, POLLIN, 0}, {requests, POLLIN, 0}};
+        pollfd watched[2] = {{serving.childEnded, POLLIN, 0}, {requests, POLLIN, 0}};
         if (::poll(watched, taking ? 2 : 1, -1) < 0) {
             if (errno == EINTR)
                 continue;
             return 1;
         }
-        if (watched[0].revents) {
-            signalfd_siginfo info;
-            [[maybe_unused]] const ssize_t n = ::read(childEnded, &info, sizeof info);
-            int status = 0;
-            for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) {
-                const auto it = clients.find(pid);
-                if (it == clients.end())
-                    continue;
-                formats::ForkStatus s;
-                s.kind = WIFSIGNALED(status) ? formats::ForkStatus::Signalled : formats::ForkStatus::Exited;
-                s.value = WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status);
-                answer(it->second, s);
-                ::close(it->second);
-                clients.erase(it);
-            }
-        }
-        if (!taking || !(watched[1].revents & (POLLIN | POLLHUP | POLLERR)))
-            continue;
-        Received r = receive(requests);
-        if (r.ended) {
-            taking = false;
-            continue;
-        }
-        const auto request = formats::readForkRequest(r.bytes.data(), r.bytes.size());
-        if (!request || r.fds.size() != request->targets.size() + formats::kForkLeadingFds) {
-            if (!r.fds.empty())
-                answer(r.fds[0], {});
-            closeAll(r.fds);
-            continue;
-        }
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(requests);
-            ::close(childEnded);
-            for (const auto &[other, socket] : clients)
-                ::close(socket);
-            runChild(self, *request, r.fds, serverMask, entry);
-        }
-        if (pid < 0) {
-            answer(r.fds[0], {});
-            closeAll(r.fds);
-            continue;
-        }
-        // The server keeps only the answer socket.
-        clients.emplace(pid, r.fds[0]);
-        closeAll({r.fds.begin() + 1, r.fds.end()});
+        if (watched[0].revents)
+            answerEnded(serving.childEnded, clients);
+        if (taking && (watched[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+            taking = takeRequest(serving, clients);
     }
-    ::close(childEnded);
+    ::close(serving.childEnded);
     return 0;
 }

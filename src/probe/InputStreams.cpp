@@ -72,6 +72,10 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         }
         input.streams.push_back(facts);
     }
+    input.untitledChapters = context->nb_chapters > 0;
+    for (unsigned i = 0; i < context->nb_chapters; ++i)
+        if (av_dict_get(context->chapters[i]->metadata, "title", nullptr, 0))
+            input.untitledChapters = false;
     const formats::ChosenStreams chosen = formats::chooseStreams(input.streams);
     if (chosen.cover >= 0)
         input.cover = coverOf(context->streams[chosen.cover]);

@@ -6,6 +6,7 @@
 
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/TrackReferences.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -42,10 +43,11 @@ struct Tracker {
     int64_t first = std::numeric_limits<int64_t>::max();
     int64_t last = std::numeric_limits<int64_t>::min();
     int64_t previousOrder = AV_NOPTS_VALUE;
-    int64_t previousEnd = AV_NOPTS_VALUE; // of the previous packet with a duration
-    bool lastHasDuration = true;          // whether the latest end came with a duration
-    int64_t durations = 0;                // the packets' durations added up
-    bool everyDuration = true;            // whether every packet had one
+    int64_t previousFrame = AV_NOPTS_VALUE; // the frame of the stream's rate it falls on
+    int64_t previousEnd = AV_NOPTS_VALUE;   // of the previous packet with a duration
+    bool lastHasDuration = true;            // whether the latest end came with a duration
+    int64_t durations = 0;                  // the packets' durations added up
+    bool everyDuration = true;              // whether every packet had one
 };
 
 // Shorter gaps are the jitter of ordinary files, not a missing stretch.
@@ -90,9 +92,11 @@ double MediaSurvey::readableSeconds() const
     return end > start ? end - start : 0;
 }
 
-MediaSurvey surveyMedia(const std::string &absolutePath)
+namespace {
+
+// Opens the file and reads its streams' parameters; an error text or nothing.
+std::optional<std::string> openInput(const std::string &absolutePath, Context &context)
 {
-    MediaSurvey survey;
     AVFormatContext *raw = nullptr;
     // "file:" keeps every name a plain file, whatever it looks like, and the
     // encoder's own whitelists keep playlists from opening other files.
@@ -101,25 +105,24 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     av_dict_set(&options, "format_whitelist", std::string(formats::inputFormatWhitelist()).c_str(), 0);
     int status = avformat_open_input(&raw, ("file:" + absolutePath).c_str(), nullptr, &options);
     av_dict_free(&options);
-    Context context(raw);
+    context.reset(raw);
     if (status >= 0)
         status = avformat_find_stream_info(context.get(), nullptr);
-    if (status < 0) {
-        survey.error = errorText(status);
-        return survey;
-    }
-    AVFormatContext *c = context.get();
-    survey.timelessFormat = (c->iformat->flags & AVFMT_NOTIMESTAMPS) != 0;
+    if (status < 0)
+        return errorText(status);
+    return std::nullopt;
+}
 
-    std::vector<Tracker> trackers(c->nb_streams);
+// Each stream's kind, and the streams the encoder maps: the adapter makes
+// the same choice.
+void surveyStreams(const AVFormatContext *c, MediaSurvey &survey)
+{
+    survey.timelessFormat = (c->iformat->flags & AVFMT_NOTIMESTAMPS) != 0;
     survey.streams.resize(c->nb_streams);
+    std::vector<formats::StreamFacts> facts(c->nb_streams);
     for (unsigned i = 0; i < c->nb_streams; ++i) {
         survey.streams[i].kind = streamKindOf(c->streams[i]);
         survey.streams[i].attachedPicture = (c->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-    }
-    // The streams the encoder maps: the adapter makes the same choice.
-    std::vector<formats::StreamFacts> facts(c->nb_streams);
-    for (unsigned i = 0; i < c->nb_streams; ++i) {
         facts[i].kind = survey.streams[i].kind;
         facts[i].defaultFlag = (c->streams[i]->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts[i].coverArt = survey.streams[i].attachedPicture;
@@ -127,65 +130,107 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     const formats::ChosenStreams chosen = formats::chooseStreams(facts);
     survey.bestPicture = chosen.picture;
     survey.bestSound = chosen.sound;
+}
 
+// What one packet adds to its stream's span, order and holes.
+// Players and FFmpeg count a picture's times in frames of the rate it
+// declares: two on one frame are a repeat as well.
+void trackFrame(int64_t order, AVRational base, AVRational rate, Tracker &t, StreamSurvey &s)
+{
+    if (s.kind != StreamKind::Picture || s.attachedPicture || rate.num <= 0 || rate.den <= 0)
+        return;
+    const int64_t frame = av_rescale_q_rnd(order, base, av_inv_q(rate), AV_ROUND_NEAR_INF);
+    if (t.previousFrame != AV_NOPTS_VALUE && frame <= t.previousFrame && s.increasing) {
+        s.increasing = false;
+        s.firstBackwardsAt = double(order) * av_q2d(base);
+    }
+    t.previousFrame = frame;
+}
+
+void track(const AVPacket &p, AVRational base, AVRational rate, Tracker &t, StreamSurvey &s)
+{
+    ++s.packets;
+    t.durations += std::max<int64_t>(p.duration, 0);
+    t.everyDuration = t.everyDuration && p.duration > 0;
+    const int64_t presented = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+    if (presented != AV_NOPTS_VALUE) {
+        t.first = std::min(t.first, presented);
+        if (presented + std::max<int64_t>(p.duration, 0) >= t.last) {
+            t.last = presented + std::max<int64_t>(p.duration, 0);
+            t.lastHasDuration = p.duration > 0;
+        }
+    }
+    // Decoding order must move forward: a repeated or earlier time is what
+    // players and decoders stumble over.
+    const int64_t order = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+    if (order != AV_NOPTS_VALUE) {
+        if (t.previousOrder != AV_NOPTS_VALUE && order <= t.previousOrder && s.increasing) {
+            s.increasing = false;
+            s.firstBackwardsAt = double(order) * av_q2d(base);
+        }
+        t.previousOrder = order;
+        trackFrame(order, base, rate, t, s);
+    }
+    // A hole: the next packet starts well after the previous one ended.
+    if (order != AV_NOPTS_VALUE && t.previousEnd != AV_NOPTS_VALUE) {
+        const double gap = double(order - t.previousEnd) * av_q2d(base);
+        if (gap > kHoleSeconds) {
+            if (s.holeSeconds == 0)
+                s.firstHoleAt = double(t.previousEnd) * av_q2d(base);
+            s.holeSeconds += gap;
+        }
+    }
+    t.previousEnd = order != AV_NOPTS_VALUE && p.duration > 0 ? order + p.duration : AV_NOPTS_VALUE;
+}
+
+// Demuxes every packet; the status that ended the reading.
+int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, MediaSurvey &survey)
+{
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    for (;;) {
-        status = av_read_frame(c, packet.get());
-        if (status < 0)
-            break;
+    int status = 0;
+    while ((status = av_read_frame(c, packet.get())) >= 0) {
         const AVPacket &p = *packet;
         if (p.flags & AV_PKT_FLAG_CORRUPT)
             survey.brokenOff = true;
-        if (p.stream_index < 0 || unsigned(p.stream_index) >= trackers.size()) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        Tracker &t = trackers[size_t(p.stream_index)];
-        StreamSurvey &s = survey.streams[size_t(p.stream_index)];
-        const AVRational base = c->streams[p.stream_index]->time_base;
-        ++s.packets;
-        t.durations += std::max<int64_t>(p.duration, 0);
-        t.everyDuration = t.everyDuration && p.duration > 0;
-        const int64_t presented = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
-        if (presented != AV_NOPTS_VALUE) {
-            t.first = std::min(t.first, presented);
-            if (presented + std::max<int64_t>(p.duration, 0) >= t.last) {
-                t.last = presented + std::max<int64_t>(p.duration, 0);
-                t.lastHasDuration = p.duration > 0;
-            }
-        }
-        // Decoding order must move forward: a repeated or earlier time is
-        // what players and decoders stumble over.
-        const int64_t order = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
-        if (order != AV_NOPTS_VALUE) {
-            if (t.previousOrder != AV_NOPTS_VALUE && order <= t.previousOrder && s.increasing) {
-                s.increasing = false;
-                s.firstBackwardsAt = double(order) * av_q2d(base);
-            }
-            t.previousOrder = order;
-        }
-        // A hole: the next packet starts well after the previous one ended.
-        if (order != AV_NOPTS_VALUE && t.previousEnd != AV_NOPTS_VALUE) {
-            const double gap = double(order - t.previousEnd) * av_q2d(base);
-            if (gap > kHoleSeconds) {
-                if (s.holeSeconds == 0)
-                    s.firstHoleAt = double(t.previousEnd) * av_q2d(base);
-                s.holeSeconds += gap;
-            }
-        }
-        t.previousEnd = order != AV_NOPTS_VALUE && p.duration > 0 ? order + p.duration : AV_NOPTS_VALUE;
+        if (p.stream_index >= 0 && unsigned(p.stream_index) < trackers.size())
+            track(p, c->streams[p.stream_index]->time_base, c->streams[p.stream_index]->r_frame_rate,
+                  trackers[size_t(p.stream_index)], survey.streams[size_t(p.stream_index)]);
         av_packet_unref(packet.get());
     }
-    if (status != AVERROR_EOF)
-        survey.brokenOff = true; // a read error before the end
+    return status;
+}
+
+// Where reading broke off: a read error before the end, or a cut packet of
+// the container at the end.
+bool brokeOff(const AVFormatContext *c, int readStatus, const std::string &absolutePath)
+{
+    bool broken = readStatus != AVERROR_EOF;
     if (endsInsideTransportPacket(c))
-        survey.brokenOff = true;
+        broken = true;
     if (const int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         if (breaksOffInsideContainerPacket(fd, c->iformat->name))
-            survey.brokenOff = true;
+            broken = true;
         ::close(fd);
     }
+    return broken;
+}
 
+// Whether an MP4 or QuickTime file's track reference points at no track.
+bool missingTrackReference(const AVFormatContext *c, const std::string &absolutePath)
+{
+    if (std::strncmp(c->iformat->name, "mov,", 4) != 0)
+        return false;
+    const int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool missing = refersToMissingTrack(fd);
+    ::close(fd);
+    return missing;
+}
+
+// Each stream's span in seconds, from what its packets added up to.
+void measureSpans(const AVFormatContext *c, const std::vector<Tracker> &trackers, MediaSurvey &survey)
+{
     for (unsigned i = 0; i < c->nb_streams; ++i) {
         const Tracker &t = trackers[i];
         StreamSurvey &s = survey.streams[i];
@@ -205,6 +250,26 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
         if (!t.lastHasDuration && s.packets > 1)
             s.end += (s.end - s.start) / double(s.packets - 1);
     }
+}
+
+} // namespace
+
+MediaSurvey surveyMedia(const std::string &absolutePath)
+{
+    MediaSurvey survey;
+    Context context;
+    if (auto error = openInput(absolutePath, context)) {
+        survey.error = *error;
+        return survey;
+    }
+    AVFormatContext *c = context.get();
+    surveyStreams(c, survey);
+    std::vector<Tracker> trackers(c->nb_streams);
+    const int readStatus = readPackets(c, trackers, survey);
+    if (brokeOff(c, readStatus, absolutePath))
+        survey.brokenOff = true;
+    survey.missingTrackReference = missingTrackReference(c, absolutePath);
+    measureSpans(c, trackers, survey);
 
     const std::optional<double> byLibrary = declaredByLibrary(c);
     const std::optional<double> byHeader = declaredByHeader(absolutePath);

@@ -43,6 +43,8 @@ struct MediaSurvey {
     // Where reading broke off: a cut packet, a read error, a partial
     // container packet at the end.
     bool brokenOff = false;
+    // A track refers to one the file does not hold (see TrackReferences.h).
+    bool missingTrackReference = false;
 
     // From the earliest start to the latest end over the streams read.
     double readableSeconds() const;

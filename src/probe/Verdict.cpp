@@ -39,6 +39,11 @@ double lengthTolerance(double inputSeconds, double outputFrameSeconds)
     return std::max({0.5, inputSeconds * 0.02, outputFrameSeconds});
 }
 
+double shortTolerance(const StreamSurvey &source, const StreamSurvey &output)
+{
+    return std::max({kJitterSeconds, source.frameSeconds(), output.frameSeconds()});
+}
+
 std::string judgeInput(const MediaSurvey &input)
 {
     if (!input.error.empty())
@@ -55,6 +60,9 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
 {
     if (!output.error.empty())
         return word(VerdictWords::kUnreadable) + word(VerdictWords::kOutput) + output.error;
+    if (output.missingTrackReference)
+        return word(VerdictWords::kUnreadable) + word(VerdictWords::kOutput) +
+               "a track refers to a track that is not there";
     bool anyStream = false;
     for (const StreamSurvey &out : output.streams) {
         if (out.kind == StreamKind::Other || out.packets == 0)
@@ -74,11 +82,15 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output)
             continue;
         const double tolerance = lengthTolerance(source->length(), out.frameSeconds());
         const double missing = source->length() - out.length();
+        // Shorter by more than a frame or a packet is a stretch lost, however
+        // small against the whole.
+        const bool cut = missing > shortTolerance(*source, out);
         // The input's own gap explains it: its damage, not the output's.
-        if (missing > tolerance && source->holeSeconds > 0 && std::abs(missing - source->holeSeconds) <= tolerance)
+        if ((cut || missing > tolerance) && source->holeSeconds > 0 &&
+            std::abs(missing - source->holeSeconds) <= tolerance)
             return word(VerdictWords::kHole) + kindName(out.kind) + ' ' + seconds(source->holeSeconds) + ' ' +
                    seconds(source->firstHoleAt - source->start);
-        if (std::abs(out.length() - source->length()) > tolerance)
+        if (cut || std::abs(out.length() - source->length()) > tolerance)
             return word(VerdictWords::kLength) + kindName(out.kind) + ' ' + seconds(out.length()) + ' ' +
                    seconds(source->length());
     }

@@ -15,3 +15,11 @@ std::string judgeOutput(const MediaSurvey &input, const MediaSurvey &output);
 // The tolerance for one stream's length: the larger of half a second, 2% of
 // the source's length and one output frame.
 double lengthTolerance(double inputSeconds, double outputFrameSeconds);
+
+// How much shorter than its source an output stream may be: one frame or
+// packet, the longer of the source's and the output's, and at least the
+// jitter of ordinary files (a decoder that drops a damaged frame or two at
+// the end, a sound's priming counted in the input's packets). Shorter than
+// that is refused whatever the tolerance above.
+inline constexpr double kJitterSeconds = 0.2;
+double shortTolerance(const StreamSurvey &source, const StreamSurvey &output);

@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/DisplayCheck.h"
 #include "cli/LaunchArguments.h"
+#include "job/DescriptorBudget.h"
 #include "job/HelperFolder.h"
 #include "program/WindowModule.h"
 
@@ -18,13 +19,17 @@ namespace {
 int runWindow(char **argv, const QStringList &files)
 {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    const QString module =
-        HelperFolder::forProgramFolder(programFolder) + u'/' + QLatin1String(WindowModule::kFileName);
-    void *handle = ::dlopen(module.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    const HelperFolder::Choice helpers = HelperFolder::choose(programFolder);
+    const QString module = helpers.folder + u'/' + QLatin1String(WindowModule::kFileName);
+    // Its code runs with the user's rights: only from a place no one else can change.
+    QString why =
+        helpers.folder.isEmpty() ? helpers.refusal : HelperFolder::distrust(module, HelperFolder::programOwner());
+    void *handle = why.isEmpty() ? ::dlopen(module.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL) : nullptr;
     const auto entry = handle ? reinterpret_cast<WindowModule::Entry>(::dlsym(handle, WindowModule::kEntry)) : nullptr;
     if (!entry) {
-        Console::err(QCoreApplication::translate("main", "reelwise: the window cannot open: %1\n")
-                         .arg(QString::fromLocal8Bit(::dlerror())));
+        if (why.isEmpty())
+            why = QString::fromLocal8Bit(::dlerror());
+        Console::err(QCoreApplication::translate("main", "reelwise: the window cannot open: %1\n").arg(why));
         return CommandLine::Failure;
     }
     return entry(argv, &files);
@@ -34,6 +39,8 @@ int runWindow(char **argv, const QStringList &files)
 
 int main(int argc, char **argv)
 {
+    // A long list may keep many files open at once.
+    DescriptorBudget::raiseLimit();
     // Checked as bytes: once decoded, a name that is not UTF-8 would name another file.
     const QStringList undecodable = ArgumentBytes::undecodable(argc, argv);
     for (const QString &shown : undecodable)

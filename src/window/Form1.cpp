@@ -5,18 +5,18 @@
 #include "window/ElidedLabel.h"
 
 #include "app/DefaultOutputFolder.h"
+#include "app/OnTopMarker.h"
 #include "app/OptionLists.h"
 #include "app/StoredOptions.h"
 #include "controls/button/Button.h"
 #include "controls/button/ButtonAccessible.h"
-#include "conversion/ConversionStarter.h"
 #include "conversion/ListRunner.h"
-#include "job/AVC.h"
 #include "profiles/ProfileCatalogue.h"
 #include "window/BrowseFilter.h"
 #include "window/Form1Geometry.h"
 #include "window/OnTop.h"
 #include "window/ProfilePreview.h"
+#include "window/ShownChildrenAccessible.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -92,6 +92,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
 {
     initUiResources();
     ButtonAccessible::install();
+    ShownChildrenAccessible::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
     setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
@@ -110,16 +111,17 @@ Form1::Form1(QString programFolder, QWidget *parent)
     buildControls();
 
     // Load steps.
-    AVC1_ = new AVC(programFolder_, this);
-    starter_ = new ConversionStarter(*AVC1_, this);
+    // One file or several, the runner converts them, each with a job of its own.
     runner_ = new ListRunner(programFolder_, this);
-    connect(AVC1_, &AVC::Converting, this, &Form1::onConverting);
-    connect(AVC1_, &AVC::Complete, this, [this] { onEnded(tr("Done"), true); });
-    connect(AVC1_, &AVC::ErrorEvent, this, [this](const QString &message) { onEnded(message, false); });
-    connect(AVC1_, &AVC::Progress, this, &Form1::onProgress);
-    connect(runner_, &ListRunner::itemStarted, this, &Form1::onBatchFileStarted);
-    connect(runner_, &ListRunner::listProgress, this, &Form1::onListProgress);
-    connect(runner_, &ListRunner::finished, this, &Form1::onBatchFinished);
+    connect(runner_, &ListRunner::itemStarted, this, &Form1::onFileStarted);
+    // A file that ends while others run leaves them named.
+    connect(runner_, &ListRunner::itemEnded, this, [this] {
+        if (runner_->isActive() && !singleFile() && !runner_->wasCancelled() && !runningNames().isEmpty())
+            showRunningFiles();
+    });
+    connect(runner_, &ListRunner::itemConverting, this, &Form1::onConverting);
+    connect(runner_, &ListRunner::listProgress, this, &Form1::onProgress);
+    connect(runner_, &ListRunner::finished, this, &Form1::onFinished);
     connect(runner_, &ListRunner::notSupported, this, &Form1::showNotSupported);
     connectList();
     keepList();
@@ -227,7 +229,7 @@ void Form1::saveOptions()
 
 void Form1::applyOnTopMarker()
 {
-    if (QFileInfo(programFolder_ + QStringLiteral("/OnTop")).isFile()) {
+    if (QFileInfo(OnTopMarker::path(programFolder_)).isFile()) {
         OnTop::SetTopMost(this, true);
         Check3->setChecked(true);
     } else {
@@ -238,7 +240,7 @@ void Form1::applyOnTopMarker()
 
 void Form1::onCheck3Changed()
 {
-    const QString marker = programFolder_ + QStringLiteral("/OnTop");
+    const QString marker = OnTopMarker::path(programFolder_);
     if (Check3->isChecked()) {
         OnTop::SetTopMost(this, true);
         QFile f(marker);

@@ -11,16 +11,16 @@
 class AVC;
 class Button;
 class FileListModel;
+class LinkLabel;
+class ListRunner;
 class InterruptWatcher;
 class QButtonGroup;
 class QListView;
 class QMessageBox;
 class QModelIndex;
-class ConversionStarter;
 class DetailsDialog;
 class ElidedLabel;
 class GroupFrame;
-class ListRunner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -58,7 +58,9 @@ public:
     using QuestionHandler = std::function<int(const QString &title, const QString &text, const QStringList &choices)>;
     static void setQuestionHandler(QuestionHandler handler);
 
-    AVC &job() const { return *AVC1_; }
+    // The job of the one file converting, the runner's job of a list of
+    // one; null while none runs, for a list of several and after close.
+    AVC *job() const { return AVC1(); }
     cmdopen &dialogControl() const { return *CD1_; }
     QString lastOutputFile() const { return LastOutputFile_; }
     int convertPhase() const { return ConvertPhase_; }
@@ -80,7 +82,8 @@ public:
     void stopOnSignals();
     // The stop signal that closed the window; 0 when none did.
     int stopSignal() const { return stopSignal_; }
-    ListRunner &runner() const { return *runner_; }
+    // What converts the input, one file or several; null after close.
+    ListRunner *runner() const { return runner_; }
     // Made on first use: most runs never need it.
     DetailsDialog &detailsDialog();
 
@@ -117,6 +120,13 @@ protected:
 
 private:
     void buildControls();
+    void buildFrames();
+    void buildInputAndOutput();
+    void buildConvertGroup();
+    void buildVideoSettings();
+    QLabel *buildAudioSettings();
+    void buildSwitches(QLabel *channelsLabel);
+    void connectCommands();
     void buildOwnerDrawnButtons();
     void buildFeedbackLine();
     void FillOptionLists();
@@ -138,34 +148,34 @@ private:
     void showListPanel(bool shown);
     void onListActivated(const QModelIndex &index);
     void connectList();
-    void startBatch();
     void setRunning(bool on);
     void updateViewButton();
     int ask(const QString &title, const QString &text, const QStringList &choices);
     void askToCancel();
     void stopForSignal(int signalNumber);
-    void onConverting();
-    void onEnded(const QString &status, bool ok);
+    AVC *AVC1() const;
+    bool singleFile() const;
+    void onConverting(int index);
     void onProgress(double fraction, bool known);
-    void onBatchFileStarted(int index);
-    void onListProgress(double fraction, bool known);
-    void onBatchFinished();
+    void onFileStarted(int index);
+    QStringList runningNames() const;
+    void showRunningFiles();
+    void onFinished();
+    void showSingleOutcome();
+    void showListOutcome();
+    QString closeQuestion() const;
     void showNotSupported(const QString &profile);
     void returnToIdle();
     void setOutcomeLine(const QString &text, const QString &toolTip, bool withDetails);
     void onProfileChanged();
     CustomSettings readCustomControls() const;
     void writeCustomControls(const CustomSettings &values);
-    bool batchRunning() const;
     QList<QWidget *> customControls() const;
 
     QString programFolder_;
-    AVC *AVC1_ = nullptr;
-    ConversionStarter *starter_ = nullptr;
-    ListRunner *runner_ = nullptr; // converts a list of several files
+    ListRunner *runner_ = nullptr; // converts the input: one file is a list of one
     int ConvertPhase_ = 0;
     QString LastOutputFile_;  // the last run's checked output; empty until one is done
-    QString pendingOutput_;   // the name the running file will be saved as
     QString runOutputFolder_; // the output folder as the run started
     QString defaultOutputFolder_;
     QStringList inputs_;
@@ -178,8 +188,6 @@ private:
     bool showingCustom_ = true;   // whether the custom controls hold the user's values
     bool optionsSaved_ = false;
     QElapsedTimer runClock_;
-    QElapsedTimer pausedAt_; // since the single file's pause began
-    qint64 pausedMs_ = 0;    // its pauses before this one
     QString statusBeforePause_;
     bool showingPaused_ = false;
     std::optional<ListStore::List> kept_; // the kept list on offer
@@ -204,8 +212,8 @@ private:
     InterruptWatcher *stopWatcher_ = nullptr;
     QMessageBox *question_ = nullptr; // while a real question is open
     QProgressBar *progress_ = nullptr;
-    ElidedLabel *outcome_ = nullptr; // "Saved as NAME" where the progress bar was
-    QLabel *detailsLink_ = nullptr;  // opens the details of a failure or a list
+    ElidedLabel *outcome_ = nullptr;   // "Saved as NAME" where the progress bar was
+    LinkLabel *detailsLink_ = nullptr; // opens the details of a failure or a list
     DetailsDialog *details_ = nullptr;
     cmdopen *CD1_ = nullptr;
 };

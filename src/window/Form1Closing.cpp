@@ -5,14 +5,13 @@
 
 #include "app/InterruptWatcher.h"
 #include "controls/button/Button.h"
-#include "conversion/ConversionStarter.h"
 #include "conversion/ListRunner.h"
-#include "job/AVC.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,11 +53,53 @@ void Form1::askToCancel()
 {
     if (!running_)
         return;
-    const int answer =
-        ask(tr("Cancel the conversion"), tr("Stop converting %1?").arg(QFileInfo(Text1->text()).fileName()),
-            {tr("Cancel the conversion"), tr("Keep converting")});
+    // Every file that runs is named: a stop ends them all.
+    QStringList names = singleFile() ? QStringList() : runningNames();
+    if (names.isEmpty())
+        names << QFileInfo(Text1->text()).fileName();
+    const int answer = ask(tr("Cancel the conversion"), tr("Stop converting %1?").arg(names.join(QStringLiteral(", "))),
+                           {tr("Cancel the conversion"), tr("Keep converting")});
     if (answer == 0 && running_)
         Cancel();
+}
+
+// What the close question says runs: the runner knows which files run and wait.
+QString Form1::closeQuestion() const
+{
+    const int count = runner_->count();
+    if (count <= 1)
+        return tr("%1 is being converted.").arg(QFileInfo(Text1->text()).fileName()) + u' ' +
+               tr("Stopping removes what it wrote so far.");
+    const ListRunner::Summary s = runner_->summary();
+    int first = -1, firstWaiting = -1;
+    for (int i = 0; i < count; ++i) {
+        const ListRunner::Outcome o = runner_->items()[i].outcome;
+        if (o == ListRunner::Outcome::Running && first < 0)
+            first = i;
+        else if (o == ListRunner::Outcome::Waiting && firstWaiting < 0)
+            firstWaiting = i;
+    }
+    QString text;
+    if (s.running > 1) {
+        text = tr("%1 of %2 files are being converted: %3.")
+                   .arg(s.running)
+                   .arg(count)
+                   .arg(runningNames().join(QStringLiteral(", ")));
+        if (s.waiting > 0)
+            text += u' ' + tr("Stopping leaves the %n file(s) after them not converted.", nullptr, s.waiting);
+    } else {
+        // Between two files none runs for a moment: the next one is about to.
+        if (first < 0)
+            first = firstWaiting;
+        text = tr("File %1 of %2 (%3) is being converted.")
+                   .arg(first + 1)
+                   .arg(count)
+                   .arg(QFileInfo(runner_->items().value(first).input).fileName());
+        const int after = s.waiting - (s.running == 0 ? 1 : 0);
+        if (after > 0)
+            text += u' ' + tr("Stopping leaves the %n file(s) after it not converted.", nullptr, after);
+    }
+    return text + u' ' + tr("Stopping removes what it wrote so far.");
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -68,23 +109,7 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     if (running_ && !stopRequested_) {
-        QString text = tr("%1 is being converted.").arg(QFileInfo(Text1->text()).fileName());
-        if (runner_ && runner_->isActive()) {
-            int running = -1, after = 0;
-            for (int i = 0; i < runner_->count(); ++i) {
-                const ListRunner::Outcome o = runner_->items()[i].outcome;
-                if (o == ListRunner::Outcome::Running && running < 0)
-                    running = i;
-                after += o == ListRunner::Outcome::Waiting;
-            }
-            text = tr("File %1 of %2 (%3) is being converted.")
-                       .arg(running + 1)
-                       .arg(runner_->count())
-                       .arg(QFileInfo(runner_->items().value(running).input).fileName());
-            if (after > 0)
-                text += u' ' + tr("Stopping leaves the %n file(s) after it not converted.", nullptr, after);
-        }
-        text += u' ' + tr("Stopping removes what it wrote so far.");
+        const QString text = closeQuestion();
         const int answer =
             ask(tr("Close Reelwise"), text, {tr("Stop the conversion and close"), tr("Keep converting")});
         // A stop signal may have closed the window while the box was open.
@@ -104,10 +129,6 @@ void Form1::closeEvent(QCloseEvent *event)
     runner_->release();
     delete runner_;
     runner_ = nullptr;
-    AVC1_->release();
-    AVC1_ = nullptr;
-    delete starter_;
-    starter_ = nullptr;
     saveOptions();
     optionsSaved_ = true;
     event->accept();
@@ -132,6 +153,11 @@ void Form1::keyPressEvent(QKeyEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == listView_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        RemoveSelected();
+        return true;
+    }
     // Enter on the owner-drawn Cancel presses it, as on every other button.
     if (watched == Command3 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

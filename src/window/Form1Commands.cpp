@@ -10,6 +10,7 @@
 #include "window/DetailsDialog.h"
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
+#include "window/LinkLabel.h"
 #include "window/ListTexts.h"
 #include "window/ProgressText.h"
 #include "window/ShellLaunch.h"
@@ -83,17 +84,22 @@ void Form1::Browse()
     }
 }
 
-bool Form1::batchRunning() const
+AVC *Form1::AVC1() const
 {
-    return runner_ && runner_->isActive();
+    return singleFile() ? runner_->job(0) : nullptr;
+}
+
+bool Form1::singleFile() const
+{
+    return runner_ && runner_->count() == 1;
 }
 
 void Form1::Convert()
 {
-    if (!AVC1_)
+    if (!runner_)
         return;
     // One conversion at a time: a second Convert leaves the running one alone.
-    if (running_ || AVC1_->isRunning() || runner_->isActive())
+    if (running_ || runner_->isActive())
         return;
     if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
         Browse();
@@ -105,7 +111,6 @@ void Form1::Convert()
     if (details_)
         details_->hide();
     LastOutputFile_.clear();
-    pendingOutput_.clear();
     updateViewButton();
     runOutputFolder_ = Text2->text();
     setOutcomeLine(QString(), QString(), false);
@@ -116,26 +121,12 @@ void Form1::Convert()
 
     if (startKeptList())
         return;
-    if (inputs_.size() > 1) {
-        startBatch();
-        return;
-    }
-    const QString profile = Combo1->currentText();
-    AVC1_->clearLastOutput();
-    const StartOutcome outcome = starter_->StartConversion({profile, Text1->text(), Text2->text(), customSettings()});
-    if (running_)
-        pendingOutput_ = outcome.outputPath;
-    if (outcome.kind == StartOutcome::NotSupported) {
-        showNotSupported(profile);
-        returnToIdle();
-    }
-}
-
-void Form1::startBatch()
-{
+    // One file is a list of one: the box's file, as shown.
+    const QStringList inputs = inputs_.size() > 1 ? inputs_ : QStringList{Text1->text()};
     fileList_->resetStates();
     runner_->setMaxAtOnce(atOnce_->value());
-    if (!runner_->start(inputs_, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
+    // A refused start (a profile not supported) has said why in its box.
+    if (!runner_->start(inputs, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
         returnToIdle();
 }
 
@@ -151,12 +142,8 @@ void Form1::showNotSupported(const QString &profile)
 
 void Form1::Cancel()
 {
-    if (!AVC1_)
-        return;
-    if (runner_->isActive())
+    if (runner_)
         runner_->cancel();
-    else
-        AVC1_->CancelConvert();
     Command3->setEnabled(false);
     if (running_)
         Command6->setEnabled(false);
@@ -200,12 +187,15 @@ void Form1::ShowDetails()
     details_->activateWindow();
 }
 
-// --- the job's events ---------------------------------------------------------
+// --- the runner's events ------------------------------------------------------
 
-void Form1::onConverting()
+void Form1::onConverting(int)
 {
+    // A paused run says so until it goes on.
+    if (isPaused())
+        return;
     // A list shows which file runs instead of the animation.
-    if (batchRunning())
+    if (!singleFile())
         return;
     if (ConvertPhase_ < 0 || ConvertPhase_ > 3)
         return;
@@ -214,18 +204,58 @@ void Form1::onConverting()
     Label9->setText(QLatin1String(kAnimation[shown]));
 }
 
-void Form1::onEnded(const QString &status, bool ok)
+void Form1::onFileStarted(int index)
 {
-    if (batchRunning())
-        return; // the list reports when it is through
-    // The job's failure as data: the window words it in its own short form.
-    const Failure failure = !ok && AVC1_ ? AVC1_->failure() : Failure();
-    Label9->setText(failure.failed() ? ShortStatus::of(failure, runOutputFolder_) : status, status);
+    // One file keeps its own look: the animation says it runs.
+    if (singleFile())
+        return;
+    Text1->setText(runner_->items()[index].input);
+    showRunningFiles();
+}
+
+QStringList Form1::runningNames() const
+{
+    QStringList names;
+    if (runner_)
+        for (const ListRunner::Item &item : runner_->items())
+            if (item.outcome == ListRunner::Outcome::Running)
+                names << QFileInfo(item.input).fileName();
+    return names;
+}
+
+void Form1::showRunningFiles()
+{
+    // Every file that runs is named; one alone with its place in the list.
+    const QStringList names = runningNames();
+    if (names.size() > 1) {
+        Label9->setText(tr("%1 running: %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
+        return;
+    }
+    for (int i = 0; i < runner_->count(); ++i)
+        if (runner_->items()[i].outcome == ListRunner::Outcome::Running)
+            Label9->setText(tr("%1 of %2: %3").arg(i + 1).arg(runner_->count()).arg(names.first()));
+}
+
+void Form1::onFinished()
+{
+    // A profile that is not supported started nothing: its box said so.
+    if (singleFile())
+        showSingleOutcome();
+    else if (runner_->count() > 1)
+        showListOutcome();
+    returnToIdle();
+}
+
+void Form1::showSingleOutcome()
+{
+    const ListRunner::Item &item = runner_->items().first();
+    const bool ok = item.outcome == ListRunner::Outcome::Done;
+    const QString status = ok ? tr("Done") : item.reason;
+    // The failure as data: the window words it in its own short form.
+    Label9->setText(!ok && item.failure.failed() ? ShortStatus::of(item.failure, runOutputFolder_) : status, status);
     // The output may have taken the next free name at the end.
     if (ok)
-        LastOutputFile_ = AVC1_ && !AVC1_->savedOutput().isEmpty() ? AVC1_->savedOutput() : pendingOutput_;
-    pendingOutput_.clear();
-    returnToIdle();
+        LastOutputFile_ = item.output;
     detailsText_.clear();
     setOutcomeLine(QString(), QString(), false);
     if (ok && !LastOutputFile_.isEmpty()) {
@@ -233,12 +263,24 @@ void Form1::onEnded(const QString &status, bool ok)
                        QDir::toNativeSeparators(LastOutputFile_), false);
     } else if (!ok) {
         QString text = status;
-        const QStringList lines = AVC1_ ? AVC1_->lastOutputLines() : QStringList();
-        if (!lines.isEmpty())
-            text += QStringLiteral("\n\n") + tr("The encoder's last lines:") + QStringLiteral("\n") + lines.join(u'\n');
+        if (!item.lastLines.isEmpty())
+            text += QStringLiteral("\n\n") + tr("The encoder's last lines:") + QStringLiteral("\n") +
+                    item.lastLines.join(u'\n');
         detailsText_ = text;
         setOutcomeLine(QString(), QString(), true);
     }
+}
+
+void Form1::showListOutcome()
+{
+    for (const ListRunner::Item &item : runner_->items())
+        if (item.outcome == ListRunner::Outcome::Done)
+            LastOutputFile_ = item.output;
+    Label9->setText(ListTexts::summary(*runner_));
+    detailsText_ = ListTexts::details(*runner_);
+    fileList_->setNotConverted(0);
+    Text1->setText(inputs_.first());
+    setOutcomeLine(QString(), QString(), true);
 }
 
 void Form1::returnToIdle()
@@ -275,7 +317,7 @@ void Form1::setOutcomeLine(const QString &text, const QString &toolTip, bool wit
     outcome_->setToolTip(toolTip.isEmpty() ? text : toolTip);
     outcome_->setVisible(!text.isEmpty());
     if (withDetails && detailsLink_->text().isEmpty())
-        detailsLink_->setText(QStringLiteral("<a href=\"details\">%1</a>").arg(tr("Details")));
+        detailsLink_->setLink(QStringLiteral("details"), tr("Details"));
     detailsLink_->setVisible(withDetails);
 }
 
@@ -289,35 +331,6 @@ void Form1::onProgress(double fraction, bool known)
     progress_->setValue(int(fraction * 1000));
     // Paused time is no part of the estimate.
     progress_->setFormat(ProgressText::format(fraction, runSeconds()));
-}
-
-void Form1::onListProgress(double fraction, bool known)
-{
-    // A list's bar and time left are for the whole list; its rows show each file.
-    onProgress(fraction, known);
-}
-
-void Form1::onBatchFileStarted(int index)
-{
-    const QString input = runner_->items()[index].input;
-    Text1->setText(input);
-    Label9->setText(tr("%1 of %2: %3").arg(index + 1).arg(runner_->count()).arg(QFileInfo(input).fileName()));
-}
-
-void Form1::onBatchFinished()
-{
-    // A profile that is not supported started nothing: its box said so.
-    if (runner_->count() > 1) {
-        for (const ListRunner::Item &item : runner_->items())
-            if (item.outcome == ListRunner::Outcome::Done)
-                LastOutputFile_ = item.output;
-        Label9->setText(ListTexts::summary(*runner_));
-        detailsText_ = ListTexts::details(*runner_);
-        fileList_->setNotConverted(0);
-        Text1->setText(inputs_.first());
-        setOutcomeLine(QString(), QString(), true);
-    }
-    returnToIdle();
 }
 
 // --- dropping files -------------------------------------------------------------

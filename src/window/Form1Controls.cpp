@@ -13,6 +13,7 @@
 #include "window/FileListModel.h"
 #include "window/Form1Geometry.h"
 #include "window/GroupFrame.h"
+#include "window/LinkLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -68,9 +69,97 @@ QFont textBoxFont()
     return f;
 }
 
+// A label as wide as its text needs in the font in use, at least its
+// designed width; one of no size (a mnemonic's carrier) stays so.
+QLabel *label(QWidget *parent, const char *name, const QString &text, QRect r,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(r);
+    l->setAlignment(alignment);
+    if (!r.isEmpty())
+        fitWidthToText(l, alignment);
+    return l;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, QRect r, bool locked)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(r);
+    e->setAlignment(Qt::AlignCenter);
+    e->setReadOnly(locked);
+    e->setAcceptDrops(false);
+    e->setFont(textBoxFont());
+    return e;
+}
+
+QPushButton *push(QWidget *parent, const char *name, const QString &text, QRect r)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(r);
+    // Enter on a focused button presses it, as Space does.
+    b->setAutoDefault(true);
+    return b;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, QRect r, bool editable)
+{
+    QComboBox *c = editable ? new EditableCombo(parent) : new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setGeometry(r);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert); // the lists never change
+        c->lineEdit()->setAcceptDrops(false);
+        c->setEditText(QLatin1String(name));
+    }
+    return c;
+}
+
+template <typename Box> Box *box(QWidget *parent, const char *name, const QString &text, QRect r)
+{
+    auto *b = new Box(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(r);
+    return b;
+}
+
 } // namespace
 
+// In the order the window was designed: the order of making is the order
+// of the focus chain underneath the tab order set at the end.
 void Form1::buildControls()
+{
+    buildFrames();
+    buildInputAndOutput();
+    buildConvertGroup();
+    buildVideoSettings();
+    QLabel *channelsLabel = buildAudioSettings();
+    buildSwitches(channelsLabel);
+
+    // The always-on-top box: designed checked, never shown.
+    Check3 = box<QCheckBox>(this, "Check3", QStringLiteral("On Top"), twipsRect(6960, 6120, 915, 735));
+    Check3->setChecked(true);
+    Check3->hide();
+    connect(Check3, &QCheckBox::stateChanged, this, &Form1::onCheck3Changed);
+
+    buildOwnerDrawnButtons();
+    buildFeedbackLine();
+    fileList_ = new FileListModel(this); // its panel is made when a list is loaded
+    Command3->installEventFilter(this);
+
+    CD1_ = new cmdopen(this);
+    CD1_->setObjectName(QStringLiteral("CD1"));
+    CD1_->hide();
+
+    ControlTexts::apply(this);
+    connectCommands();
+    setTabOrder();
+}
+
+void Form1::buildFrames()
 {
     auto frame = [this](const char *name, const QString &title, int edges, QRect r) {
         auto *f = new GroupFrame(title, edges, this);
@@ -86,23 +175,22 @@ void Form1::buildControls()
                    twipsRect(4440, 120, 3135, 2415));
     Frame2 = frame("Frame2", tr("Audio"), GroupFrame::Left | GroupFrame::Right | GroupFrame::Bottom,
                    twipsRect(4440, 2520, 3135, 1815));
+}
 
-    auto label = [](QWidget *parent, const char *name, const QString &text, QRect r) {
-        auto *l = new QLabel(text, parent);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(r);
-        return l;
-    };
+// The Input and Output groups: the two paths, the input's "..." and how many
+// files of a list convert at once.
+void Form1::buildInputAndOutput()
+{
     // Each label names its control to a screen reader and takes the focus
     // there with its underlined letter.
     // The two field labels stand in the window beside the boxes they name
     // (a screen reader finds a label among its control's siblings), where
     // their groups would put them.
-    QLabel *inputLabel = label(this, "Label11", tr("&Input Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
+    QLabel *inputLabel = label(this, "Label11", tr("Input &Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
     QLabel *outputLabel = label(this, "Label10", tr("&Output Directory"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
     // Beside the folder's caption: how many files of a list convert at the same time.
-    QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255));
-    atOnceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel *atOnceLabel =
+        label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255), Qt::AlignRight | Qt::AlignVCenter);
     atOnce_ = new QSpinBox(Frame4);
     atOnce_->setObjectName(QStringLiteral("AtOnce"));
     atOnce_->setGeometry(twipsRect(3240, 315, 855, 300));
@@ -110,38 +198,24 @@ void Form1::buildControls()
     atOnce_->setSpecialValueText(tr("Auto"));
     atOnceLabel->setBuddy(atOnce_);
 
-    auto lineEdit = [this](const char *name, QRect r, bool locked) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(r);
-        e->setAlignment(Qt::AlignCenter);
-        e->setReadOnly(locked);
-        e->setAcceptDrops(false);
-        e->setFont(textBoxFont());
-        return e;
-    };
-    Text1 = lineEdit("Text1", twipsRect(360, 720, 3255, 285), true);
-    Text2 = lineEdit("Text2", twipsRect(360, 1920, 3735, 285), false);
+    Text1 = lineEdit(this, "Text1", twipsRect(360, 720, 3255, 285), true);
+    Text2 = lineEdit(this, "Text2", twipsRect(360, 1920, 3735, 285), false);
     // Locked, and looking it: the window's grey, yet its path can be selected and copied.
     QPalette locked = Text1->palette();
     locked.setColor(QPalette::Base, locked.color(QPalette::Window));
     Text1->setPalette(locked);
     inputLabel->setBuddy(Text1);
     outputLabel->setBuddy(Text2);
-
-    auto push = [](QWidget *parent, const char *name, const QString &text, QRect r) {
-        auto *b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(r);
-        // Enter on a focused button presses it, as Space does.
-        b->setAutoDefault(true);
-        return b;
-    };
     Command8 = push(Frame3, "Command8", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
+}
+
+// The Convert group: its buttons, the status line and the profile list.
+void Form1::buildConvertGroup()
+{
     Command4 = push(Frame5, "Command4", QStringLiteral("..."), twipsRect(240, 1080, 615, 375));
     Command5 = push(Frame5, "Command5", tr("&Convert"), twipsRect(960, 1080, 975, 375));
     Command6 = push(Frame5, "Command6", tr("C&ancel"), twipsRect(2040, 1080, 975, 375));
-    Command7 = push(Frame5, "Command7", tr("&View"), twipsRect(3120, 1080, 855, 375));
+    Command7 = push(Frame5, "Command7", tr("Vie&w"), twipsRect(3120, 1080, 855, 375));
 
     Label9 = new ElidedLabel(Frame5);
     Label9->setObjectName(QStringLiteral("Label9"));
@@ -151,23 +225,18 @@ void Form1::buildControls()
     Label9->setAccessiblePrefix(tr("Status: "));
     connect(Label9, &ElidedLabel::clicked, this, &Form1::ShowDetails);
 
-    auto combo = [](QWidget *parent, const char *name, QRect r, bool editable) {
-        QComboBox *c = editable ? new EditableCombo(parent) : new QComboBox(parent);
-        c->setObjectName(QLatin1String(name));
-        c->setGeometry(r);
-        if (editable) {
-            c->setInsertPolicy(QComboBox::NoInsert); // the lists never change
-            c->lineEdit()->setAcceptDrops(false);
-            c->setEditText(QLatin1String(name));
-        }
-        return c;
-    };
     Combo1 = combo(Frame5, "Combo1", twipsRect(240, 720, 3735, 330), false);
-    // The group's title says what the list is for; this label, never shown,
-    // says it to a screen reader, which names a list by its label.
-    QLabel *profileLabel = label(Frame5, "ProfileLabel", tr("Output profile"), QRect());
+    // The group's title says what the list is for; this label, of no size,
+    // says it to a screen reader, which names a list by its label, and
+    // takes the focus there with its underlined letter (a hidden label's
+    // letter does nothing).
+    QLabel *profileLabel = label(Frame5, "ProfileLabel", tr("O&utput profile"), QRect());
     profileLabel->setBuddy(Combo1);
-    profileLabel->hide();
+}
+
+// The Video group's lists, each under its label.
+void Form1::buildVideoSettings()
+{
     const char *videoLabels[] = {QT_TR_NOOP("Co&dec"), QT_TR_NOOP("&Bitrate"), QT_TR_NOOP("&Framerate"),
                                  QT_TR_NOOP("Si&ze"), QT_TR_NOOP("E&xtension")};
     const char *videoNames[] = {"Combo2", "Combo3", "Combo7", "Combo8", "Combo9"};
@@ -178,6 +247,11 @@ void Form1::buildControls()
         *videoCombos[i] = combo(Frame1, videoNames[i], twipsRect(1200, top, 1695, 330), true);
         l->setBuddy(*videoCombos[i]);
     }
+}
+
+// The Audio group's lists; the label of the channels, whose buttons come later.
+QLabel *Form1::buildAudioSettings()
+{
     const char *audioLabels[] = {QT_TR_NOOP("Cod&ec"), QT_TR_NOOP("Bi&trate"), QT_TR_NOOP("Sam&ples"),
                                  QT_TR_NOOP("C&hannels")};
     QLabel *channelsLabel = nullptr;
@@ -193,51 +267,30 @@ void Form1::buildControls()
             channelsLabel = l;
         }
     }
+    return channelsLabel;
+}
 
-    auto check = [](QWidget *parent, const char *name, const QString &text, QRect r) {
-        auto *c = new QCheckBox(text, parent);
-        c->setObjectName(QLatin1String(name));
-        c->setGeometry(r);
-        return c;
-    };
-    Check1 = check(Frame1, "Check1", QStringLiteral("Same&Quality"), twipsRect(360, 2160, 1215, 210));
-    Check2 = check(Frame1, "Check2", QStringLiteral("DeInter&lace"), twipsRect(1800, 2160, 1215, 210));
-    auto option = [](QWidget *parent, const char *name, const QString &text, QRect r) {
-        auto *o = new QRadioButton(text, parent);
-        o->setObjectName(QLatin1String(name));
-        o->setGeometry(r);
-        return o;
-    };
-    Option1 = option(Frame2, "Option1", QStringLiteral("Mo&no"), twipsRect(1200, 1440, 855, 210));
-    Option2 = option(Frame2, "Option2", QStringLiteral("&Stereo"), twipsRect(2160, 1440, 855, 210));
+// The Video group's two switches and the Audio group's channels.
+void Form1::buildSwitches(QLabel *channelsLabel)
+{
+    Check1 = box<QCheckBox>(Frame1, "Check1", QStringLiteral("Same&Quality"), twipsRect(360, 2160, 1215, 210));
+    Check2 = box<QCheckBox>(Frame1, "Check2", QStringLiteral("DeInter&lace"), twipsRect(1800, 2160, 1215, 210));
+    Option1 = box<QRadioButton>(Frame2, "Option1", QStringLiteral("Mo&no"), twipsRect(1200, 1440, 855, 210));
+    Option2 = box<QRadioButton>(Frame2, "Option2", QStringLiteral("&Stereo"), twipsRect(2160, 1440, 855, 210));
     channelsLabel->setBuddy(Option1);
     // One choice: a click on the chosen one keeps it. Neither (the input's
     // channels) comes only from a stored value or a profile's preview.
     channels_ = new QButtonGroup(this);
     channels_->addButton(Option1);
     channels_->addButton(Option2);
-    for (QWidget *box : {static_cast<QWidget *>(Check1), static_cast<QWidget *>(Check2),
-                         static_cast<QWidget *>(Option1), static_cast<QWidget *>(Option2)})
-        fitCaption(box);
+    for (QWidget *b : {static_cast<QWidget *>(Check1), static_cast<QWidget *>(Check2), static_cast<QWidget *>(Option1),
+                       static_cast<QWidget *>(Option2)})
+        fitCaption(b);
     Option2->setChecked(true);
+}
 
-    // The always-on-top box: designed checked, never shown.
-    Check3 = check(this, "Check3", QStringLiteral("On Top"), twipsRect(6960, 6120, 915, 735));
-    Check3->setChecked(true);
-    Check3->hide();
-    connect(Check3, &QCheckBox::stateChanged, this, &Form1::onCheck3Changed);
-
-    buildOwnerDrawnButtons();
-    buildFeedbackLine();
-    fileList_ = new FileListModel(this); // its panel is made when a list is loaded
-    Command3->installEventFilter(this);
-
-    CD1_ = new cmdopen(this);
-    CD1_->setObjectName(QStringLiteral("CD1"));
-    CD1_->hide();
-
-    ControlTexts::apply(this);
-
+void Form1::connectCommands()
+{
     connect(Command8, &QPushButton::clicked, this, &Form1::Browse);
     connect(Command2, &Button::Click, this, &Form1::Browse);
     connect(Command5, &QPushButton::clicked, this, &Form1::Convert);
@@ -247,7 +300,6 @@ void Form1::buildControls()
     connect(Command7, &QPushButton::clicked, this, &Form1::View);
     connect(Button2, &Button::Click, this, &Form1::View);
     connect(Command4, &QPushButton::clicked, this, &Form1::Explore);
-    setTabOrder();
 }
 
 void Form1::buildOwnerDrawnButtons()
@@ -274,6 +326,10 @@ void Form1::buildOwnerDrawnButtons()
         bag.write(QStringLiteral("mptr"), 1);
         b->loadProperties(bag);
         b->hide();
+        // The twins are never shown: no stop of the tab order, whatever
+        // shows them. The owner-drawn Cancel takes the focus while it is shown.
+        if (owners[i] != &Command3)
+            b->setFocusPolicy(Qt::NoFocus);
         *owners[i] = b;
     }
 }
@@ -297,14 +353,10 @@ void Form1::buildFeedbackLine()
     outcome_->setAccessiblePrefix(tr("Result: "));
     outcome_->hide();
 
-    detailsLink_ = new QLabel(Frame5);
+    detailsLink_ = new LinkLabel(Frame5);
     detailsLink_->setObjectName(QStringLiteral("DetailsLink"));
     detailsLink_->setGeometry(QRect(line.right() - linkWidth + 1, line.top(), linkWidth, line.height()));
     detailsLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Its rich text (a whole text document) is made when first shown.
-    detailsLink_->setTextFormat(Qt::RichText);
-    detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    detailsLink_->setFocusPolicy(Qt::TabFocus);
     detailsLink_->hide();
     connect(detailsLink_, &QLabel::linkActivated, this, &Form1::ShowDetails);
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QWidget>
 
 // Twips to pixels and the window's fonts, shared by the window's source files.
 namespace Form1Geometry {
@@ -24,6 +25,23 @@ inline QFont arial(bool bold = false, const char *family = "Arial")
     f.setPointSizeF(8.25);
     f.setBold(bold);
     return f;
+}
+
+// A control's designed rectangle, widened to what its text needs in the font
+// it really got (never narrowed): the design's widths fit Liberation Sans
+// only, and a system without it gives the window DejaVu Sans or another
+// wider face. Right-aligned text keeps its right edge, other text its left.
+inline void fitWidthToText(QWidget *w, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    QRect r = w->geometry();
+    const int need = w->sizeHint().width();
+    if (need <= r.width())
+        return;
+    if (alignment & Qt::AlignRight)
+        r.setLeft(r.right() + 1 - need);
+    else
+        r.setWidth(need);
+    w->setGeometry(r);
 }
 
 } // namespace Form1Geometry

@@ -11,6 +11,7 @@
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
 #include "window/Form1Geometry.h"
+#include "window/LinkLabel.h"
 #include "window/ShellLaunch.h"
 #include "window/ShortStatus.h"
 
@@ -43,7 +44,7 @@ void Form1::buildListPanel()
     listPanel_->setGeometry(0, px(kClientHeightTwips), px(kClientWidthTwips), kListPanelHeight);
     listPanel_->hide();
 
-    auto *title = new QLabel(tr("&Files"), listPanel_);
+    auto *title = new QLabel(tr("F&iles"), listPanel_);
     title->setObjectName(QStringLiteral("ListTitle"));
     title->setGeometry(16, 0, 200, 16);
     title->setFont(arial(true));
@@ -64,6 +65,8 @@ void Form1::buildListPanel()
     title->setBuddy(listView_);
     connect(listView_, &QListView::doubleClicked, this, &Form1::onListActivated);
     connect(listView_, &QListView::activated, this, &Form1::onListActivated);
+    // Delete takes the selected files out, as Remove does.
+    listView_->installEventFilter(this);
 
     auto button = [this](const char *name, const QString &text, const QString &tip, int top) {
         auto *b = new QPushButton(text, listPanel_);

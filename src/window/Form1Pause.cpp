@@ -5,7 +5,6 @@
 #include "window/Form1.h"
 
 #include "conversion/ListRunner.h"
-#include "job/AVC.h"
 #include "window/ElidedLabel.h"
 #include "window/GroupFrame.h"
 
@@ -26,29 +25,17 @@ void Form1::buildPauseButton()
 
 bool Form1::isPaused() const
 {
-    if (runner_ && runner_->isActive())
-        return runner_->isPaused();
-    return AVC1_ && AVC1_->isPaused();
+    return runner_ && runner_->isPaused();
 }
 
 void Form1::PauseOrResume()
 {
-    if (!running_)
+    if (!running_ || !runner_)
         return;
-    const bool pause = !isPaused();
-    if (runner_->isActive()) {
-        pause ? runner_->pause() : runner_->resume();
-        return;
-    }
-    if (!AVC1_ || !AVC1_->isRunning())
-        return;
-    pause ? AVC1_->pause() : AVC1_->resume();
-    // The single file's own clock leaves the pause out, as the list's does.
-    if (AVC1_->isPaused())
-        pausedAt_.start();
-    else if (pausedAt_.isValid())
-        pausedMs_ += pausedAt_.elapsed();
-    showPaused(AVC1_->isPaused());
+    if (runner_->isPaused())
+        runner_->resume();
+    else
+        runner_->pause();
 }
 
 void Form1::showPaused(bool paused)
@@ -73,20 +60,11 @@ void Form1::showPauseButton(bool running)
         return;
     pauseButton_->setVisible(running);
     pauseButton_->setEnabled(running);
-    if (running) {
-        pausedMs_ = 0;
-        pausedAt_.invalidate();
-    }
     showPaused(false);
     showingPaused_ = false;
 }
 
 double Form1::runSeconds() const
 {
-    if (runner_ && runner_->isActive())
-        return runner_->runningSeconds();
-    if (!runClock_.isValid())
-        return 0;
-    const qint64 paused = pausedMs_ + (isPaused() && pausedAt_.isValid() ? pausedAt_.elapsed() : 0);
-    return double(qMax<qint64>(0, runClock_.elapsed() - paused)) / 1000.0;
+    return runner_ ? runner_->runningSeconds() : 0;
 }

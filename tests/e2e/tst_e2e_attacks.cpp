@@ -13,7 +13,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +38,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 
 // Every program this test starts carries this in its environment, and so
 // do the encoder, the adapter and the probe they start in turn.
-const QByteArray kRunTag = "REELWISE_ATTACK_RUN=" + QByteArray::number(QCoreApplication::applicationPid());
+const QByteArray kRunTag = "ATTACK_TEST_RUN=" + QByteArray::number(QCoreApplication::applicationPid());
 
 // Processes still at work for this test's runs (the program, the encoder,
 // the adapter, the probe), or on files under this folder, whoever their
@@ -82,7 +84,7 @@ Result reelwise(const QStringList &args, QStringList extraEnvironment = {})
     extraEnvironment << QString::fromLatin1(kRunTag);
     QByteArray out;
     Result r;
-    r.exitCode = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, &out, extraEnvironment);
+    r.exitCode = TestSupport::reelwise(args, &out, extraEnvironment);
     r.text = QString::fromUtf8(out);
     return r;
 }
@@ -116,6 +118,12 @@ private slots:
     void workingFolderThatCannotServe();
     void cutInsideAPacket_data();
     void cutInsideAPacket();
+    void helpersPlantedInASharedFolder_data();
+    void helpersPlantedInASharedFolder();
+    void leftoversOfAKilledList();
+    void environmentThatWritesFiles_data();
+    void environmentThatWritesFiles();
+    void userVariablesNeverReachTheAdapter();
 
 private:
     QTemporaryDir dir_;
@@ -273,10 +281,12 @@ void TestE2EAttacks::temporaryFileSwappedForALink()
     reservation.close();
     // Where the folder holds no nameless file, the temporary file has a
     // hidden name, which someone may swap.
-    AtomicOutput::setNamelessAllowed(false);
     AtomicOutput output;
-    QCOMPARE(output.begin(finalName, true).reason(), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, false, true);
+        QCOMPARE(output.begin(finalName, true).reason(), QString());
+    }
     QVERIFY(QFile::remove(output.hiddenPath()));
     QVERIFY(QFile::link(victim, output.hiddenPath()));
     QVERIFY(output.commit().reason().contains("replaced"));
@@ -416,8 +426,9 @@ void TestE2EAttacks::killedAtAnyMoment()
     }
     ::kill(pid_t(p.processId()), SIGKILL);
     QVERIFY(p.waitForFinished(5000));
-    QTest::qWait(2000);
-    QCOMPARE(encodersRunning(out.path()), 0);
+    // What is left once this run's clean-up watcher has done its work and ended.
+    QTRY_COMPARE_WITH_TIMEOUT(processesNamed("reelwise-clean"), QList<qint64>(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), 0, 10000);
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString reserved = QFileInfo(input).fileName();
     if (!watcherKilledFirst) {
@@ -463,10 +474,12 @@ void TestE2EAttacks::outputFolderMovedOrSwapped()
     QFile(out + "/clip.avi").open(QIODevice::WriteOnly); // the reservation
     const auto victimBefore = snapshot(victim);
 
-    AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(out + "/clip.avi", true).reason(), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, true);
+        QCOMPARE(output.begin(out + "/clip.avi", true).reason(), QString());
+    }
     QCOMPARE(output.hiddenPath().isEmpty(), nameless);
     QVERIFY(QDir().rename(out, moved));
     if (swapForLink)
@@ -505,10 +518,12 @@ void TestE2EAttacks::reservationTakenMeanwhile()
     QFile(reserved).open(QIODevice::WriteOnly);
     QFile(out.filePath("long0.mp4")).open(QIODevice::WriteOnly); // a bystander's empty file
 
-    AtomicOutput::setNamelessAllowed(nameless);
     AtomicOutput output;
-    QCOMPARE(output.begin(reserved, true).reason(), QString());
-    AtomicOutput::setNamelessAllowed(true);
+    {
+        // Only this begin() sees the hook, even when its check fails.
+        const TestSupport::ScopedHook<bool> hook(&AtomicOutput::setNamelessAllowed, nameless, true);
+        QCOMPARE(output.begin(reserved, true).reason(), QString());
+    }
     QFile theirs(reserved);
     QVERIFY(theirs.open(QIODevice::WriteOnly | QIODevice::Append));
     theirs.write("data\n");
@@ -682,6 +697,264 @@ void TestE2EAttacks::cutInsideAPacket()
     QVERIFY2(r.text.contains("the input is damaged: "), qPrintable(r.text));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(encodersRunning(out.path()), 0);
+}
+
+namespace {
+
+// A stand-in for a helper that another user plants: it leaves a marker.
+void plant(const QString &path, const QString &marker)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch '" + marker.toUtf8() + "'\nexit 1\n");
+    f.close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x7777)));
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+}
+
+// A short tone, the input of the runs below.
+QString makeTone(const QString &path)
+{
+    QByteArray out;
+    TestSupport::runProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=0.2", path}, &out);
+    return path;
+}
+
+Result runIn(const QString &folder, const QString &program, const QStringList &args, const QStringList &environment)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setWorkingDirectory(folder);
+    p.setEnvironment(QProcess::systemEnvironment() << QString::fromLatin1(kRunTag) << environment);
+    p.start(program, args);
+    Result r;
+    if (p.waitForFinished(60000))
+        r.exitCode = p.exitCode();
+    r.text = QString::fromUtf8(p.readAll());
+    return r;
+}
+
+} // namespace
+
+void TestE2EAttacks::helpersPlantedInASharedFolder_data()
+{
+    // Where the program's copy lies inside a folder everyone may write
+    // (sticky, as /tmp is); another user plants helpers around it.
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<bool>("withHelpers");   // the copy has its own adapter and probe beside it
+    QTest::addColumn<bool>("groupWritable"); // the copy's own folder
+    QTest::addColumn<QString>("expected");   // FOLDER: the copy's folder
+    QTest::newRow("a folder of its own") << "rw" << true << false << "Done: ";
+    QTest::newRow("an installed layout's bin") << "bin" << true << false << "Done: ";
+    QTest::newRow("the program alone") << "rw" << false << false << "Unable to locate avformat.dll";
+    QTest::newRow("a folder its group can write")
+        << "rw" << true << true
+        << "Unable to locate avformat.dll (helpers in FOLDER not used: FOLDER can be written by other users)";
+}
+
+// Nothing planted runs or loads: not in the private folder the layout would
+// have (its prefix is a folder others can write), not in the working folder
+// or $HOME; what the program says names what it did not use.
+void TestE2EAttacks::helpersPlantedInASharedFolder()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(bool, withHelpers);
+    QFETCH(bool, groupWritable);
+    QFETCH(QString, expected);
+    QTemporaryDir root, home;
+    const QString shared = root.filePath("shared"), work = root.filePath("work"), out = root.filePath("out");
+    QVERIFY(QDir().mkpath(shared + '/' + programFolder) && QDir().mkpath(work) && QDir().mkpath(out));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString folder = shared + '/' + programFolder, marker = root.filePath("planted-ran");
+    QStringList names{"reelwise"};
+    if (withHelpers)
+        names << "avformat.dll"
+              << "reelwise-probe"
+              << "reelwise-probe-client";
+    for (const QString &name : names)
+        QVERIFY(QFile::copy(TestSupport::programFolder() + '/' + name, folder + '/' + name));
+    for (const QString &at : {shared + "/lib/reelwise", work, home.path()})
+        for (const char *name : {"avformat.dll", "reelwise-probe", "reelwise-probe-client", "reelwise-window.so"})
+            plant(at + '/' + name, marker);
+    if (groupWritable)
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+    expected.replace("FOLDER", folder);
+    const QString tone = makeTone(work + "/tone.wav");
+    const auto bystanders = snapshot(root.path());
+
+    const Result r = runIn(work, folder + "/reelwise",
+                           {"--profile", "WAVE Sound (WAV)", "--output-dir", out, "--", tone}, {"HOME=" + home.path()});
+    QVERIFY2(r.text.contains(expected), qPrintable(r.text));
+    QCOMPARE(r.exitCode, withHelpers && !groupWritable ? 0 : 1);
+    const Result version = runIn(work, folder + "/reelwise", {"--version"}, {"HOME=" + home.path()});
+    if (programFolder == "bin")
+        QVERIFY2(version.text.contains("helpers in " + shared + "/lib/reelwise not used: " + shared +
+                                       " can be written by other users"),
+                 qPrintable(version.text));
+    if (withHelpers)
+        QVERIFY2(version.text.contains(groupWritable ? "Helpers: none that can be trusted"
+                                                     : "Helpers: " + folder + "/avformat.dll, "),
+                 qPrintable(version.text));
+    // The window's module neither: only beside the program, where there is none.
+    const Result window =
+        runIn(work, folder + "/reelwise", {tone}, {"HOME=" + home.path(), "QT_QPA_PLATFORM=offscreen"});
+    QVERIFY2(window.text.contains(groupWritable ? "the window cannot open: helpers in " + folder + " not used"
+                                                : "the window cannot open: " + folder + "/reelwise-window.so"),
+             qPrintable(window.text));
+    QCOMPARE(window.exitCode, 1);
+
+    QVERIFY(!QFileInfo::exists(marker));
+    auto after = snapshot(root.path());
+    after.remove("out/tone.wav");
+    QCOMPARE(after, bystanders);
+    QCOMPARE(encodersRunning(out), 0);
+}
+
+// A list killed together with its clean-up children (as a desktop's kill of
+// the program's control group does) leaves its empty reservations; the next
+// run in that folder, on other names, removes every one of them, and
+// nothing that is not provably a dead run's own.
+void TestE2EAttacks::leftoversOfAKilledList()
+{
+    QTemporaryDir programs, work, elsewhere;
+    const QString folder = fakeProgramFolder(programs), out = work.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    QStringList inputs;
+    for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+        inputs << work.filePath(name);
+        QVERIFY(QFile::copy(clip_, inputs.last()));
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setEnvironment(QProcess::systemEnvironment() << QString::fromLatin1(kRunTag) << "FAKE_ENCODER_MODE=hang"
+                                                   << "FAKE_PROBE_MODE=hold");
+    p.start(folder + "/reelwise",
+            QStringList{"--profile", "Zune MPEG-4 Video", "--jobs", "3", "--output-dir", out, "--"} + inputs);
+    QTRY_COMPARE_WITH_TIMEOUT(processesNamed("avformat.dll").size(), 3, 60000);
+    for (const qint64 watcher : processesNamed("reelwise-clean"))
+        ::kill(pid_t(watcher), SIGKILL);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out), 0, 5000);
+    const QStringList reservations = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(reservations.size(), 3);
+
+    // Bystanders: a copy of a dead run's mark on another user's file, a
+    // forged mark, a file written into after the run died, a link.
+    char mark[512] = {};
+    const ssize_t markSize = ::getxattr(QFile::encodeName(out + '/' + reservations.first()).constData(),
+                                        "user.reelwise.owner", mark, sizeof mark);
+    QVERIFY(markSize > 0);
+    auto bystander = [&](const QString &name, const QByteArray &content, const QByteArray &value) {
+        QFile f(out + '/' + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.flush();
+        QCOMPARE(::fsetxattr(f.handle(), "user.reelwise.owner", value.constData(), size_t(value.size()), 0), 0);
+    };
+    bystander("theirs.avi", {}, QByteArray(mark, int(markSize)));
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(out + "/theirs.avi").constData(), 65534, 65534), 0);
+    bystander("forged.avi", {}, "a boot pid:[1] 1 1");
+    QVERIFY(QFile::rename(out + '/' + reservations.at(1), out + "/written.avi"));
+    QFile written(out + "/written.avi");
+    QVERIFY(written.open(QIODevice::Append));
+    written.write("notes");
+    written.close();
+    makeTone(elsewhere.filePath("target.wav"));
+    QVERIFY(QFile::link(elsewhere.filePath("target.wav"), out + "/link.avi"));
+    const auto bystanders = snapshot(out), away = snapshot(elsewhere.path());
+
+    QVERIFY(QFile::copy(clip_, work.filePath("d.avi")));
+    // The real program this time, with its real helpers.
+    const Result real = reelwise({"--profile", "Zune MPEG-4 Video", "--output-dir", out, "--", work.filePath("d.avi")});
+    QVERIFY2(real.text.contains("Done: "), qPrintable(real.text));
+    auto after = snapshot(out);
+    for (const QString &name : after.keys())
+        if (name.startsWith("d"))
+            after.remove(name);
+    auto expected = bystanders;
+    expected.remove(reservations.at(0));
+    expected.remove(reservations.at(2));
+    QCOMPARE(after, expected);
+    QCOMPARE(snapshot(elsewhere.path()), away);
+}
+
+void TestE2EAttacks::environmentThatWritesFiles_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("a report in the working folder") << "FFREPORT=1";
+    QTest::newRow("a report over a bystander") << "FFREPORT=file=notes.txt:level=56";
+    QTest::newRow("colours forced into the log") << "AV_LOG_FORCE_COLOR=1";
+    QTest::newRow("an input the user named") << "REELWISE_INPUT_FD=0";
+    QTest::newRow("a server the user named") << "REELWISE_PROBE_SERVER_FD=0";
+}
+
+// FFmpeg's own variables and the program's never come from the user's
+// environment: no file is written outside the output folder, no bystander
+// changes, the run is done.
+void TestE2EAttacks::environmentThatWritesFiles()
+{
+    QFETCH(QString, variable);
+    QTemporaryDir work;
+    const QString out = work.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    QFile notes(work.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("the user's notes\n");
+    notes.close();
+    const QString tone = makeTone(work.filePath("tone.wav"));
+    const QString second = work.filePath("tone2.wav");
+    QVERIFY(QFile::copy(tone, second));
+    const auto bystanders = snapshot(work.path());
+    for (const char *profile : {"WAVE Sound (WAV)", "MP3 Sound (MP3)"}) {
+        const Result r = runIn(work.path(), TestSupport::programFolder() + "/reelwise",
+                               {"--profile", profile, "--output-dir", out, "--", tone, second}, {variable});
+        QVERIFY2(r.exitCode == 0 && r.text.contains("2 done, 0 failed"), qPrintable(r.text));
+    }
+    const Result version = runIn(work.path(), TestSupport::programFolder() + "/reelwise", {"--version"}, {variable});
+    QCOMPARE(version.exitCode, 0);
+    auto after = snapshot(work.path());
+    for (const QString &name : after.keys())
+        if (name.startsWith("out/"))
+            after.remove(name);
+    QCOMPARE(after, bystanders);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// What the running adapter sees: the program's own REELWISE_* values, none
+// of FFmpeg's file-writing variables.
+void TestE2EAttacks::userVariablesNeverReachTheAdapter()
+{
+    QTemporaryDir programs, out;
+    const QString folder = fakeProgramFolder(programs);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setEnvironment(QProcess::systemEnvironment() << QString::fromLatin1(kRunTag) << "FAKE_ENCODER_MODE=hang"
+                                                   << "FAKE_PROBE_MODE=hold"
+                                                   << "REELWISE_INPUT_FD=77"
+                                                   << "REELWISE_ANYTHING=1"
+                                                   << "FFREPORT=1"
+                                                   << "AV_LOG_FORCE_NOCOLOR=1");
+    p.start(folder + "/reelwise", {"--profile", "Zune MPEG-4 Video", "--output-dir", out.path(), "--", clip_});
+    QTRY_COMPARE_WITH_TIMEOUT(processesNamed("avformat.dll").size(), 1, 60000);
+    QFile environ("/proc/" + QString::number(processesNamed("avformat.dll").first()) + "/environ");
+    QVERIFY(environ.open(QIODevice::ReadOnly));
+    const QList<QByteArray> seen = environ.readAll().split('\0');
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 2);
+    for (const char *unwanted : {"REELWISE_INPUT_FD=77", "REELWISE_ANYTHING=1", "FFREPORT=1", "AV_LOG_FORCE_NOCOLOR=1"})
+        QVERIFY2(!seen.contains(QByteArray(unwanted)), unwanted);
+    QVERIFY(
+        std::any_of(seen.begin(), seen.end(), [](const QByteArray &e) { return e.startsWith("REELWISE_OUTPUT_FD="); }));
+    QTRY_COMPARE_WITH_TIMEOUT(encodersRunning(out.path()), 0, 5000);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestE2EAttacks)

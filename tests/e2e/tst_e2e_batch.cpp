@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
+
 class TestE2EBatch : public QObject
 {
     Q_OBJECT
@@ -14,13 +16,13 @@ private slots:
     void severalFilesOneLineEach();
     void severalAtOnceAsOneAtATime();
     void aListLoadsTheProbeOnce();
+    void moreFilesAtOnceThanDescriptors();
     void customFormatEveryOption();
     void customFormatStoredValues();
     void refusedBeforeAnything_data();
     void refusedBeforeAnything();
 
 private:
-    int reelwise(const QStringList &args, QByteArray *out, const QStringList &env = {});
     // "video.codec_name" -> "mpeg4", "audio.channels" -> "1", ...
     static QMap<QString, QString> streams(const QString &path);
     QTemporaryDir dir_;
@@ -34,26 +36,17 @@ void TestE2EBatch::initTestCase()
     QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
 }
 
-int TestE2EBatch::reelwise(const QStringList &args, QByteArray *out, const QStringList &env)
-{
-    return TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, out, env);
-}
-
 QMap<QString, QString> TestE2EBatch::streams(const QString &path)
 {
-    QByteArray out;
-    TestSupport::runProgram("ffprobe",
-                            {"-v", "error", "-show_entries",
-                             "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels", "-of",
-                             "compact=p=0", "file:" + path},
-                            &out);
+    static const QStringList wanted{"codec_name", "width", "height", "r_frame_rate", "sample_rate", "channels"};
     QMap<QString, QString> found;
-    for (const QString &line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
-        QMap<QString, QString> fields;
-        for (const QString &pair : line.split(u'|'))
-            fields[pair.section(u'=', 0, 0)] = pair.section(u'=', 1);
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            found[fields.value("codec_type") + "." + it.key()] = it.value();
+    for (const QJsonValue &stream : TestSupport::probeJson(path)["streams"].toArray()) {
+        const QJsonObject fields = stream.toObject();
+        const QString type = fields["codec_type"].toString();
+        found[type + ".codec_type"] = type;
+        for (const QString &name : wanted)
+            if (fields.contains(name))
+                found[type + "." + name] = fields[name].toVariant().toString();
     }
     return found;
 }
@@ -70,9 +63,9 @@ void TestE2EBatch::severalFilesOneLineEach()
     notes.close();
     QVERIFY(QDir().mkpath(out));
     QByteArray output;
-    QCOMPARE(
-        reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second}, &output),
-        1);
+    QCOMPARE(TestSupport::reelwise(
+                 {"--profile", "MP3 Sound (MP3)", "--output-dir", out, "--", clip_, missing, text, second}, &output),
+             1);
     const QString shown = QString::fromUtf8(output);
     const QStringList lines = shown.split(u'\n');
     auto count = [&](const QString &start) {
@@ -115,9 +108,9 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
         QTemporaryDir out;
         QByteArray output;
         Run r;
-        r.code = reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs, "--", first,
-                           text, missing, second, third},
-                          &output);
+        r.code = TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs,
+                                        "--", first, text, missing, second, third},
+                                       &output);
         r.shown = QString::fromUtf8(output).replace(out.path(), "OUT");
         for (const QString &line : r.shown.split(u'\n'))
             if (line.startsWith("Done: ") || line.startsWith("Failed: ") || line.contains(" done, "))
@@ -174,13 +167,14 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
     };
     QTemporaryDir work;
     QStringList inputs;
-    for (int i = 0; i < 3; ++i) {
+    // Two files, the shortest list.
+    for (int i = 0; i < 2; ++i) {
         inputs << work.filePath(QStringLiteral("clip%1.avi").arg(i));
         QVERIFY(QFile::copy(clip_, inputs.last()));
     }
     // A list: one probe, serving; every file checked through it.
     const auto [code, outputs, lines, shown] = starts(inputs);
-    QVERIFY2(code == 0 && outputs == 3, qPrintable(shown));
+    QVERIFY2(code == 0 && outputs == 2, qPrintable(shown));
     QCOMPARE(lines, QStringList{"--serve"});
     // One file: the probe itself, as before.
     const auto [code1, outputs1, lines1, shown1] = starts(inputs.mid(0, 1));
@@ -189,16 +183,48 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
     QVERIFY(lines1[0].startsWith(u'/'));
 }
 
+// 300 files, all at once as asked, where the open files may number 256 and
+// each running file holds a dozen: they take turns, and every one is done.
+void TestE2EBatch::moreFilesAtOnceThanDescriptors()
+{
+    QTemporaryDir work;
+    const QString tone = work.filePath("tone.wav"), out = work.filePath("out");
+    QByteArray made;
+    QCOMPARE(TestSupport::runProgram(
+                 "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=0.1", "-ar", "8000", "-ac", "1", tone}, &made),
+             0);
+    QStringList inputs;
+    for (int i = 0; i < 300; ++i) {
+        inputs << work.filePath(QStringLiteral("tone%1.wav").arg(i));
+        QVERIFY(QFile::copy(tone, inputs.last()));
+    }
+    QVERIFY(QDir().mkpath(out));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setChildProcessModifier([] {
+        const rlimit limit{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    p.start(TestSupport::programFolder() + "/reelwise",
+            QStringList{"--profile", "WAVE Sound (WAV)", "--jobs", "300", "--output-dir", out, "--"} + inputs);
+    QVERIFY(p.waitForFinished(240000));
+    const QString shown = QString::fromUtf8(p.readAll());
+    QVERIFY2(shown.contains("300 done, 0 failed"), qPrintable(shown.right(2000)));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 300);
+}
+
 void TestE2EBatch::customFormatEveryOption()
 {
     QTemporaryDir config, out;
     QByteArray output;
-    QCOMPARE(reelwise({"--profile",     "Custom Format", "--output-dir", out.path(),    "--vcodec",
-                       "mpeg4",         "--vbitrate",    "400",          "--framerate", "25",
-                       "--size",        "176x144",       "--ext",        ".mov",        "--same-quality",
-                       "--deinterlace", "--acodec",      "mp3",          "--abitrate",  "64",
-                       "--samplerate",  "22050",         "--channels",   "mono",        clip_},
-                      &output, {"XDG_CONFIG_HOME=" + config.path()}),
+    QCOMPARE(TestSupport::reelwise({"--profile",     "Custom Format", "--output-dir", out.path(),    "--vcodec",
+                                    "mpeg4",         "--vbitrate",    "400",          "--framerate", "25",
+                                    "--size",        "176x144",       "--ext",        ".mov",        "--same-quality",
+                                    "--deinterlace", "--acodec",      "mp3",          "--abitrate",  "64",
+                                    "--samplerate",  "22050",         "--channels",   "mono",        clip_},
+                                   &output, {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     const auto s = streams(out.filePath("clip.mov"));
     QVERIFY2(!s.isEmpty(), output.constData());
@@ -226,8 +252,8 @@ void TestE2EBatch::customFormatStoredValues()
     }
     QByteArray output;
     // None given: every value is the stored one.
-    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), clip_}, &output,
-                      {"XDG_CONFIG_HOME=" + config.path()}),
+    QCOMPARE(TestSupport::reelwise({"--profile", "Custom Format", "--output-dir", out.path(), clip_}, &output,
+                                   {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     auto s = streams(out.filePath("clip.avi"));
     QVERIFY2(!s.isEmpty(), output.constData());
@@ -238,9 +264,9 @@ void TestE2EBatch::customFormatStoredValues()
     QCOMPARE(s.value("audio.sample_rate"), QStringLiteral("22050"));
     QCOMPARE(s.value("audio.channels"), QStringLiteral("1"));
     // One given: it wins; the rest stay stored; the window's defaults fill what is not stored.
-    QCOMPARE(reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144", "--channels",
-                       "stereo", clip_},
-                      &output, {"XDG_CONFIG_HOME=" + config.path()}),
+    QCOMPARE(TestSupport::reelwise({"--profile", "Custom Format", "--output-dir", out.path(), "--size", "176x144",
+                                    "--channels", "stereo", clip_},
+                                   &output, {"XDG_CONFIG_HOME=" + config.path()}),
              0);
     s = streams(out.filePath("clip0.avi"));
     QCOMPARE(s.value("video.codec_name"), QStringLiteral("mjpeg"));

@@ -19,11 +19,14 @@ private slots:
     void version();
     void misspeltProfile_data();
     void misspeltProfile();
+    void jobsAreOneOrMore_data();
+    void jobsAreOneOrMore();
     void listProfiles_data();
     void listProfiles();
     void helpListsEveryOption();
     void completion_data();
     void completion();
+    void completionAtTerminal_data();
     void completionAtTerminal();
     void installsManualAndCompletion();
     void installedUnderAnyPrefix();
@@ -118,6 +121,35 @@ void TestE2ECliHelp::version()
     }
 }
 
+void TestE2ECliHelp::jobsAreOneOrMore_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1") << "1" << false;
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("-1") << "-1" << true;
+    QTest::newRow("1.5") << "1.5" << true;
+    QTest::newRow("two") << "two" << true;
+}
+
+// A wrong --jobs is refused before any file is looked at.
+void TestE2ECliHelp::jobsAreOneOrMore()
+{
+    QFETCH(QString, jobs);
+    QFETCH(bool, refused);
+    QTemporaryDir out;
+    QProcess p;
+    p.start(program(),
+            {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--jobs", jobs, out.filePath("missing.avi")});
+    QVERIFY(p.waitForFinished(20000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray refusal = "reelwise: --jobs takes a whole number of 1 or more, not \"" + jobs.toUtf8() + "\".\n";
+    QCOMPARE(err == refusal, refused);
+    // Accepted, the run goes on to the file, which it cannot find.
+    QCOMPARE(err.contains("--jobs"), refused);
+}
+
 void TestE2ECliHelp::misspeltProfile_data()
 {
     QTest::addColumn<QString>("typed");
@@ -143,7 +175,7 @@ void TestE2ECliHelp::misspeltProfile()
                  program(), {"--profile", typed, "--output-dir", out.path(), out.filePath("missing.avi")}, &text),
              1);
     const QString shown = QString::fromUtf8(text);
-    QVERIFY2(shown.startsWith("Error: " + typed + " is not defined.\n"), qPrintable(shown));
+    QVERIFY2(shown.startsWith("reelwise: Error: " + typed + " is not defined.\n"), qPrintable(shown));
     QCOMPARE(shown.contains("Did you mean:\n" + suggested), !suggested.isEmpty());
     QVERIFY2(shown.contains("'reelwise --list-profiles' prints every name."), qPrintable(shown));
     QVERIFY2(!shown.contains("not found"), qPrintable(shown));
@@ -208,6 +240,8 @@ void TestE2ECliHelp::helpListsEveryOption()
           "--acodec <NAME>",  "--abitrate <KBITS>", "--samplerate <HZ>",  "--channels <CH>",   "FILE..."})
         QVERIFY2(out.contains(option), option);
     QVERIFY(out.contains("one of the names --list-profiles"));
+    // Only what the program acts on: Qt's --help-all would be refused.
+    QVERIFY2(!out.contains("--help-all"), out.constData());
     QVERIFY(out.contains("else mpeg4"));
 }
 
@@ -244,16 +278,43 @@ _reelwise reelwise "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"; pr
     QCOMPARE(lines.mid(1), offered);
 }
 
+void TestE2ECliHelp::completionAtTerminal_data()
+{
+    // Typed after "reelwise " in a folder holding the files below; what the
+    // line (or the list of choices) then shows.
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("profile") << QByteArray("--profile WAVE\\ S\t") << QByteArray(R"(WAVE\ Sound\ \(WAV\))");
+    QTest::newRow("name with a space") << QByteArray("in/my\t") << QByteArray(R"(reelwise in/my\ clip.avi )");
+    QTest::newRow("after an escaped space") << QByteArray("in/my\\ c\t") << QByteArray(R"(reelwise in/my\ clip.avi )");
+    QTest::newRow("in double quotes") << QByteArray("\"in/my\t") << QByteArray(R"(reelwise "in/my clip.avi" )");
+    QTest::newRow("non-ASCII letters") << QByteArray("in/\xc3\xa9\t")
+                                       << QByteArray("reelwise in/\xc3\xa9t\xc3\xa9.avi ");
+    QTest::newRow("a quote in the name") << QByteArray("in/it\t") << QByteArray(R"(reelwise in/it\'s\ here.avi )");
+    QTest::newRow("every name whole") << QByteArray("in/\t\t") << QByteArray("it's here.avi  my clip.avi    ");
+}
+
 void TestE2ECliHelp::completionAtTerminal()
 {
     // A real interactive bash with the completion loaded; Tab typed at the terminal.
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, shown);
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir("in"));
+    for (const char *name : {"my clip.avi", "\xc3\xa9t\xc3\xa9.avi", "it's here.avi"}) {
+        QFile f(work.filePath("in/" + QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     qputenv("PATH", (TestSupport::programFolder() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    qputenv("LANG", "C.UTF-8");
     TerminalRun bash;
     QVERIFY(bash.start("/bin/bash", {"--norc", "--noprofile", "-i"}));
-    bash.type("source '" + completionFile().toLocal8Bit() + "'; echo ready-$((6 * 7))\n");
+    bash.type("source '" + completionFile().toLocal8Bit() + "'; cd '" + work.path().toLocal8Bit() +
+              "'; echo ready-$((6 * 7))\n");
     QTRY_VERIFY_WITH_TIMEOUT(bash.output().contains("ready-42"), 20000);
-    bash.type("reelwise --profile WAVE\\ S\t");
-    QTRY_VERIFY_WITH_TIMEOUT(bash.output().contains(R"(WAVE\ Sound\ \(WAV\))"), 20000);
+    const qsizetype before = bash.output().size();
+    bash.type("reelwise " + typed);
+    QTRY_VERIFY2_WITH_TIMEOUT(bash.output().mid(before).contains(shown), bash.output().mid(before).constData(), 20000);
     bash.type("\x15"); // Ctrl+U: the line is only looked at, never run
     bash.type("exit\n");
     int code = -1;
@@ -280,9 +341,17 @@ void TestE2ECliHelp::installsManualAndCompletion()
     const QString manual = prefix.filePath("share/man/man1/reelwise.1.gz");
     QByteArray unpacked;
     QCOMPARE(TestSupport::runProgram("gzip", {"-dc", manual}, &unpacked), 0);
-    QFile source(REELWISE_SOURCE_DIR "/resources/reelwise.1");
+    QFile source(REELWISE_SOURCE_DIR "/resources/reelwise.1.in");
     QVERIFY(source.open(QIODevice::ReadOnly));
-    QCOMPARE(unpacked, source.readAll());
+    // Its header names the version built and the newest release's date.
+    static const QRegularExpression header(
+        R"re(^\.TH REELWISE 1 "(\d{4}-\d\d-\d\d)" "Reelwise ([^"]+)" "User Commands"\n)re");
+    const auto m = header.match(QString::fromUtf8(unpacked));
+    QVERIFY2(m.hasMatch(), unpacked.left(200).constData());
+    QCOMPARE(m.captured(2), QStringLiteral(REELWISE_VERSION));
+    QCOMPARE(unpacked, source.readAll()
+                           .replace("@REELWISE_RELEASE_DATE@", m.captured(1).toUtf8())
+                           .replace("@PROJECT_VERSION@", REELWISE_VERSION));
     // Well-formed enough for man to render its name line.
     QByteArray page;
     if (TestSupport::runProgram("man", {"-l", manual}, &page) == 0)
@@ -340,12 +409,11 @@ void TestE2ECliHelp::manualAndCompletionCoverEveryOption()
     static const QRegularExpression option(R"(^\s+(?:-\w, )?(--[a-z-]+))");
     for (const QString &line : QString::fromUtf8(help).split(u'\n')) {
         const auto m = option.match(line);
-        // --help-all is Qt's own, about its platform options.
-        if (m.hasMatch() && m.captured(1) != "--help-all")
+        if (m.hasMatch())
             options << m.captured(1);
     }
     QVERIFY(options.size() >= 20);
-    QFile manual(REELWISE_SOURCE_DIR "/resources/reelwise.1"), completion(completionFile());
+    QFile manual(REELWISE_SOURCE_DIR "/resources/reelwise.1.in"), completion(completionFile());
     QVERIFY(manual.open(QIODevice::ReadOnly) && completion.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(manual.readAll()).replace("\\-", "-");
     const QString script = QString::fromUtf8(completion.readAll());

@@ -20,6 +20,7 @@ private slots:
     void listsProfilesInListOrder();
     void oddFileNames_data();
     void oddFileNames();
+    void pipeGetsWholeLines();
     void failures_data();
     void failures();
     void makesTheOutputFolder();
@@ -28,7 +29,6 @@ private slots:
     void adapterRefusesUnknownOption();
 
 private:
-    int reelwise(const QStringList &args, QByteArray *out = nullptr, const QStringList &env = {});
     QTemporaryDir dir_;
     QString clip_;
 };
@@ -40,15 +40,10 @@ void TestE2ECommandLine::initTestCase()
     QVERIFY(TestSupport::makeClip(clip_, {"-c:v", "mpeg4", "-c:a", "mp2"}, 1.0));
 }
 
-int TestE2ECommandLine::reelwise(const QStringList &args, QByteArray *out, const QStringList &env)
-{
-    return TestSupport::runProgram(TestSupport::programFolder() + "/reelwise", args, out, env);
-}
-
 void TestE2ECommandLine::listsProfilesInListOrder()
 {
     QByteArray out;
-    QCOMPARE(reelwise({"--list-profiles"}, &out), 0);
+    QCOMPARE(TestSupport::reelwise({"--list-profiles"}, &out), 0);
     QCOMPARE(QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts), ProfileCatalogue::listOrder());
 }
 
@@ -80,12 +75,39 @@ void TestE2ECommandLine::oddFileNames()
     QFile::remove(input);
     QVERIFY(QFile::copy(clip_, input));
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text), 0);
+    QCOMPARE(TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text),
+             0);
     QVERIFY2(text.contains("Done"), text.constData());
     const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files, QStringList{expected});
     QVERIFY(QFileInfo(out.filePath(expected)).size() > 1000);
     QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
+}
+
+void TestE2ECommandLine::pipeGetsWholeLines()
+{
+    // `reelwise ... | cat` or a log: no updating progress line, no carriage
+    // return; each file's line when it starts and when it ends.
+    QTemporaryDir out;
+    const QString second = dir_.filePath("second.avi");
+    QFile::remove(second);
+    QVERIFY(QFile::copy(clip_, second));
+    QByteArray text;
+    QCOMPARE(TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), clip_, second}, &text),
+             0);
+    QVERIFY2(!text.contains('\r'), text.constData());
+    QStringList starts, ends, others;
+    for (const QString &line : QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("Converting "))
+            starts << line;
+        else if (line.startsWith("Done: "))
+            ends << line;
+        else if (!line.startsWith("      to ") && line != "2 done, 0 failed")
+            others << line;
+    }
+    QCOMPARE(starts, (QStringList{"Converting 1 of 2: " + clip_, "Converting 2 of 2: " + second}));
+    QCOMPARE(ends.size(), 2);
+    QCOMPARE(others, QStringList());
 }
 
 void TestE2ECommandLine::failures_data()
@@ -109,7 +131,7 @@ void TestE2ECommandLine::failures_data()
     QTest::newRow("unknown profile") << "Zune wmv"
                                      << "clip"
                                      << "folder"
-                                     << "Error: Zune wmv is not defined.";
+                                     << "reelwise: Error: Zune wmv is not defined.";
     QTest::newRow("output folder is a file") << "Zune WMV"
                                              << "clip"
                                              << "file"
@@ -172,7 +194,7 @@ void TestE2ECommandLine::failures()
     }
     QString target = outputKind == "file" ? out + "/sub" : out;
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", profile, "--output-dir", target, input}, &text), 1);
+    QCOMPARE(TestSupport::reelwise({"--profile", profile, "--output-dir", target, input}, &text), 1);
     QVERIFY2(text.contains(message.arg(work.path()).toUtf8()), text.constData());
     QVERIFY(!text.contains("Done"));
     // Nothing half-done is left behind.
@@ -186,7 +208,7 @@ void TestE2ECommandLine::makesTheOutputFolder()
     QTemporaryDir work;
     const QString target = work.filePath("new/folder");
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", target, clip_}, &text), 0);
+    QCOMPARE(TestSupport::reelwise({"--profile", "Zune WMV", "--output-dir", target, clip_}, &text), 0);
     QVERIFY2(text.contains("Done: "), text.constData());
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{"clip.wmv"});
 }
@@ -195,7 +217,9 @@ void TestE2ECommandLine::ffmpegMissing()
 {
     QTemporaryDir out;
     QByteArray text;
-    QCOMPARE(reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text, {"PATH=" + out.path()}), 1);
+    QCOMPARE(TestSupport::reelwise({"--profile", "Zune WMV", "--output-dir", out.path(), clip_}, &text,
+                                   {"PATH=" + out.path()}),
+             1);
     QVERIFY2(text.contains("Conversion failed: FFmpeg was not found on the PATH"), text.constData());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -18,10 +18,7 @@ struct Probe {
 
 Probe probe(const QString &path)
 {
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-show_format", "-show_streams", "-of", "json", "file:" + path}, &out);
-    const QJsonObject root = QJsonDocument::fromJson(out).object();
+    const QJsonObject root = TestSupport::probeJson(path);
     Probe p;
     p.format = root["format"].toObject()["format_name"].toString();
     p.duration = root["format"].toObject()["duration"].toString().toDouble();
@@ -105,9 +102,9 @@ constexpr ExpectedResult kExpected[] = {
     {"iPOD Nano (MP3)", true, "mp3", "", "mp3 44100 2"},
     {"iPOD Mini (MP3)", false, "mp3", "", "mp3 44100 2"},
     {"iPOD Shuffle (MP3)", true, "mp3", "", "mp3 44100 2"},
-    {"iPhone Video", false, "mpeg", "mpeg4 320x240 25/1", "mp2 44100 2"},
-    {"iPOD Video2 (640x480) MPEG4", false, "mpeg", "mpeg4 640x480 25/1", "mp2 44100 2"},
-    {"iPOD Video (320x240) MPEG4", false, "mpeg", "mpeg4 320x240 25/1", "mp2 44100 2"},
+    {"iPhone Video", false, kMp4, "mpeg4 320x240 25/1", "aac 44100 2"},
+    {"iPOD Video2 (640x480) MPEG4", false, kMp4, "mpeg4 640x480 25/1", "aac 44100 2"},
+    {"iPOD Video (320x240) MPEG4", false, kMp4, "mpeg4 320x240 25/1", "aac 44100 2"},
     {"AVI (MPEG4-XviD-Best Quality)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 44100 2"},
     {"AVI (MPEG4-XviD-Compatible)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 22050 2"},
     {"AVI (MPEG4-DivX-Best Quality)", false, "avi", "mpeg4 320x240 30000/1001", "mp3 44100 2"},

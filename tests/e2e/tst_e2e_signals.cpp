@@ -27,8 +27,6 @@ private slots:
 private:
     static QString program() { return TestSupport::programFolder() + "/reelwise"; }
     // Processes still running with this folder on their command line.
-    static QStringList processesUsing(const QString &folder);
-    static double duration(const QString &path);
     // What is left under a final output name is readable (the encoder was
     // stopped once, cleanly), and is a whole conversion.
     void checkLeftover(const QString &finalName, double inputSeconds);
@@ -68,27 +66,12 @@ void TestE2ESignals::adapterPassesStopsToFfmpeg()
     // Under way: FFmpeg has written its first progress line.
     QByteArray lines;
     QTRY_VERIFY_WITH_TIMEOUT((lines += adapter.readAll()).contains("time="), 30000);
-    QVERIFY(!processesUsing(out.path()).isEmpty());
+    QVERIFY(!TestSupport::processesUsing(out.path()).isEmpty());
     ::kill(pid_t(adapter.processId()), signal);
     // Without the stop reaching FFmpeg it would run to the clip's end and exit 0.
     QVERIFY2(adapter.waitForFinished(20000), "the adapter did not end");
     QVERIFY(adapter.exitStatus() == QProcess::CrashExit || adapter.exitCode() != 0);
-    QTRY_COMPARE_WITH_TIMEOUT(processesUsing(out.path()), QStringList(), 5000);
-}
-
-QStringList TestE2ESignals::processesUsing(const QString &folder)
-{
-    QStringList found;
-    const QByteArray needle = folder.toLocal8Bit();
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (pid.toInt() > 0 && f.open(QIODevice::ReadOnly)) {
-            const QByteArray cmd = f.readAll();
-            if (cmd.contains(needle))
-                found << pid + ": " + QString::fromLocal8Bit(cmd).replace(QChar(0), u' ');
-        }
-    }
-    return found;
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::processesUsing(out.path()), QStringList(), 5000);
 }
 
 namespace {
@@ -149,7 +132,7 @@ void TestE2ESignals::ctrlZPausesAndFgResumes()
                                     "AVI (MPEG4-XviD-Best Quality)", "--output-dir", out, big}));
     QTRY_VERIFY_WITH_TIMEOUT(run.output().split('\n').last().contains("Converting:"), 60000);
     int programPid = 0;
-    for (const QString &line : processesUsing(out))
+    for (const QString &line : TestSupport::processesUsing(out))
         if (line.section(u' ', 1, 1) == program() && commandOf(line.section(u':', 0, 0).toInt()) == "reelwise")
             programPid = line.section(u':', 0, 0).toInt();
     QVERIFY(programPid > 0);
@@ -174,26 +157,14 @@ void TestE2ESignals::ctrlZPausesAndFgResumes()
     QVERIFY2(exitCode == 0 && run.output().contains("Done: "), run.output().constData());
 }
 
-double TestE2ESignals::duration(const QString &path)
-{
-    QByteArray out;
-    if (TestSupport::runProgram("ffprobe",
-                                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "file:" + path},
-                                &out) != 0)
-        return -1;
-    bool ok = false;
-    const double d = out.trimmed().toDouble(&ok);
-    return ok ? d : -1;
-}
-
 void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds)
 {
     // A stopped run leaves nothing: neither the final name nor a hidden
     // temporary file beside it.
-    QVERIFY2(
-        !QFileInfo::exists(finalName),
-        qPrintable(
-            QStringLiteral("%1 was left (%2 s of %3 s)").arg(finalName).arg(duration(finalName)).arg(inputSeconds)));
+    QVERIFY2(!QFileInfo::exists(finalName), qPrintable(QStringLiteral("%1 was left (%2 s of %3 s)")
+                                                           .arg(finalName)
+                                                           .arg(TestSupport::probeDuration(finalName))
+                                                           .arg(inputSeconds)));
     const QDir folder = QFileInfo(finalName).dir();
     const QString stem = QFileInfo(finalName).completeBaseName();
     QCOMPARE(folder.entryList({"." + stem + "-*"}, QDir::Files | QDir::Hidden), QStringList());
@@ -221,8 +192,8 @@ void TestE2ESignals::ctrlCAtTerminalStopsBatch()
     QVERIFY2(text.contains("Cancelled: " + longClip_), qPrintable(text));
     QVERIFY2(text.contains("Not started: " + third), qPrintable(text));
     QVERIFY2(text.contains("1 done, 0 failed, 1 cancelled, 1 not started"), qPrintable(text));
-    QCOMPARE(processesUsing(out), QStringList());
-    QVERIFY(duration(out + "/first.mov") > 0.5);
+    QCOMPARE(TestSupport::processesUsing(out), QStringList());
+    QVERIFY(TestSupport::probeDuration(out + "/first.mov") > 0.5);
     QVERIFY(!QFileInfo::exists(out + "/third.mov"));
     checkLeftover(out + "/long.mov", 120);
 }
@@ -258,8 +229,8 @@ void TestE2ESignals::ctrlCStopsEveryRunningFile()
         QVERIFY2(found >= at, qPrintable(line + " in\n" + text));
         at = found + line.size();
     }
-    QCOMPARE(processesUsing(out), QStringList());
-    QVERIFY(duration(out + "/first.mov") > 0.5);
+    QCOMPARE(TestSupport::processesUsing(out), QStringList());
+    QVERIFY(TestSupport::probeDuration(out + "/first.mov") > 0.5);
     QVERIFY(!QFileInfo::exists(out + "/last.mov"));
     checkLeftover(out + "/long.mov", 120);
     checkLeftover(out + "/longer.mov", 120);
@@ -272,14 +243,17 @@ void TestE2ESignals::hangUpCancels()
     QVERIFY(QDir().mkpath(out));
     TerminalRun run;
     QVERIFY(run.start(program(), {"--profile", "QuickTime MOV", "--output-dir", out, longClip_}, log));
-    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("Converting:"), 60000);
+    // Into a log there is no progress line: the start line, then a moment
+    // for the encoder to get going.
+    QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("      to "), 60000);
+    QTest::qWait(1000);
     run.hangUp();
     int exitCode = 0;
     QVERIFY(run.waitForExit(20000, &exitCode));
     const QByteArray text = run.output();
     QCOMPARE(exitCode, 2);
     QVERIFY2(text.contains("Cancelled: " + longClip_.toLocal8Bit()), text.constData());
-    QCOMPARE(processesUsing(out), QStringList());
+    QCOMPARE(TestSupport::processesUsing(out), QStringList());
     checkLeftover(out + "/long.mov", 120);
 }
 
@@ -301,7 +275,10 @@ void TestE2ESignals::stopSignals()
     p.start(program(), {"--profile", "Zune MPEG-4 AVC", "--output-dir", out.path(), longClip_, shortClip_});
     QVERIFY(p.waitForStarted());
     QByteArray text;
-    QTRY_VERIFY_WITH_TIMEOUT((text += p.readAll()).contains("Converting:"), 60000);
+    // In a pipe there is no progress line: the file's start line, then a
+    // moment for its encoder to get going.
+    QTRY_VERIFY_WITH_TIMEOUT((text += p.readAll()).contains("      to "), 60000);
+    QTest::qWait(1000);
     ::kill(pid_t(p.processId()), signalNumber);
     QVERIFY(p.waitForFinished(20000));
     text += p.readAll();
@@ -309,7 +286,7 @@ void TestE2ESignals::stopSignals()
     QCOMPARE(p.exitCode(), 2);
     QVERIFY2(text.contains("Cancelled: " + longClip_.toLocal8Bit()), text.constData());
     QVERIFY2(text.contains("Not started: " + shortClip_.toLocal8Bit()), text.constData());
-    QCOMPARE(processesUsing(out.path()), QStringList());
+    QCOMPARE(TestSupport::processesUsing(out.path()), QStringList());
     checkLeftover(out.filePath("long.avi"), 120);
 }
 
@@ -324,8 +301,8 @@ void TestE2ESignals::readerGoingAwayIsHarmless()
                                           ">/dev/null; echo \"status=${PIPESTATUS[0]}\"");
     QCOMPARE(TestSupport::runProgram("bash", {"-c", script, program(), out.path(), clip}, &text), 0);
     QVERIFY2(text.contains("status=0"), text.constData());
-    QVERIFY(duration(out.filePath("medium.avi")) > 7.5);
-    QCOMPARE(processesUsing(out.path()), QStringList());
+    QVERIFY(TestSupport::probeDuration(out.filePath("medium.avi")) > 7.5);
+    QCOMPARE(TestSupport::processesUsing(out.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestE2ESignals)

@@ -4,17 +4,10 @@
 
 #include "TestSupport.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-QJsonObject probeJson(const QString &path)
-{
-    QByteArray out;
-    TestSupport::runProgram(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-show_format", "-show_streams", "-of", "json", "file:" + path}, &out);
-    return QJsonDocument::fromJson(out).object();
-}
 
 // Tags of the file and of its sound stream (Ogg keeps them on the stream),
 // with names in lower case.
@@ -61,6 +54,8 @@ private slots:
     void unusableInputsNameTheCause_data();
     void unusableInputsNameTheCause();
     void aProgramStreamWithoutTimestamps();
+    void cleanWhereThePlayersStumbled_data();
+    void cleanWhereThePlayersStumbled();
 
 private:
     int convert(const QString &profile, const QString &input, QString *output, QString *text);
@@ -74,8 +69,7 @@ int TestE2EStreams::convert(const QString &profile, const QString &input, QStrin
     const QString folder = dir_.filePath(QStringLiteral("out-%1").arg(QRandomGenerator::global()->generate()));
     QDir().mkpath(folder);
     QByteArray said;
-    const int code = TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
-                                             {"--profile", profile, "--output-dir", folder, input}, &said);
+    const int code = TestSupport::reelwise({"--profile", profile, "--output-dir", folder, input}, &said);
     *text = QString::fromUtf8(said);
     const QStringList made = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     *output = made.size() == 1 ? QDir(folder).filePath(made.first()) : QString();
@@ -193,7 +187,7 @@ void TestE2EStreams::musicKeepsTagsAndCover()
     QString output, text;
     QCOMPARE(convert(profile, music_, &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
-    const QJsonObject root = probeJson(output);
+    const QJsonObject root = TestSupport::probeJson(output);
     const QMap<QString, QString> tags = tagsOf(root);
     QCOMPARE(tags.value("title"), QStringLiteral("Blue Tune"));
     QCOMPARE(tags.value("artist"), QStringLiteral("The Testers"));
@@ -228,7 +222,7 @@ void TestE2EStreams::theDefaultFlaggedStreamsAreConverted()
     QCOMPARE(convert(profile, twoOfEach_[flagged], &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
     int pictures = 0, sounds = 0;
-    for (const QJsonValue &v : probeJson(output)["streams"].toArray()) {
+    for (const QJsonValue &v : TestSupport::probeJson(output)["streams"].toArray()) {
         const QJsonObject s = v.toObject();
         if (s["codec_type"] == "video") {
             ++pictures;
@@ -272,7 +266,7 @@ void TestE2EStreams::layoutsEveryEncoderTakes()
     QString output, text;
     QCOMPARE(convert(profile, input, &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
-    const QJsonArray streams = probeJson(output)["streams"].toArray();
+    const QJsonArray streams = TestSupport::probeJson(output)["streams"].toArray();
     QCOMPARE(streams.size(), 1);
     QCOMPARE(streams[0].toObject()["channels"].toInt(), channels);
 }
@@ -374,10 +368,92 @@ void TestE2EStreams::aProgramStreamWithoutTimestamps()
     QString output, text;
     QCOMPARE(convert("MP4 Video (H.264/AAC)", path, &output, &text), 0);
     QVERIFY2(text.contains("Done: "), qPrintable(text));
-    QByteArray length;
-    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", output},
-                            &length);
-    QVERIFY2(qAbs(length.trimmed().toDouble() - 2.0) < 0.2, length.constData());
+    const double length = TestSupport::probeDuration(output);
+    QVERIFY2(qAbs(length - 2.0) < 0.2, qPrintable(QString::number(length)));
+}
+
+// Inputs whose outputs once read back with repeated times, a chapter list
+// pointing nowhere or a last picture cut short: each now converts to a file a
+// full decode finds nothing wrong with, every picture where the input has it.
+void TestE2EStreams::cleanWhereThePlayersStumbled_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QStringList>("make"); // FFmpeg's options for the input
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cuePoints"); // a WAVE cue chunk of two points added
+    QTest::newRow("an odd rate in milliseconds to WMV")
+        << "WMV(WindowsMedia-Compatible)"
+        << QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=30.12:duration=10", "-c:v", "mpeg4"} << "odd.mkv"
+        << false;
+    QTest::newRow("two frames at one a second to WMV")
+        << "WMV(WindowsMedia-Best Quality)"
+        << QStringList{"-f", "lavfi", "-i", "testsrc=size=84x34:rate=1:duration=2", "-c:v", "mpeg4"} << "two.mkv"
+        << false;
+    QTest::newRow("WAVE cue points to M4A")
+        << "M4A Sound (AAC)" << QStringList{"-f", "lavfi", "-i", "sine=duration=3", "-c:a", "pcm_s24le"} << "organ.wav"
+        << true;
+}
+
+void TestE2EStreams::cleanWhereThePlayersStumbled()
+{
+    QFETCH(QString, profile);
+    QFETCH(QStringList, make);
+    QFETCH(QString, name);
+    QFETCH(bool, cuePoints);
+    const QString input = dir_.filePath(name);
+    QCOMPARE(makeFile(make << input), 0);
+    if (cuePoints) {
+        // Two cue points without labels, as sample libraries write them.
+        QFile wave(input);
+        QVERIFY(wave.open(QIODevice::ReadWrite));
+        QByteArray bytes = wave.readAll();
+        QByteArray cue;
+        QDataStream out(&cue, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint32(2);
+        for (const quint32 point : {1u, 2u}) {
+            const quint32 sample = (point - 1) * 44100;
+            out << point << sample;
+            out.writeRawData("data", 4);
+            out << quint32(0) << quint32(0) << sample;
+        }
+        QByteArray size(4, 0);
+        qToLittleEndian(quint32(cue.size()), size.data());
+        bytes += "cue " + size + cue;
+        qToLittleEndian(quint32(bytes.size() - 8), bytes.data() + 4);
+        QVERIFY(wave.seek(0));
+        QCOMPARE(wave.write(bytes), bytes.size());
+        wave.close();
+        QByteArray chapters;
+        TestSupport::runProgram("ffprobe", {"-v", "error", "-show_chapters", "-of", "csv=p=0", input}, &chapters);
+        QCOMPARE(chapters.count('\n'), 2);
+    }
+    QString output, text;
+    QCOMPARE(convert(profile, input, &output, &text), 0);
+    QVERIFY2(text.contains("Done: "), qPrintable(text));
+    QByteArray errors;
+    TestSupport::runProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", "file:" + output, "-f", "null", "-"}, &errors);
+    QVERIFY2(errors.isEmpty(), errors.constData());
+    if (cuePoints)
+        return;
+    // The last picture's time and one frame at the rate the file declares
+    // reach the input's end: a decode shows every second of it.
+    auto probed = [&](const QString &entries) {
+        QByteArray said;
+        TestSupport::runProgram(
+            "ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", entries, "-of", "csv=p=0", output},
+            &said);
+        return said.trimmed();
+    };
+    const QByteArray declared = probed("stream=r_frame_rate");
+    const QList<QByteArray> rate = declared.split('/');
+    const double frame = rate.size() == 2 && rate[0].toDouble() > 0 ? rate[1].toDouble() / rate[0].toDouble() : 1;
+    QVERIFY2(frame <= 0.1, declared.constData());
+    double last = 0;
+    for (const QByteArray &line : probed("packet=pts_time").split('\n'))
+        last = qMax(last, line.toDouble());
+    const double inputSeconds = name == u"two.mkv" ? 2.0 : 10.0;
+    QVERIFY2(last + frame >= inputSeconds - 0.01, qPrintable(QString::number(last + frame)));
 }
 
 QTEST_GUILESS_MAIN(TestE2EStreams)

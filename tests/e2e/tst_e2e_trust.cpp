@@ -51,30 +51,6 @@ long residentKiB()
     return -1;
 }
 
-// The program a process runs.
-QString commandOf(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QString();
-}
-
-// Processes whose parent is this one, or the one given.
-QList<qint64> childProcesses(qint64 parent = QCoreApplication::applicationPid())
-{
-    QList<qint64> pids;
-    const QString self = QString::number(parent);
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1] == self.toLatin1() && fields[0] != "Z")
-            pids << entry.toLongLong();
-    }
-    return pids;
-}
-
 // Where in a run a cancel lands.
 enum CancelMoment { AtOnce, Running, Writing, Ending };
 
@@ -157,9 +133,7 @@ void TestE2ETrust::truncatedInputIsNotDone()
     f.close();
     QTemporaryDir out;
     QByteArray text;
-    QCOMPARE(TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
-                                     {"--profile", "iPOD Nano (MP3)", "--output-dir", out.path(), cut}, &text),
-             1);
+    QCOMPARE(TestSupport::reelwise({"--profile", "iPOD Nano (MP3)", "--output-dir", out.path(), cut}, &text), 1);
     QVERIFY2(text.contains("Conversion failed: the input is damaged: only"), text.constData());
     QVERIFY(!text.contains("Done"));
 }
@@ -222,8 +196,7 @@ void TestE2ETrust::hostileNames()
     keep.write("keep me");
     keep.close();
     QByteArray text;
-    QCOMPARE(TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
-                                     {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text),
+    QCOMPARE(TestSupport::reelwise({"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), "--", input}, &text),
              0);
     QVERIFY(keep.open(QIODevice::ReadOnly));
     QCOMPARE(keep.readAll(), QByteArray("keep me"));
@@ -272,8 +245,7 @@ void TestE2ETrust::fullOutputFolder()
         QSKIP("cannot mount a small file system here (needs root)");
     QByteArray text;
     const int code =
-        TestSupport::runProgram(TestSupport::programFolder() + "/reelwise",
-                                {"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(), longClip_}, &text);
+        TestSupport::reelwise({"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(), longClip_}, &text);
     const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(code, 1);
@@ -325,7 +297,11 @@ void TestE2ETrust::typedCustomValues()
     c.extension = extension;
     c.audioCodec = "mp2";
     c.stereo = true;
-    starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    // A start refused before the job runs says why in its outcome; the job's
+    // own events tell the rest.
+    const StartOutcome started = starter.StartConversion({"Custom Format", clip_, out.path(), c});
+    if (started.failure.failed())
+        o.error = started.failure.message();
     QTRY_VERIFY_WITH_TIMEOUT(o.ended(), 60000);
     QCOMPARE(o.done, converts);
     if (!converts) {
@@ -431,7 +407,7 @@ void TestE2ETrust::cancelAtEachMoment()
         const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left.size(), o.done ? 1 : 0);
         // The job is still alive: it holds no process and no file.
-        QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::childProcesses(0, TestSupport::Zombies::Left), QList<qint64>(), 10000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(openFileCount(), filesBefore, 10000);
 }
@@ -457,7 +433,7 @@ void TestE2ETrust::repeatedRunsHoldNothing()
         disconnect(c2);
         QVERIFY2(o.done, qPrintable(o.error));
         // Nothing of the run outlives it while the job lives on.
-        QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::childProcesses(0, TestSupport::Zombies::Left), QList<qint64>(), 5000);
         if (i == kWarmUp) {
             files = openFileCount();
             threads = threadCount();
@@ -490,22 +466,23 @@ void TestE2ETrust::encoderKilledFromOutside()
     form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 AVC");
     form.findChild<QLineEdit *>("Text1")->setText(longClip_);
     form.Convert();
-    QVERIFY(form.job().isRunning());
-    QSignalSpy converting(&form.job(), &AVC::Converting);
+    QVERIFY(form.job());
+    QVERIFY(form.job()->isRunning());
+    QSignalSpy converting(form.job(), &AVC::Converting);
     QTRY_VERIFY_WITH_TIMEOUT(converting.count() >= 1, 30000);
     // FFmpeg itself, which the adapter runs.
     QList<qint64> encoders;
-    for (qint64 child : childProcesses()) {
-        QList<qint64> family = childProcesses(child);
+    for (qint64 child : TestSupport::childProcesses(0, TestSupport::Zombies::Left)) {
+        QList<qint64> family = TestSupport::childProcesses(child, TestSupport::Zombies::Left);
         family << child;
         for (qint64 pid : family)
-            if (commandOf(pid) == "ffmpeg")
+            if (TestSupport::commandOf(pid) == "ffmpeg")
                 encoders << pid;
     }
     QCOMPARE(encoders.size(), 1);
     ::kill(pid_t(encoders.first()), SIGKILL);
     auto *label = form.findChild<QLabel *>("Label9");
-    QTRY_VERIFY_WITH_TIMEOUT(!form.job().isRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.job(), 30000);
     QVERIFY2(label->text().startsWith("Failed: "), qPrintable(label->text()));
 }
 
@@ -516,10 +493,13 @@ void TestE2ETrust::closingMidRunSavesAndStops()
     TestSupport::copyProbe(programs.path());
     // The user answers the window's question with "Stop the conversion and close".
     QStringList asked;
-    Form1::setQuestionHandler([&asked](const QString &, const QString &text, const QStringList &) {
-        asked << text;
-        return 0;
-    });
+    const TestSupport::ScopedHook<Form1::QuestionHandler> answer(
+        &Form1::setQuestionHandler,
+        [&asked](const QString &, const QString &text, const QStringList &) {
+            asked << text;
+            return 0;
+        },
+        {});
     QTemporaryDir out;
     {
         Form1 form(programs.path());
@@ -531,18 +511,18 @@ void TestE2ETrust::closingMidRunSavesAndStops()
         form.findChild<QComboBox *>("Combo1")->setCurrentText("Zune MPEG-4 Video");
         form.findChild<QLineEdit *>("Text1")->setText(longClip_);
         form.Convert();
-        QVERIFY(form.job().isRunning());
+        QVERIFY(form.job());
+        QVERIFY(form.job()->isRunning());
         QTRY_VERIFY(!QDir(out.path()).isEmpty(QDir::Files | QDir::Hidden));
         QVERIFY(form.close());
     }
-    Form1::setQuestionHandler({});
     QCOMPARE(asked.size(), 1);
     QSettings s(QSettings::IniFormat, QSettings::UserScope, "Reelwise", "Reelwise");
     QCOMPARE(s.value("Options/Op1").toString(), QStringLiteral("Zune MPEG-4 Video"));
     QCOMPARE(s.value("Options/Op3").toString(), QStringLiteral("1200"));
     // The real encoder is stopped and what it wrote is gone with it.
     AVC::waitForReleasedRuns();
-    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QList<qint64>(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::childProcesses(0, TestSupport::Zombies::Left), QList<qint64>(), 10000);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

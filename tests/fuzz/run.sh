@@ -10,7 +10,7 @@ scripts/setup clang libclang-rt-14-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREELWISE_FUZZ=ON >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-for target in translate progress naming storedoptions; do
+for target in translate progress naming storedoptions adapterargs streamreport forkrequest verdict; do
   corpus=build-fuzz/fuzz/corpus-$target
   mkdir -p "$corpus"
   echo "== fuzz_$target for ${seconds}s"

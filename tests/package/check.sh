@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: made by CPack from a build folder,
 # unpacked into a scratch root and run from there by a user who owns none of
 # it (nobody, when run as root). Checks the control data, the layout (only
-# the program on the PATH), a real conversion into the default output folder,
-# the desktop entry, the AppStream data and lintian (errors fail; warnings
-# are printed).
+# the program on the PATH), no maintainer scripts, hardened and stripped
+# binaries, the icons, a real conversion into the default output folder and
+# one piped through cat, the desktop entry and its media types, the AppStream
+# data (strict) and lintian (no error, no warning; info tags are listed).
+# Every tool runs from the scratch folder, so the clone may lie where only
+# root can enter (a fresh Debian home folder).
 #   tests/package/check.sh [BUILD]      (default: build)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,13 +18,14 @@ fail() {
     echo "package check: $*" >&2
     exit 1
 }
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli ffmpeg ffprobe setpriv; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli ffmpeg ffprobe setpriv file readelf; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
 
-scratch=$(mktemp -d)
+scratch=$(mktemp -d /tmp/reelwise-package.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
+cd "$scratch"
 
 # The package, made by the README's command.
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
@@ -50,6 +55,38 @@ for doc in copyright changelog.gz; do
     [ -f "$root/usr/share/doc/reelwise/$doc" ] || fail "usr/share/doc/reelwise/$doc is missing"
 done
 gzip -t "$root/usr/share/man/man1/reelwise.1.gz" || fail "no manual page"
+header=$(zcat "$root/usr/share/man/man1/reelwise.1.gz" | sed -n 1p)
+grep -q "\"Reelwise $version\"" <<<"$header" || fail "the manual's header does not name version $version: $header"
+
+# Debian's own way: no maintainer scripts (nothing here is a library others
+# link); hardened binaries with no compiler notes left in.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Ev '^\./(control|md5sums)?$' || true)
+[ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
+for binary in usr/bin/reelwise usr/lib/reelwise/avformat.dll usr/lib/reelwise/reelwise-probe \
+    usr/lib/reelwise/reelwise-probe-client usr/lib/reelwise/reelwise-window.so; do
+    elf="$root/$binary"
+    # Read whole first: grep -q leaving early would fail the pipe.
+    dynamic=$(readelf -d "$elf") segments=$(readelf -lW "$elf") symbols=$(readelf --dyn-syms -W "$elf")
+    sections=$(readelf -SW "$elf")
+    grep -q 'BIND_NOW' <<<"$dynamic" || fail "$binary is not bound at start (no -z now)"
+    grep -q 'GNU_RELRO' <<<"$segments" || fail "$binary has no read-only relocations"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$binary has no stack protector"
+    if grep -E '__[a-z_]+_chk@' <<<"$symbols" | grep -v __stack_chk_fail >/dev/null; then fortified=yes; fi
+    if grep -Eq ' \.comment | \.note ' <<<"$sections"; then fail "$binary keeps .comment or .note"; fi
+    file "$elf" | grep -q ', stripped' || fail "$binary is not stripped"
+done
+
+# Fortified calls show only where the compiler knew a buffer's size; one is
+# enough to show the flag reached the build (lintian lists the others).
+[ -n "${fortified:-}" ] || fail "no binary calls a fortified function"
+
+# The icon: every size a desktop asks for, and drawn to scale.
+for size in 16 22 24 32 48 64 128 256 512; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/reelwise.png"
+    file "$icon" | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon: $(file "$icon")"
+done
+svg="$root/usr/share/icons/hicolor/scalable/apps/reelwise.svg"
+file "$svg" | grep -q 'SVG' || fail "no scalable icon: $(file "$svg")"
 
 # The user: nobody when run as root, else whoever runs this.
 home="$scratch/home"
@@ -93,6 +130,13 @@ done
 [ -z "$(find "$root" -newer "$deb" -not -type d)" ] || fail "something was written into the installed files"
 echo "package check: converted as $(run id -un) into ~/Videos/Reelwise"
 
+# Into a pipe or a log: whole lines, no carriage return.
+log="$scratch/piped.log"
+run sh -c 'reelwise --profile "WAVE Sound (WAV)" "$1" | cat' sh "$scratch/in/clip.avi" >"$log" 2>&1 ||
+    fail "the piped conversion failed: $(cat "$log")"
+if grep -q $'\r' "$log"; then fail "a carriage return went into the pipe: $(od -c "$log" | head)"; fi
+grep -q '^Done: ' "$log" || fail "the piped conversion said: $(cat "$log")"
+
 # File names alone open the window; with no display that is said plainly.
 status=0
 out=$(run reelwise "$scratch/in/clip.avi" 2>&1) || status=$?
@@ -102,13 +146,28 @@ out=$(run reelwise "$scratch/in/clip.avi" 2>&1) || status=$?
 desktop="$root/usr/share/applications/reelwise.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate failed"
 grep -q '^Exec=reelwise %F$' "$desktop" || fail "the desktop entry passes no files"
-metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli validate failed"
+offered=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | tr '[:upper:]' '[:lower:]')
+while read -r type; do
+    case $type in '' | '#'*) continue ;; esac
+    grep -qxF "${type,,}" <<<"$offered" || fail "the desktop entry does not offer $type"
+done <"$source_dir/tests/package/common-media-types"
 
-# Lintian: an error fails, warnings are listed.
+# AppStream, strict and pedantic: the only note allowed is the one on the
+# id's capital letter (the reverse-DNS id keeps the program's name as it is).
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+[ "${#metainfo[@]}" -eq 1 ] && [ "$(basename "${metainfo[0]}")" = io.github.reelwise.Reelwise.metainfo.xml ] ||
+    fail "metainfo: ${metainfo[*]}"
+status=0
+appstream_log=$(appstreamcli validate --strict --pedantic --no-net --no-color "${metainfo[0]}" 2>&1) || status=$?
+echo "$appstream_log"
+notes=$(grep -E '^[EWIP]: ' <<<"$appstream_log" | grep -v ': cid-contains-uppercase-letter ' || true)
+[ "$status" -eq 0 ] && [ -z "$notes" ] || fail "appstreamcli validate --strict: $notes"
+grep -q '<mediatype>audio/mp2</mediatype>' "${metainfo[0]}" || fail "the AppStream data provides no media types"
+
+# Lintian: an error or a warning fails; the info tags are listed.
 lintian_log="$scratch/lintian.log"
 status=0
-run lintian --fail-on error --tag-display-limit 0 "$deb" >"$lintian_log" 2>&1 || status=$?
+run lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$lintian_log" 2>&1 || status=$?
 cat "$lintian_log"
-[ "$status" -eq 0 ] || fail "lintian found errors"
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings"
 echo "package check: passed"

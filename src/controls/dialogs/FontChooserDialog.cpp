@@ -58,7 +58,16 @@ FontChooserDialog::FontChooserDialog(const QFont &start, int minSize, int maxSiz
     strikeOut_->setObjectName(QStringLiteral("strikeOut"));
     colour_->setObjectName(QStringLiteral("colour"));
     sample_->setObjectName(QStringLiteral("sample"));
+    showStart(start);
+    layOut();
+    fillStyles(start.weight(), start.italic());
+    fillSizes();
+    connectControls();
+    showSample();
+}
 
+void FontChooserDialog::showStart(const QFont &start)
+{
     // The family that Qt's matching really draws the starting font with.
     const QFontInfo resolved(start);
     family_->setCurrentFont(QFont(resolved.family()));
@@ -71,7 +80,10 @@ FontChooserDialog::FontChooserDialog(const QFont &start, int minSize, int maxSiz
     }
     sample_->setMinimumSize(220, 60);
     sample_->setAlignment(Qt::AlignCenter);
+}
 
+void FontChooserDialog::layOut()
+{
     // A label that moves the focus to its control with its access key.
     auto label = [this](const QString &text, QWidget *buddy) {
         auto *l = new QLabel(text, this);
@@ -98,11 +110,12 @@ FontChooserDialog::FontChooserDialog(const QFont &start, int minSize, int maxSiz
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
-
-    fillStyles(start.weight(), start.italic());
-    fillSizes();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void FontChooserDialog::connectControls()
+{
     connect(family_, &QFontComboBox::currentFontChanged, this, [this] {
         const FontChoice kept = choice();
         fillStyles(kept.weight, kept.italic);
@@ -121,7 +134,6 @@ FontChooserDialog::FontChooserDialog(const QFont &start, int minSize, int maxSiz
     for (QCheckBox *box : {underline_, strikeOut_})
         connect(box, &QCheckBox::toggled, this, &FontChooserDialog::showSample);
     connect(colour_, &QComboBox::currentIndexChanged, this, &FontChooserDialog::showSample);
-    showSample();
 }
 
 void FontChooserDialog::fillStyles(int weight, bool italic)

@@ -25,6 +25,9 @@ public:
 
 private:
     // The family's styles, the one nearest to weight and slant chosen.
+    void showStart(const QFont &start);
+    void layOut();
+    void connectControls();
     void fillStyles(int weight, bool italic);
     void fillSizes();
     void showSample();

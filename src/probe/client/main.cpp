@@ -2,7 +2,8 @@
 // server runs for its list (see ForkRequest.h). It hands the server its
 // arguments, environment, folder and open files, waits, and ends as the
 // forked probe ended. Without a server, or when the server will not take the
-// request, it becomes the probe itself, so the check runs either way.
+// request (or answers that it could not start the probe), it becomes the
+// probe itself, so the check runs either way.
 
 #include "ipc/ForkRequest.h"
 #include "ipc/HelperNames.h"
@@ -99,6 +100,19 @@ bool sendRequest(int server, const std::string &bytes, const std::vector<int> &f
     ::_exit(128 + (status.value & 0x7f));
 }
 
+// The server's next answer; a kind of 0 when it ended without one.
+formats::ForkStatus receiveStatus(int socket)
+{
+    formats::ForkStatus status;
+    ssize_t n;
+    do
+        n = ::recv(socket, &status, sizeof status, 0);
+    while (n < 0 && errno == EINTR);
+    if (n != ssize_t(sizeof status))
+        status.kind = formats::ForkStatus::Kind(0);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,26 +144,32 @@ int main(int argc, char **argv)
         becomeTheProbe(argv);
     }
 
+    // The server's copy is on its way; ours would keep the answer waiting
+    // for ever should the server end without one.
+    ::close(answer[1]);
+    // Until the server has forked the probe, this process keeps everything
+    // it needs to be the probe itself.
+    formats::ForkStatus status = receiveStatus(answer[0]);
+    if (status.kind == formats::ForkStatus::NotStarted) {
+        ::close(answer[0]);
+        ::close(folder);
+        ::close(server);
+        becomeTheProbe(argv);
+    }
+
     // The probe holds its own copies now. Ours would keep pipes open that
     // others wait to see closed (the streams' report to the adapter above
     // all); standard error stays for this program's own word.
-    ::close(answer[1]);
     ::close(folder);
     ::close(server);
     for (const int fd : files)
         if (fd != STDERR_FILENO)
             ::close(fd);
 
-    formats::ForkStatus status;
-    ssize_t n;
-    do
-        n = ::recv(answer[0], &status, sizeof status, 0);
-    while (n < 0 && errno == EINTR);
-    if (n == ssize_t(sizeof status) &&
-        (status.kind == formats::ForkStatus::Exited || status.kind == formats::ForkStatus::Signalled))
+    if (status.kind == formats::ForkStatus::Started)
+        status = receiveStatus(answer[0]);
+    if (status.kind == formats::ForkStatus::Exited || status.kind == formats::ForkStatus::Signalled)
         endAs(status);
-    std::fprintf(stderr, "reelwise-probe-client: %s\n",
-                 n == ssize_t(sizeof status) ? "the probe server could not start the probe"
-                                             : "the probe server ended before the probe");
+    std::fprintf(stderr, "reelwise-probe-client: the probe server ended before the probe\n");
     return 70;
 }

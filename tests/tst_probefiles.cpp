@@ -1,0 +1,321 @@
+// The probe's readings of files on disk: the sizes a container writes down
+// against the bytes that are there (bytes written by the test), a header's
+// declared length, and what demuxing a real file made by FFmpeg shows.
+
+#include "TestSupport.h"
+#include "probe/ContainerFit.h"
+#include "probe/DeclaredLength.h"
+#include "probe/MediaSurvey.h"
+#include "probe/TrackReferences.h"
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (8 * i));
+    return b;
+}
+
+QByteArray le64(quint64 v)
+{
+    QByteArray b(8, 0);
+    for (int i = 0; i < 8; ++i)
+        b[i] = char(v >> (8 * i));
+    return b;
+}
+
+QByteArray be64(quint64 v)
+{
+    QByteArray b(8, 0);
+    for (int i = 0; i < 8; ++i)
+        b[7 - i] = char(v >> (8 * i));
+    return b;
+}
+
+const QByteArray kAsfHeaderId = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C");
+const QByteArray kAsfDataId = QByteArray::fromHex("3626B2758E66CF11A6D900AA0062CE6C");
+
+// An ASF file: a header object of 30 bytes, then a data object whose size
+// says `dataSize`, then `held` bytes of it (its 24-byte head included).
+QByteArray asf(quint64 dataSize, int held)
+{
+    QByteArray header = kAsfHeaderId + le64(30) + QByteArray(6, 0);
+    QByteArray data = kAsfDataId + le64(dataSize) + QByteArray(qMax(0, held - 24), 'd');
+    return header + data.left(held);
+}
+
+// A NUT file's end: `body` bytes, then the tail's distance back (from the
+// file's end) and a checksum.
+QByteArray nut(const QByteArray &body, quint64 back)
+{
+    return body + be64(back) + QByteArray(4, 'c');
+}
+
+const QByteArray kNutIndex = QByteArray::fromHex("4E58DD672F23E64E");
+
+// RIFF/WAVE: 16-bit stereo at 8000 Hz (32000 bytes a second), the data
+// chunk's size as given, and `held` bytes of samples.
+QByteArray wave(quint32 riffSize, quint32 dataSize, int held)
+{
+    QByteArray fmt = "fmt " + le32(16) + QByteArray::fromHex("01000200") + le32(8000) + le32(32000) +
+                     QByteArray::fromHex("04001000");
+    return "RIFF" + le32(riffSize) + "WAVE" + fmt + "data" + le32(dataSize) + QByteArray(held, 0);
+}
+
+QByteArray be32(quint32 v)
+{
+    return be64(v).mid(4);
+}
+
+QByteArray box(const char *type, const QByteArray &body)
+{
+    return be32(quint32(8 + body.size())) + type + body;
+}
+
+// A track header of the given version, numbered `id`.
+QByteArray trackHeader(quint32 id, int version = 0)
+{
+    const QByteArray times(version == 1 ? 16 : 8, 0);
+    return box("tkhd", QByteArray(1, char(version)) + QByteArray(3, 0) + times + be32(id) + QByteArray(60, 0));
+}
+
+// A track numbered `id` whose reference box lists `refers` as chapters.
+QByteArray track(quint32 id, QList<quint32> refers = {}, int version = 0)
+{
+    QByteArray body = trackHeader(id, version);
+    if (!refers.isEmpty()) {
+        QByteArray ids;
+        for (const quint32 r : refers)
+            ids += be32(r);
+        body += box("tref", box("chap", ids));
+    }
+    return box("trak", body + box("mdia", QByteArray(16, 0)));
+}
+
+QByteArray movie(const QByteArray &tracks)
+{
+    return box("ftyp", "M4A \0\0\0\0") + box("mdat", QByteArray(100, 's')) +
+           box("moov", box("mvhd", QByteArray(100, 0)) + tracks);
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("file"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+class TestProbeFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void containerFit_data();
+    void containerFit();
+    void declaredLength_data();
+    void declaredLength();
+    void trackReferences_data();
+    void trackReferences();
+    void chaptersFromFfmpeg_data();
+    void chaptersFromFfmpeg();
+    void repeatedTimestamps_data();
+    void repeatedTimestamps();
+};
+
+void TestProbeFiles::containerFit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("demuxer");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("asf ends with its data") << asf(1000, 1000) << "asf" << false;
+    QTest::newRow("asf a byte short") << asf(1000, 999) << "asf" << true;
+    QTest::newRow("asf with bytes after its data") << asf(1000, 1000) + QByteArray(50, 'i') << "asf" << false;
+    QTest::newRow("asf data size left open") << asf(0, 500) << "asf" << false;
+    QTest::newRow("asf cut inside its header") << (kAsfHeaderId + le64(4000) + QByteArray(100, 0)) << "asf" << true;
+    const QByteArray body = QByteArray(200, 'p') + kNutIndex + QByteArray(40, 'x');
+    // The index starts 48 bytes before the tail, and the tail is 12 bytes.
+    QTest::newRow("nut tail points at its index") << nut(body, 60) << "nut" << false;
+    QTest::newRow("nut tail points a byte off") << nut(body, 61) << "nut" << true;
+    QTest::newRow("nut tail points nowhere") << nut(body, 120) << "nut" << true;
+    QTest::newRow("nut tail points before the file") << nut(body, 1000) << "nut" << true;
+    QTest::newRow("nut tail zero") << nut(body, 0) << "nut" << true;
+    QTest::newRow("nut shorter than a tail") << QByteArray("nut") << "nut" << true;
+    QTest::newRow("other formats are not judged") << asf(1000, 10) << "matroska" << false;
+}
+
+void TestProbeFiles::containerFit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, demuxer);
+    QFETCH(bool, cut);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, bytes);
+    QVERIFY(!path.isEmpty());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const bool found = breaksOffInsideContainerPacket(fd, demuxer.toStdString());
+    ::close(fd);
+    QCOMPARE(found, cut);
+}
+
+void TestProbeFiles::declaredLength_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("seconds"); // negative: no length declared
+    QTest::newRow("whole") << wave(36 + 64000, 64000, 64000) << 2.0;
+    QTest::newRow("cut: the header still says 2 s") << wave(36 + 64000, 64000, 100) << 2.0;
+    // A stream written as it goes leaves its sizes open.
+    QTest::newRow("data size open") << wave(36 + 64000, 0xFFFFFFFFu, 64000) << -1.0;
+    QTest::newRow("both sizes open") << wave(0xFFFFFFFFu, 0xFFFFFFFFu, 64000) << -1.0;
+    QTest::newRow("data size zero") << wave(36, 0, 0) << -1.0;
+    QTest::newRow("not RIFF") << QByteArray(64, 'x') << -1.0;
+}
+
+void TestProbeFiles::declaredLength()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, seconds);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, bytes);
+    QVERIFY(!path.isEmpty());
+    const std::optional<double> length = declaredByHeader(path.toStdString());
+    QCOMPARE(length.has_value(), seconds >= 0);
+    if (length)
+        QCOMPARE(*length, seconds);
+}
+
+void TestProbeFiles::trackReferences_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("no references") << movie(track(1)) << false;
+    QTest::newRow("chapters in a track that is there") << movie(track(1, {2}) + track(2)) << false;
+    QTest::newRow("chapters in a track that is not") << movie(track(1, {3}) + track(2)) << true;
+    QTest::newRow("chapters in track zero") << movie(track(1, {0})) << true;
+    QTest::newRow("one of two references missing") << movie(track(1, {2, 4}) + track(2)) << true;
+    QTest::newRow("version 1 track header") << movie(track(1, {2}, 1) + track(2, {}, 1)) << false;
+    QTest::newRow("version 1, missing") << movie(track(1, {5}, 1) + track(2, {}, 1)) << true;
+    QTest::newRow("no movie box") << box("ftyp", "isom") + box("mdat", "x") << false;
+    QTest::newRow("not this family") << QByteArray("\x1a\x45\xdf\xa3 a Matroska file") << false;
+}
+
+void TestProbeFiles::trackReferences()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, missing);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, bytes);
+    QVERIFY(!path.isEmpty());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const bool found = refersToMissingTrack(fd);
+    ::close(fd);
+    QCOMPARE(found, missing);
+}
+
+// FFmpeg's MP4 muxer writes a chapter reference and leaves out the chapter
+// track when no chapter has a title; with titles it writes both.
+void TestProbeFiles::chaptersFromFfmpeg_data()
+{
+    QTest::addColumn<QString>("titles"); // as the chapters' metadata lines say
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("titled") << "title=One" << false;
+    QTest::newRow("untitled") << "" << true;
+}
+
+void TestProbeFiles::chaptersFromFfmpeg()
+{
+    QFETCH(QString, titles);
+    QFETCH(bool, missing);
+    QTemporaryDir dir;
+    QFile chapters(dir.filePath("chapters.txt"));
+    QVERIFY(chapters.open(QIODevice::WriteOnly));
+    for (const int start : {0, 1000})
+        chapters.write(QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\n%3\n")
+                           .arg(start)
+                           .arg(start + 1000)
+                           .arg(titles)
+                           .prepend(start == 0 ? ";FFMETADATA1\n" : "")
+                           .toUtf8());
+    chapters.close();
+    const QString path = dir.filePath("sound.m4a");
+    QByteArray log;
+    const int code =
+        TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=duration=2", "-i",
+                                 chapters.fileName(), "-map", "0", "-map_chapters", "1", "-c:a", "aac", "file:" + path},
+                                &log);
+    QVERIFY2(code == 0, log.constData());
+    const MediaSurvey survey = surveyMedia(path.toStdString());
+    QCOMPARE(QString::fromStdString(survey.error), QString());
+    QCOMPARE(survey.missingTrackReference, missing);
+}
+
+// A stream whose decoding times repeat one is what players stumble over, as
+// they do over one that goes back; FFmpeg's Matroska muxer writes a repeated
+// time when told to. So is one whose times put two pictures on one frame of
+// the rate it declares: an odd rate in ASF's milliseconds is read back as the
+// standard rate nearest it.
+void TestProbeFiles::repeatedTimestamps_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("timestamps"); // setts's expression
+    QTest::addColumn<bool>("increasing");
+    QTest::addColumn<double>("brokenAt");
+    QTest::newRow("clean") << "clip.mkv"
+                           << "10"
+                           << "TS" << true << 0.0;
+    QTest::newRow("one repeated") << "clip.mkv"
+                                  << "10"
+                                  << "if(eq(N\\,5)\\,PREV_OUTPTS\\,TS)" << false << 0.4;
+    QTest::newRow("an odd rate in milliseconds") << "clip.mkv"
+                                                 << "30.12"
+                                                 << "TS" << true << 0.0;
+    QTest::newRow("an odd rate in ASF") << "clip.wmv"
+                                        << "30.12"
+                                        << "TS" << false << 4.183;
+    QTest::newRow("a whole rate in ASF") << "clip.wmv"
+                                         << "30"
+                                         << "TS" << true << 0.0;
+    QTest::newRow("an NTSC rate in ASF") << "clip.wmv"
+                                         << "30000/1001"
+                                         << "TS" << true << 0.0;
+}
+
+void TestProbeFiles::repeatedTimestamps()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, rate);
+    QFETCH(QString, timestamps);
+    QFETCH(bool, increasing);
+    QFETCH(double, brokenAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QByteArray log;
+    const int code = TestSupport::runProgram(
+        QStringLiteral("ffmpeg"),
+        {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=" + rate, "-t",
+         "10", "-c:v", name.endsWith(".wmv") ? "wmv2" : "mpeg4", "-bsf:v", "setts=ts=" + timestamps, "file:" + path},
+        &log);
+    QVERIFY2(code == 0, log.constData());
+    const MediaSurvey survey = surveyMedia(path.toStdString());
+    QCOMPARE(QString::fromStdString(survey.error), QString());
+    QVERIFY(survey.picture());
+    QVERIFY(survey.picture()->packets >= 100);
+    QCOMPARE(survey.picture()->increasing, increasing);
+    QCOMPARE(survey.picture()->firstBackwardsAt, brokenAt);
+}
+
+QTEST_GUILESS_MAIN(TestProbeFiles)
+#include "tst_probefiles.moc"
