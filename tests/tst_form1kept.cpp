@@ -158,18 +158,18 @@ void TestForm1Kept::pauseAndResume()
     f->Convert();
     QVERIFY(f->isConverting());
     QVERIFY(pause->isVisible());
-    QCOMPARE(pause->text(), QStringLiteral("&Pause"));
+    QCOMPARE(pause->text(), QStringLiteral("Pause"));
     auto *status = Form1Fixture::find<QLabel>(*f, "Label9");
     QTRY_VERIFY_WITH_TIMEOUT(!status->text().isEmpty(), 5000);
     const QString before = status->text();
 
     pause->click();
     QVERIFY(f->isPaused());
-    QCOMPARE(pause->text(), QStringLiteral("&Resume"));
+    QCOMPARE(pause->text(), QStringLiteral("Resume"));
     QCOMPARE(status->text(), QStringLiteral("Paused"));
     pause->click();
     QVERIFY(!f->isPaused());
-    QCOMPARE(pause->text(), QStringLiteral("&Pause"));
+    QCOMPARE(pause->text(), QStringLiteral("Pause"));
     if (files > 1)
         QCOMPARE(status->text(), before);
 

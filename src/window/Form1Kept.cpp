@@ -48,7 +48,8 @@ void Form1::offerKeptList()
     atOnce_->setValue(kept.atOnce);
     kept_ = kept;
     if (!continueButton_) {
-        continueButton_ = new QPushButton(tr("Co&ntinue"), listPanel_);
+        // No underlined letter: each of its letters is another control's.
+        continueButton_ = new QPushButton(tr("Continue"), listPanel_);
         continueButton_->setObjectName(QStringLiteral("ContinueList"));
         continueButton_->setGeometry(424, 78, 73, 25);
         continueButton_->setAutoDefault(true);

@@ -12,8 +12,9 @@
 
 void Form1::buildPauseButton()
 {
-    // Above the status line, beside where the owner-drawn Cancel shows.
-    pauseButton_ = new QPushButton(tr("&Pause"), Frame5);
+    // Above the status line, beside where the owner-drawn Cancel shows. No
+    // underlined letter: each of "Pause" and "Resume" is another control's.
+    pauseButton_ = new QPushButton(tr("Pause"), Frame5);
     pauseButton_->setObjectName(QStringLiteral("PauseButton"));
     pauseButton_->setGeometry(104, 6, 80, 18);
     pauseButton_->setAutoDefault(true);
@@ -42,7 +43,7 @@ void Form1::showPaused(bool paused)
 {
     if (!pauseButton_)
         return;
-    pauseButton_->setText(paused ? tr("&Resume") : tr("&Pause"));
+    pauseButton_->setText(paused ? tr("Resume") : tr("Pause"));
     pauseButton_->setToolTip(paused ? tr("Let the encoders go on") : tr("Stop the encoders where they are"));
     // What the status said before the pause comes back with the work.
     if (paused && !showingPaused_) {
