@@ -427,9 +427,18 @@ namespace {
 
 // "P P* S3u C": a picture, a default-flagged picture, a sound of three
 // unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second;
-// "N" chapters, none of them named.
+// "N" chapters, none of them named; "=T/P/M/R" the picture's transfer,
+// primaries, matrix and range.
 // The layouts libopus takes: the Vorbis ones.
 const QString kOpusLayouts = "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
+
+// The tone map from high to standard dynamic range, read as given.
+QString toneMap(const QString &in)
+{
+    return "zscale=" + in +
+           ":t=linear:p=bt709:npl=100,format=gbrpf32le,tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv";
+}
+const QString kPq = "=smpte2084/bt2020/bt2020nc/tv";
 
 adapter::InputStreams inputOf(const QString &layout)
 {
@@ -437,6 +446,12 @@ adapter::InputStreams inputOf(const QString &layout)
     for (const QString &word : layout.split(u' ', Qt::SkipEmptyParts)) {
         if (word == u'N') {
             in.untitledChapters = true;
+            continue;
+        }
+        if (word.startsWith(u'=')) {
+            const QStringList names = word.mid(1).split(u'/');
+            in.colours = {names.value(0).toStdString(), names.value(1).toStdString(), names.value(2).toStdString(),
+                          names.value(3).toStdString()};
             continue;
         }
         formats::StreamFacts f;
@@ -602,6 +617,49 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("WMA takes two channels at most")
         << "-i i.avi -y -acodec wmav2 o.wma"
         << "S3" << QStringList{"-af aformat=channel_layouts=mono|stereo -c:a wmav2"} << QStringList{};
+    // Pictures of high dynamic range are mapped to the standard range once
+    // at their final size, before the encoder's format cuts their depth.
+    QTest::newRow("PQ to H.264: mapped before x264's own format")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 " + kPq + " S"
+        << QStringList{",setsar=1," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + " ", "-pix_fmt yuv420p"}
+        << QStringList{};
+    QTest::newRow("HLG to VP9: mapped before its 4:2:0")
+        << "-i i.avi -y -sameq o.webm"
+        << "P@25 =arib-std-b67/bt2020/bt2020nc/tv S"
+        << QStringList{",setsar=1," + toneMap("tin=arib-std-b67:pin=bt2020:min=bt2020nc:rin=tv") +
+                       ",format=yuv420p|yuva420p -"}
+        << QStringList{};
+    QTest::newRow("HDR at a fixed size: mapped after the fit")
+        << "-i i.avi -y -s 320x240 -vcodec mpeg4 o.avi"
+        << "P@25 " + kPq + " S"
+        << QStringList{fit(320, 240) + "," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + " "}
+        << QStringList{};
+    QTest::newRow("HDR to a GIF: mapped before the palette")
+        << "-i i.avi -y -s 160x120 o.gif"
+        << "P@25 " + kPq
+        << QStringList{"setsar=1," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + ",split[a][b]"}
+        << QStringList{};
+    QTest::newRow("HDR that does not say its primaries, matrix or range: BT.2020, limited")
+        << "-i i.avi -y -vcodec mpeg4 o.avi"
+        << "P@25 =smpte2084/unknown/reserved/unknown S"
+        << QStringList{toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv")} << QStringList{};
+    QTest::newRow("HDR in full range, with P3 primaries")
+        << "-i i.avi -y -vcodec mpeg4 o.avi"
+        << "P@25 =arib-std-b67/smpte432/bt2020nc/pc S"
+        << QStringList{toneMap("tin=arib-std-b67:pin=smpte432:min=bt2020nc:rin=pc")} << QStringList{};
+    QTest::newRow("a standard picture is left as it is")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 =bt709/bt709/bt709/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+    QTest::newRow("a picture that does not say its transfer is left as it is")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 =unknown/bt2020/bt2020nc/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+    QTest::newRow("a BT.2020 picture of standard range is left as it is")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 =bt2020-10/bt2020/bt2020nc/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+    QTest::newRow("a sound profile has no picture to map")
+        << "-i i.avi -y -acodec mp3 o.mp3"
+        << "S P " + kPq << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"zscale", "-vf"};
     QTest::newRow("MP3's encoder converts by itself")
         << "-i i.avi -y -acodec mp3 o.mp3"
         << "S3" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"-af"};
@@ -698,6 +756,8 @@ void TestAdapterTranslation::plainInputsKeepTheFirstCommand_data()
     QTest::newRow("the second picture flagged") << zune << "P P* S" << false;
     QTest::newRow("the second sound flagged") << zune << "P S S*" << false;
     QTest::newRow("a cover to keep") << mp3 << "S C" << false;
+    QTest::newRow("a picture of standard range") << zune << "P =bt709/bt709/bt709/tv S" << true;
+    QTest::newRow("a picture of high dynamic range") << zune << "P " + kPq + " S" << false;
 }
 
 void TestAdapterTranslation::plainInputsKeepTheFirstCommand()
@@ -741,6 +801,12 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1\nchapters untitled\nend\n") << true;
     QTest::newRow("chapters of another kind") << QByteArray("chapters named\nend\n") << false;
     QTest::newRow("chapters twice") << QByteArray("chapters untitled\nchapters untitled\nend\n") << false;
+    QTest::newRow("colours") << QByteArray("stream p 1 0 25 0 1\ncolours smpte2084 bt2020 bt2020nc tv\nend\n") << true;
+    QTest::newRow("colours a name short") << QByteArray("colours smpte2084 bt2020 bt2020nc\nend\n") << false;
+    QTest::newRow("colours a name long") << QByteArray("colours smpte2084 bt2020 bt2020nc tv pc\nend\n") << false;
+    QTest::newRow("colours twice") << QByteArray(
+                                          "colours smpte2084 bt2020 bt2020nc tv\ncolours bt709 bt709 bt709 tv\nend\n")
+                                   << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 
@@ -752,6 +818,7 @@ void TestAdapterTranslation::streamReports()
     written.streams[0].frameRate = 30000.0 / 1001;
     written.cover.data = std::string("\xff\xd8\n\0end\n", 9);
     written.untitledChapters = true;
+    written.colours = {"arib-std-b67", "bt2020", "bt2020nc", "pc"};
     if (text.isEmpty() && read)
         text = QByteArray::fromStdString(formats::writeStreamReport(written));
     const auto report = formats::readStreamReport(std::string_view(text.constData(), size_t(text.size())));
@@ -772,4 +839,8 @@ void TestAdapterTranslation::streamReports()
     QCOMPARE(report->cover.data, written.cover.data);
     QCOMPARE(report->cover.width, written.cover.width);
     QVERIFY(report->untitledChapters);
+    QCOMPARE(report->colours.transfer, written.colours.transfer);
+    QCOMPARE(report->colours.primaries, written.colours.primaries);
+    QCOMPARE(report->colours.matrix, written.colours.matrix);
+    QCOMPARE(report->colours.range, written.colours.range);
 }

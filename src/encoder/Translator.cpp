@@ -457,6 +457,19 @@ std::vector<std::string> pictureFilters(const Parsed &p, const Output &o, const 
     return filters;
 }
 
+// A picture of high dynamic range is tone-mapped to the standard range every
+// profile writes, once it has its final size (fewer pixels to map) and
+// before the encoder's pixel format, which would cut its depth first.
+void addToneMap(const Streams &s, const Codecs &c, std::vector<std::string> &filters)
+{
+    const std::string toneMap = s.input ? toneMapToSdr(s.input->colours) : std::string();
+    if (toneMap.empty())
+        return;
+    const std::string_view formats = pictureFormatsFor(c.videoEncoder);
+    const auto encoderFormat = std::find(filters.begin(), filters.end(), "format=" + std::string(formats));
+    filters.insert(formats.empty() ? filters.end() : encoderFormat, toneMap);
+}
+
 // FFmpeg 5.1 drops the last frame's duration behind any filter, so a held
 // last frame (a slide show, a 1 fps clip, an Apple Video clip's last second)
 // would be cut short; the fps filter first keeps it. Without a rate of the
@@ -531,6 +544,7 @@ std::optional<Translation> addPicture(const Parsed &p, const Output &o, const Co
     if (auto error = checkFrame(p, c.video, size))
         return error;
     std::vector<std::string> filters = pictureFilters(p, o, c, size);
+    addToneMap(s, c, filters);
     if (o.gif)
         addGifPalette(p, std::move(filters), cmd.out);
     else

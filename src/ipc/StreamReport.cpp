@@ -35,6 +35,17 @@ bool flag(std::string_view w, bool &value)
     return true;
 }
 
+// Four names, none of them empty.
+bool readColours(std::string_view &text, PictureColours &colours)
+{
+    for (std::string *name : {&colours.transfer, &colours.primaries, &colours.matrix, &colours.range}) {
+        *name = std::string(word(text));
+        if (name->empty())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string writeStreamReport(const InputStreams &input)
@@ -53,6 +64,8 @@ std::string writeStreamReport(const InputStreams &input)
         text += c.data;
         text += '\n';
     }
+    if (const PictureColours &p = input.colours; !p.transfer.empty())
+        text += "colours " + p.transfer + ' ' + p.primaries + ' ' + p.matrix + ' ' + p.range + '\n';
     if (input.untitledChapters)
         text += "chapters untitled\n";
     text += "end\n";
@@ -84,6 +97,9 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
                 return std::nullopt;
             c.data = std::string(text.substr(0, size));
             text.remove_prefix(size + 1);
+        } else if (key == "colours" && input.colours.transfer.empty()) {
+            if (!readColours(text, input.colours))
+                return std::nullopt;
         } else if (key == "chapters" && !input.untitledChapters && word(text) == "untitled") {
             input.untitledChapters = true;
         } else {

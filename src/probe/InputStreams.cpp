@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace {
@@ -33,6 +34,19 @@ formats::CoverImage coverOf(const AVStream *stream)
     cover.width = stream->codecpar->width;
     cover.height = stream->codecpar->height;
     return cover;
+}
+
+// FFmpeg's name of a colour property, or "unknown" where it has none.
+std::string colourName(const char *name)
+{
+    return name ? std::string(name) : std::string("unknown");
+}
+
+formats::PictureColours coloursOf(const AVStream *stream)
+{
+    const AVCodecParameters *p = stream->codecpar;
+    return {colourName(av_color_transfer_name(p->color_trc)), colourName(av_color_primaries_name(p->color_primaries)),
+            colourName(av_color_space_name(p->color_space)), colourName(av_color_range_name(p->color_range))};
 }
 
 } // namespace
@@ -79,6 +93,8 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
     const formats::ChosenStreams chosen = formats::chooseStreams(input.streams);
     if (chosen.cover >= 0)
         input.cover = coverOf(context->streams[chosen.cover]);
+    if (chosen.picture >= 0)
+        input.colours = coloursOf(context->streams[chosen.picture]);
     avformat_close_input(&context);
     return input;
 }
