@@ -4,6 +4,7 @@
 #include "encoder/FilterText.h"
 #include "formats/Containers.h"
 #include "formats/FormatTables.h"
+#include "formats/SubtitleCodecs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -613,6 +614,45 @@ void addSound(const Output &o, const Codecs &c, const Streams &s, OptionList &ou
     }
 }
 
+// The row of the container being written, where its muxer is the one that
+// writes it (a format named with "-f" may be another); else nothing.
+const formats::Container *writtenContainer(const Output &o)
+{
+    const formats::Container *container = formats::findContainer(o.ext);
+    return container && container->muxer == o.muxer ? container : nullptr;
+}
+
+// Step 7: every text subtitle track, each in the container's own text
+// format and with its language, where the container carries subtitles.
+void addSubtitles(const Output &o, const Streams &s, Command &cmd)
+{
+    const formats::Container *container = writtenContainer(o);
+    if (!container || !s.input)
+        return;
+    int written = 0;
+    for (const int index : s.chosen.subtitles) {
+        const std::string_view encoder =
+            formats::subtitleEncoder(container->subtitles, s.input->streams[size_t(index)].codec);
+        if (encoder.empty())
+            continue;
+        cmd.flags.insert(cmd.flags.end(), {"-map", streamSpec(index)});
+        setOption(cmd.out, "-c:s:" + std::to_string(written++), std::string(encoder));
+    }
+}
+
+// Step 8: the chapters go where the container carries them. FFmpeg would
+// write them into some others too; chapters without titles (a WAVE file's
+// cue points) mean nothing to a player, and an M4A's chapter track made of
+// them points nowhere.
+void addChapters(const Output &o, const Streams &s, OptionList &out)
+{
+    if (!s.input || s.input->chapters == 0)
+        return;
+    const formats::Container *container = writtenContainer(o);
+    if (s.input->untitledChapters || !container || !container->chapters)
+        setOption(out, "-map_chapters", "-1");
+}
+
 // The loosest "-strict" level the encoders need (the lowest), then the muxer.
 void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
 {
@@ -625,7 +665,7 @@ void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
     setOption(out, "-f", o.muxer);
 }
 
-// Step 7: FFmpeg's command line, input first, the output last.
+// Step 9: FFmpeg's command line, input first, the output last.
 Translation assemble(const Parsed &p, const Command &cmd, std::string_view workingDir)
 {
     Translation t;
@@ -667,10 +707,8 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     addPlainOptions(p, o, cmd.out);
     if (o.wantAudio)
         addSound(o, codecs, streams, cmd.out);
-    // Chapters without titles (a WAVE file's cue points) mean nothing to a
-    // player, and an M4A's chapter track made of them points nowhere.
-    if (input && input->untitledChapters)
-        setOption(cmd.out, "-map_chapters", "-1");
+    addSubtitles(o, streams, cmd);
+    addChapters(o, streams, cmd.out);
     addStrictAndMuxer(o, codecs, cmd.out);
     return assemble(p, cmd, workingDir);
 }

@@ -78,6 +78,7 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         facts.kind = streamKindOf(stream);
         facts.defaultFlag = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        facts.codec = avcodec_get_name(stream->codecpar->codec_id);
         if (facts.kind == formats::StreamKind::Picture && !facts.coverArt)
             facts.frameRate = rateOf(stream);
         if (facts.kind == formats::StreamKind::Sound) {
@@ -86,6 +87,7 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         }
         input.streams.push_back(facts);
     }
+    input.chapters = int(context->nb_chapters);
     input.untitledChapters = context->nb_chapters > 0;
     for (unsigned i = 0; i < context->nb_chapters; ++i)
         if (av_dict_get(context->chapters[i]->metadata, "title", nullptr, 0))

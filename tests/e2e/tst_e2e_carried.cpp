@@ -1,7 +1,8 @@
 // What a conversion carries beyond a plain picture and sound: a picture of
-// high dynamic range shown right on a standard screen; the real program, the
-// real adapter and FFmpeg on 10-bit clips made here, checked with FFmpeg's
-// own tools.
+// high dynamic range shown right on a standard screen, and the subtitle
+// tracks and chapters of containers that hold them; the real program, the
+// real adapter and FFmpeg on clips made here, checked with FFmpeg's own
+// tools.
 
 #include "TestSupport.h"
 
@@ -52,6 +53,46 @@ QJsonObject pictureStream(const QJsonObject &probe)
     return {};
 }
 
+// Two subtitle files, SubRip and ASS, and two named chapters.
+const char kSubRip[] = "1\n00:00:00,500 --> 00:00:01,500\nHello there\n\n"
+                       "2\n00:00:02,000 --> 00:00:03,000\nSecond line\n";
+const char kAss[] = "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+                    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                    "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                    "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                    "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,1,0,"
+                    "2,10,10,10,1\n\n[Events]\n"
+                    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                    "Dialogue: 0,0:00:00.50,0:00:02.00,Default,,0,0,0,,{\\i1}Bonjour{\\i0}\n";
+const char kChapters[] = ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=Opening\n"
+                         "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=3000\ntitle=Ending\n";
+
+bool writeText(const QString &path, const char *text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == qint64(qstrlen(text));
+}
+
+// The subtitle streams' codecs and languages, "codec:language" each.
+QStringList subtitlesOf(const QJsonObject &probe)
+{
+    QStringList found;
+    for (const QJsonValue &v : probe["streams"].toArray()) {
+        const QJsonObject s = v.toObject();
+        if (s["codec_type"] == "subtitle")
+            found << s["codec_name"].toString() + ':' + s["tags"].toObject()["language"].toString();
+    }
+    return found;
+}
+
+QStringList chapterTitles(const QString &path)
+{
+    QByteArray out;
+    TestSupport::runProgram("ffprobe", {"-v", "error", "-show_entries", "chapter_tags=title", "-of", "csv=p=0", path},
+                            &out);
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestE2ECarried : public QObject
@@ -61,6 +102,8 @@ private slots:
     void initTestCase();
     void highDynamicRangeToStandard_data();
     void highDynamicRangeToStandard();
+    void subtitlesAndChaptersWhereTheyFit_data();
+    void subtitlesAndChaptersWhereTheyFit();
 
 private:
     int convert(const QString &profile, const QString &input, QString *output, QString *text);
@@ -95,6 +138,54 @@ void TestE2ECarried::initTestCase()
                            "-pix_fmt", "yuv420p10le", "-color_trc", c.transfer, "-color_primaries", c.primaries,
                            "-colorspace", c.matrix, dir_.filePath(c.name)}),
                  0);
+
+    // A Matroska clip with two text subtitle tracks (English SubRip, French
+    // ASS) and two named chapters; the same made into MP4, whose subtitles
+    // are MP4's own text.
+    QVERIFY(writeText(dir_.filePath("a.srt"), kSubRip));
+    QVERIFY(writeText(dir_.filePath("b.ass"), kAss));
+    QVERIFY(writeText(dir_.filePath("chapters.txt"), kChapters));
+    QCOMPARE(makeFile({"-f",
+                       "lavfi",
+                       "-i",
+                       "testsrc=s=160x120:r=25:d=3",
+                       "-f",
+                       "lavfi",
+                       "-i",
+                       "sine=d=3",
+                       "-i",
+                       dir_.filePath("a.srt"),
+                       "-i",
+                       dir_.filePath("b.ass"),
+                       "-f",
+                       "ffmetadata",
+                       "-i",
+                       dir_.filePath("chapters.txt"),
+                       "-map",
+                       "0",
+                       "-map",
+                       "1",
+                       "-map",
+                       "2",
+                       "-map",
+                       "3",
+                       "-map_chapters",
+                       "4",
+                       "-metadata:s:s:0",
+                       "language=eng",
+                       "-metadata:s:s:1",
+                       "language=fre",
+                       "-c:v",
+                       "mpeg4",
+                       "-c:a",
+                       "mp2",
+                       "-c:s",
+                       "copy",
+                       dir_.filePath("tracks.mkv")}),
+             0);
+    QCOMPARE(makeFile({"-i", dir_.filePath("tracks.mkv"), "-map", "0", "-c:v", "copy", "-c:a", "aac", "-c:s",
+                       "mov_text", dir_.filePath("tracks.mp4")}),
+             0);
 }
 
 // PQ and HLG pictures come out in BT.709 and say so; their contrast and
@@ -153,6 +244,55 @@ void TestE2ECarried::highDynamicRangeToStandard()
         QVERIFY2(dark.luma <= 42, qPrintable(QString::number(dark.luma)));
         QVERIFY2(light.luma >= 140, qPrintable(QString::number(light.luma)));
     }
+}
+
+// Every text subtitle track goes along in the container's own text format
+// with its language, and the named chapters too, where the container holds
+// them; the others leave both out. The output check passes on each: it
+// compares the picture and the sound, and the subtitle tracks leave them
+// alone.
+void TestE2ECarried::subtitlesAndChaptersWhereTheyFit_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("profile"); // the profile, and Custom Format's options
+    QTest::addColumn<QStringList>("subtitles");
+    QTest::addColumn<bool>("chapters");
+    const QStringList mp4Text{"mov_text:eng", "mov_text:fre"};
+    QTest::newRow("MP4") << "tracks.mkv" << QStringList{"MP4 Video (H.264/AAC)"} << mp4Text << true;
+    QTest::newRow("an iPod's M4V") << "tracks.mkv" << QStringList{"iPOD Video (320x240) MPEG4"} << mp4Text << true;
+    QTest::newRow("M4A") << "tracks.mkv" << QStringList{"M4A Sound (AAC)"} << mp4Text << true;
+    QTest::newRow("WebM, from MP4's text")
+        << "tracks.mp4" << QStringList{"WebM Video (VP9/Opus)"} << QStringList{"webvtt:eng", "webvtt:fre"} << true;
+    QTest::newRow("Matroska as they are")
+        << "tracks.mkv" << QStringList{"Custom Format", "--ext", ".mkv", "--vcodec", "mpeg4", "--acodec", "mp3"}
+        << QStringList{"subrip:eng", "ass:fre"} << true;
+    QTest::newRow("Matroska, MP4's text as SubRip")
+        << "tracks.mp4" << QStringList{"Custom Format", "--ext", ".mkv", "--vcodec", "mpeg4", "--acodec", "mp3"}
+        << QStringList{"subrip:eng", "subrip:fre"} << true;
+    QTest::newRow("AVI holds neither") << "tracks.mkv" << QStringList{"AVI (MPEG4-XviD-Compatible)"} << QStringList{}
+                                       << false;
+    QTest::newRow("MP3 holds chapters only") << "tracks.mkv" << QStringList{"MP3 Sound (MP3)"} << QStringList{} << true;
+    QTest::newRow("FLAC holds neither") << "tracks.mkv" << QStringList{"FLAC Sound (Lossless)"} << QStringList{}
+                                        << false;
+}
+
+void TestE2ECarried::subtitlesAndChaptersWhereTheyFit()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, profile);
+    QFETCH(QStringList, subtitles);
+    QFETCH(bool, chapters);
+    const QString folder = dir_.filePath(QStringLiteral("out-%1").arg(QRandomGenerator::global()->generate()));
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray said;
+    const int code = TestSupport::reelwise(
+        QStringList{"--profile"} + profile + QStringList{"--output-dir", folder, dir_.filePath(input)}, &said);
+    QVERIFY2(code == 0, said.constData());
+    const QStringList made = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QCOMPARE(made.size(), 1);
+    const QString output = QDir(folder).filePath(made.first());
+    QCOMPARE(subtitlesOf(TestSupport::probeJson(output)), subtitles);
+    QCOMPARE(chapterTitles(output), chapters ? QStringList({"Opening", "Ending"}) : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestE2ECarried)
