@@ -95,6 +95,12 @@ QString squareAt(int cap)
 
 const QString kPalette = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1";
 const QString kVideo = "-map 0:V:0 -map 0:a:0? ";
+// AAC's layouts: every layout FFmpeg names but two; what nobody labelled
+// gets the named layout of its count.
+const QString kAacLayouts =
+    "aformat=channel_layouts=mono|stereo|2.1|3.0|3.0(back)|4.0|quad|quad(side)|3.1|5.0|5.0(side)|4.1|5.1|5.1(side)|"
+    "6.0|6.0(front)|hexagonal|6.1|6.1(back)|6.1(front)|7.0|7.0(front)|7.1|7.1(wide)|7.1(wide-side)|octagonal|"
+    "hexadecagonal";
 
 } // namespace
 
@@ -208,7 +214,9 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << true
         << kVideo + "-c:v libx264 -vf fps=30000/1001," + fit(320, 240) +
                " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
-               "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0 -c:a aac -f avi "
+               "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0," +
+               kAacLayouts +
+               " -c:a aac -f avi "
                "file:/w/o.avi";
     QTest::newRow("GIF 160x120: at least one frame, fitted")
         << "-i i.avi -y -s 160x120 -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
@@ -223,7 +231,7 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << kVideo + "-c:v flv " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
     QTest::newRow("iPod and iPhone video: MP4 with AAC, 30 frames a second at most")
         << "-i i.avi -y -vcodec mpeg4 -acodec aac o.m4v" << true
-        << kVideo + "-c:v mpeg4 " + squareAt(30) + "-fpsmax 30 -c:a aac -f ipod file:/w/o.m4v";
+        << kVideo + "-c:v mpeg4 " + squareAt(30) + "-fpsmax 30 -af " + kAacLayouts + " -c:a aac -f ipod file:/w/o.m4v";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
         << "-i i.avi -y -acodec aac o.mpg" << true
         << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
@@ -233,7 +241,8 @@ void TestAdapterTranslation::profilesAndContainers_data()
                "-fpsmax 30 -fps_mode cfr -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP without an AMR-NB encoder")
         << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false
-        << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -c:a aac -f 3gp file:/w/o.3gp";
+        << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -af " + kAacLayouts +
+               " -c:a aac -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP default sound is AMR-NB")
         << "-i i.avi -y o.3gp" << true
         << kVideo + squareAt(30) +
