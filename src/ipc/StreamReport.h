@@ -30,7 +30,7 @@ struct InputStreams {
     std::vector<StreamFacts> streams;
     CoverImage cover;       // of the chosen cover stream
     PictureColours colours; // of the chosen picture stream
-    int chapters = 0; // how many the input has
+    int chapters = 0;       // how many the input has
     // Chapters that none of them names (a WAVE's cue points): nothing a
     // player could list, and the MP4 family writes a reference to a chapter
     // track it then leaves out.
