@@ -17,6 +17,9 @@ struct StreamFacts {
     double frameRate = 0;         // pictures: frames a second, 0 when not known
     int channels = 0;             // sound
     bool channelsLabelled = true; // sound: the input says which channel is which
+    // Pictures: how long the stream shows, from its first frame, where its
+    // last frames are repeats FFmpeg drops (0: its packets tell).
+    double heldSeconds = 0;
 };
 
 struct ChosenStreams {

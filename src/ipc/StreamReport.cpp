@@ -42,8 +42,8 @@ std::string writeStreamReport(const InputStreams &input)
     std::string text;
     char line[128];
     for (const StreamFacts &s : input.streams) {
-        std::snprintf(line, sizeof line, "stream %c %d %d %.17g %d %d\n", kindLetter(s.kind), int(s.defaultFlag),
-                      int(s.coverArt), s.frameRate, s.channels, int(s.channelsLabelled));
+        std::snprintf(line, sizeof line, "stream %c %d %d %.17g %d %d %.17g\n", kindLetter(s.kind), int(s.defaultFlag),
+                      int(s.coverArt), s.frameRate, s.channels, int(s.channelsLabelled), s.heldSeconds);
         text += line;
     }
     const CoverImage &c = input.cover;
@@ -72,7 +72,7 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
             s.kind = kind == "p" ? StreamKind::Picture : kind == "s" ? StreamKind::Sound : StreamKind::Other;
             if ((kind != "p" && kind != "s" && kind != "o") || !flag(word(text), s.defaultFlag) ||
                 !flag(word(text), s.coverArt) || !number(word(text), s.frameRate) || !number(word(text), s.channels) ||
-                !flag(word(text), s.channelsLabelled))
+                !flag(word(text), s.channelsLabelled) || !number(word(text), s.heldSeconds) || !(s.heldSeconds >= 0))
                 return std::nullopt;
             input.streams.push_back(s);
         } else if (key == "cover" && input.cover.mime.empty()) {

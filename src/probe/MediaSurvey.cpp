@@ -6,6 +6,7 @@
 
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/HeldFrames.h"
 #include "probe/TrackReferences.h"
 
 extern "C" {
@@ -249,6 +250,9 @@ void measureSpans(const AVFormatContext *c, const std::vector<Tracker> &trackers
         // frame for as long as the others: a 1 fps clip is not a second short.
         if (!t.lastHasDuration && s.packets > 1)
             s.end += (s.end - s.start) / double(s.packets - 1);
+        // Frames held by packets FFmpeg drops still show.
+        if (const std::optional<double> held = heldPictureEnd(c, c->streams[i]))
+            s.end = std::max(s.end, *held);
     }
 }
 
