@@ -427,7 +427,8 @@ namespace {
 
 // "P P* S3u C": a picture, a default-flagged picture, a sound of three
 // unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second;
-// "N" chapters, none of them named.
+// "N" chapters, none of them named; "P@15~14.4" a picture whose last frames,
+// repeats FFmpeg drops, hold it to 14.4 s.
 // The layouts libopus takes: the Vorbis ones.
 const QString kOpusLayouts = "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
 
@@ -444,7 +445,9 @@ adapter::InputStreams inputOf(const QString &layout)
         f.coverArt = word.startsWith(u'C');
         f.defaultFlag = word.contains(u'*');
         if (const qsizetype at = word.indexOf(u'@'); at >= 0)
-            f.frameRate = word.mid(at + 1).toDouble();
+            f.frameRate = word.mid(at + 1).section(u'~', 0, 0).toDouble();
+        if (const qsizetype at = word.indexOf(u'~'); at >= 0)
+            f.heldSeconds = word.mid(at + 1).toDouble();
         if (f.kind == formats::StreamKind::Sound) {
             f.channels = word.size() > 1 && word[1].isDigit() ? word[1].digitValue() : 2;
             f.channelsLabelled = !word.contains(u'u');
@@ -493,6 +496,20 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "P S N" << QStringList{"-map 0:V:0", "-map_chapters -1"} << QStringList{};
     QTest::newRow("chapters kept otherwise") << "-i i.wav -y -ab 128 -acodec aac o.m4a"
                                              << "S" << QStringList{"-map 0:a:0"} << QStringList{"-map_chapters"};
+    // Repeats FFmpeg drops: the last picture held to the stream's end, at
+    // the output's rate; the GIF's after its own few frames.
+    QTest::newRow("held last frame padded to the stream's end")
+        << "-i i.ogv -y -r 25 o.mp4"
+        << "P@15~14.4" << QStringList{"-vf fps=25,tpad=stop=-1:stop_mode=clone,trim=duration=14.400000,"}
+        << QStringList{};
+    QTest::newRow("held last frame in a GIF") << "-i i.ogv -y -r 2 o.gif"
+                                              << "P@15~14.4"
+                                              << QStringList{"fps=2:eof_action=pass,tpad=stop=-1:stop_mode=clone,"
+                                                             "trim=duration=14.400000,"}
+                                              << QStringList{};
+    QTest::newRow("no padding where the packets tell")
+        << "-i i.ogv -y -r 25 o.mp4"
+        << "P@15" << QStringList{"-vf fps=25,"} << QStringList{"tpad", "trim"};
     QTest::newRow("two pictures, the second the default")
         << "-i i.avi -y o.mkv"
         << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
@@ -722,15 +739,17 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("written, with a cover") << QByteArray() << true;
     QTest::newRow("no streams") << QByteArray("end\n") << true;
     QTest::newRow("nothing") << QByteArray("") << false;
-    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1\n") << false;
-    QTest::newRow("after the end") << QByteArray("end\nstream p 1 0 25 0 1\n") << false;
-    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1\nend\n") << false;
-    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1\nend\n") << false;
-    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1\nend\n") << false;
-    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1\nend\n") << false;
-    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1\nend\n") << false;
+    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1 0\n") << false;
+    QTest::newRow("after the end") << QByteArray("end\nstream p 1 0 25 0 1 0\n") << false;
+    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1 0\nend\n") << false;
+    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1 0\nend\n") << false;
+    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1 0\nend\n") << false;
+    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1 0\nend\n") << false;
+    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1 0\nend\n") << false;
     QTest::newRow("cover size with trailing letters") << QByteArray("cover image/png 1 1 3b\nabc\nend\n") << false;
-    QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
+    QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0 1\nend\n") << false;
+    QTest::newRow("held seconds not a number") << QByteArray("stream p 1 0 25 0 1 long\nend\n") << false;
+    QTest::newRow("held seconds below nothing") << QByteArray("stream p 1 0 25 0 1 -1\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
     // A size one past the largest wraps to nothing when the newline is counted.
@@ -738,7 +757,7 @@ void TestAdapterTranslation::streamReports_data()
         << QByteArray("cover image/png 1 1 18446744073709551615\nend\n") << false;
     // The byte after the cover must be its newline, not the next line's start.
     QTest::newRow("cover without its newline") << QByteArray("cover image/png 1 1 3\nabcXend\n") << false;
-    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1\nchapters untitled\nend\n") << true;
+    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1 0\nchapters untitled\nend\n") << true;
     QTest::newRow("chapters of another kind") << QByteArray("chapters named\nend\n") << false;
     QTest::newRow("chapters twice") << QByteArray("chapters untitled\nchapters untitled\nend\n") << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
@@ -748,7 +767,7 @@ void TestAdapterTranslation::streamReports()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, read);
-    adapter::InputStreams written = inputOf("P@25 S3u C*");
+    adapter::InputStreams written = inputOf("P@25~14.4 S3u C*");
     written.streams[0].frameRate = 30000.0 / 1001;
     written.cover.data = std::string("\xff\xd8\n\0end\n", 9);
     written.untitledChapters = true;
@@ -767,6 +786,7 @@ void TestAdapterTranslation::streamReports()
         QCOMPARE(a.frameRate, b.frameRate);
         QCOMPARE(a.channels, b.channels);
         QCOMPARE(a.channelsLabelled, b.channelsLabelled);
+        QCOMPARE(a.heldSeconds, b.heldSeconds);
     }
     QCOMPARE(report->cover.mime, written.cover.mime);
     QCOMPARE(report->cover.data, written.cover.data);

@@ -60,6 +60,9 @@ corpus=(
   "libjs-dojo-dojox|usr/share/javascript/dojox/embed/resources/version.mov|mov-png-rgba-4x4-15fps-two-frames.mov"
   "janus-demos|usr/share/janus/demos/surround/ChID-BLITS-EBU.mp4|surround-5.1-he-aac-h264-800x600-8fps-47s.mp4"
   "pampi|usr/share/pampi/presentations/data/pampi-help/tour.mp4|h264-damaged-slices-960x540-24fps-nosound-11s.mp4"
+  # a desktop screencast in Theora: 216 frames, 117 of them empty packets
+  # that repeat the frame before, 22 at the end
+  "gnome-mahjongg|usr/share/help/C/gnome-mahjongg/figures/hints-video.ogv|screencast-theora-repeat-packets-held-end-14.4s.ogv"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -75,6 +76,17 @@ void settle(Stream &s)
         s.end += (s.end - s.start) / (s.packets - 1);
 }
 
+// Theora in Ogg repeats a frame with an empty packet that the demuxer
+// drops; the last page's position, the stream's duration, still counts it.
+void holdRepeats(Stream &s, const AVFormatContext *input, const AVStream *stream)
+{
+    if (s.packets == 0 || std::string_view(input->iformat->name) != "ogg" ||
+        stream->codecpar->codec_id != AV_CODEC_ID_THEORA || stream->duration == AV_NOPTS_VALUE)
+        return;
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    s.end = std::max(s.end, double(start + stream->duration) * av_q2d(stream->time_base));
+}
+
 } // namespace
 
 Media scanMedia(const QString &path)
@@ -111,6 +123,8 @@ Media scanMedia(const QString &path)
         av_packet_unref(packet.get());
     }
     settle(media.picture);
+    if (chosen.picture >= 0)
+        holdRepeats(media.picture, input.get(), input->streams[chosen.picture]);
     settle(media.sound);
     return media;
 }

@@ -34,12 +34,16 @@ const QStringList kGenericLines{"Conversion failed!",
 const std::pair<const char *, double> kDamagedCopies[] = {
     {"asf-wmv2-wmav2-560x320-4.4s.asf", 0.52},          {"surround-5.1-aac-mpeg4-720p-3.6s.mkv", 0.77},
     {"phone-vfr-h264-1080p-aac-stereo-1.6s.mp4", 0.31}, {"ogg-theora-vorbis-mono-560x320-5.5s.ogv", 0.52},
-    {"mp3-44khz-stereo-bounce-5.3s.mp3", 0.52},
+    {"mp3-44khz-stereo-bounce-5.3s.mp3", 0.52},         {"screencast-theora-repeat-packets-held-end-14.4s.ogv", 0.6},
 };
 const QStringList kForDamaged{"WAVE Sound (WAV)",     "MP3 Sound (MP3)",       "Zune WMV",
                               "Zune MPEG-4 Video",    "MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)",
                               "MPEG (Max Compatible)"};
 const QStringList kForUnreadable{"MP3 Sound (MP3)", "MP4 Video (H.264/AAC)"};
+
+// Whole files that readers have called damaged: every profile that fits
+// must convert them, a refusal is as wrong as a bad output.
+const QStringList kWhole{"screencast-theora-repeat-packets-held-end-14.4s.ogv"};
 
 // The shape of the picture inside any black bars: a picture fitted into a
 // fixed frame keeps its shape inside the bars, not the frame's.
@@ -176,6 +180,8 @@ QString judge(Run &run, const Media &input)
     if (run.exitCode == 1) {
         if (!left.isEmpty())
             return QStringLiteral("refused, but left %1").arg(left.join(u' '));
+        if (kWhole.contains(QFileInfo(run.file).fileName()))
+            return QStringLiteral("refused a whole file: %1").arg(last);
         for (const QString &generic : kGenericLines)
             if (last.contains(generic))
                 return QStringLiteral("refused with a generic reason: %1").arg(last);
