@@ -130,6 +130,8 @@ private slots:
     void chaptersFromFfmpeg();
     void repeatedTimestamps_data();
     void repeatedTimestamps();
+    void decodedSoundLength_data();
+    void decodedSoundLength();
 };
 
 void TestProbeFiles::containerFit_data()
@@ -315,6 +317,42 @@ void TestProbeFiles::repeatedTimestamps()
     QVERIFY(survey.picture()->packets >= 100);
     QCOMPARE(survey.picture()->increasing, increasing);
     QCOMPARE(survey.picture()->firstBackwardsAt, brokenAt);
+}
+
+// Sound formats whose packets may misstate their length: each lasts as
+// long as it decodes (4.1234 s of sine, to within one of its frames).
+void TestProbeFiles::decodedSoundLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("encoding");
+    QTest::addColumn<double>("decoded"); // seconds, as "ffmpeg -i FILE -f null -" counts the samples
+    // RealAudio 1.0 stamps every packet with the same time.
+    QTest::newRow("RealAudio 1.0") << "a.ra" << QStringList{"-ar", "8000", "-c:a", "real_144"} << 4.16;
+    // The others' packets tell the truth: decoding them would cost for nothing.
+    QTest::newRow("TTA") << "a.tta" << QStringList{"-c:a", "tta"} << 4.1234;
+    QTest::newRow("Speex") << "a.spx" << QStringList{"-ar", "16000", "-c:a", "libspeex"} << 4.14;
+    QTest::newRow("AMR") << "a.amr" << QStringList{"-ar", "8000", "-c:a", "libopencore_amrnb", "-b:a", "12.2k"} << 4.14;
+}
+
+void TestProbeFiles::decodedSoundLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, encoding);
+    QFETCH(double, decoded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QByteArray log;
+    const int code = TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                             QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-f",
+                                                         "lavfi", "-i", "sine=f=440:sample_rate=44100:duration=4.1234"}
+                                                 << encoding << "file:" + path,
+                                             &log);
+    QVERIFY2(code == 0, log.constData());
+    const MediaSurvey survey = surveyMedia(path.toStdString());
+    QCOMPARE(QString::fromStdString(survey.error), QString());
+    QVERIFY(survey.sound());
+    QVERIFY2(std::abs(survey.sound()->length() - decoded) < 0.001,
+             qPrintable(QString::number(survey.sound()->length())));
 }
 
 QTEST_GUILESS_MAIN(TestProbeFiles)

@@ -6,6 +6,7 @@
 
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/DecodedLength.h"
 #include "probe/HeldFrames.h"
 #include "probe/TrackReferences.h"
 
@@ -184,8 +185,11 @@ void track(const AVPacket &p, AVRational base, AVRational rate, Tracker &t, Stre
     t.previousEnd = order != AV_NOPTS_VALUE && p.duration > 0 ? order + p.duration : AV_NOPTS_VALUE;
 }
 
-// Demuxes every packet; the status that ended the reading.
-int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, MediaSurvey &survey)
+using Decoders = std::vector<std::unique_ptr<DecodedLength>>;
+
+// Demuxes every packet, and decodes those whose packets misstate their
+// length; the status that ended the reading.
+int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, Decoders &decoders, MediaSurvey &survey)
 {
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     int status = 0;
@@ -196,6 +200,8 @@ int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, MediaSurvey 
         if (p.stream_index >= 0 && unsigned(p.stream_index) < trackers.size())
             track(p, c->streams[p.stream_index]->time_base, c->streams[p.stream_index]->r_frame_rate,
                   trackers[size_t(p.stream_index)], survey.streams[size_t(p.stream_index)]);
+        if (p.stream_index >= 0 && unsigned(p.stream_index) < decoders.size() && decoders[size_t(p.stream_index)])
+            decoders[size_t(p.stream_index)]->add(p);
         av_packet_unref(packet.get());
     }
     return status;
@@ -256,6 +262,19 @@ void measureSpans(const AVFormatContext *c, const std::vector<Tracker> &trackers
     }
 }
 
+// Sound that decodes to another length than its packets claim lasts as
+// long as it decodes.
+void measureDecoded(Decoders &decoders, MediaSurvey &survey)
+{
+    for (size_t i = 0; i < decoders.size(); ++i) {
+        StreamSurvey &s = survey.streams[i];
+        if (!decoders[i] || s.packets == 0)
+            continue;
+        if (const std::optional<double> decoded = decoders[i]->finish())
+            s.end = s.start + *decoded;
+    }
+}
+
 } // namespace
 
 MediaSurvey surveyMedia(const std::string &absolutePath)
@@ -269,11 +288,16 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     AVFormatContext *c = context.get();
     surveyStreams(c, survey);
     std::vector<Tracker> trackers(c->nb_streams);
-    const int readStatus = readPackets(c, trackers, survey);
+    Decoders decoders(c->nb_streams);
+    for (unsigned i = 0; i < c->nb_streams; ++i)
+        if (survey.streams[i].kind == StreamKind::Sound)
+            decoders[i] = DecodedLength::forStream(c->streams[i]);
+    const int readStatus = readPackets(c, trackers, decoders, survey);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
     survey.missingTrackReference = missingTrackReference(c, absolutePath);
     measureSpans(c, trackers, survey);
+    measureDecoded(decoders, survey);
 
     const std::optional<double> byLibrary = declaredByLibrary(c);
     const std::optional<double> byHeader = declaredByHeader(absolutePath);

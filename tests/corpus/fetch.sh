@@ -76,6 +76,8 @@ corpus=(
   "tkdesk|usr/lib/tkdesk/sounds/start.au|au-mulaw-8012hz-mono-5s.au"
   "heroes-sound-tracks|usr/share/games/heroes/mod/intro.xm|tracker-module-xm-22s.xm"
   "ddnet-data|usr/share/games/ddnet/data/audio/music_menu.wv|wavpack-stereo-44khz-25s.wv"
+  # RealAudio: AC-3 in a .ra file
+  "emacspeak|usr/share/emacs/site-lisp/emacspeak/media/welcome.ra|realaudio-ac3-mono-12s.ra"
   # sound: AIFF, 24 bits in three unlabelled channels (five samples), 64-bit
   # float in WAVE_FORMAT_EXTENSIBLE, and a big-endian RIFX that FFmpeg cannot read
   "puredata-doc|usr/share/puredata/doc/sound/bell.aiff|aiff-s16be-mono-44khz-3.5s.aiff"
