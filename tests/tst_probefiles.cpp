@@ -2,11 +2,13 @@
 // against the bytes that are there (bytes written by the test), a header's
 // declared length, and what demuxing a real file made by FFmpeg shows.
 
+#include "OggDamage.h"
 #include "TestSupport.h"
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
 #include "probe/MediaSurvey.h"
 #include "probe/TrackReferences.h"
+#include "probe/Verdict.h"
 
 #include <QtTest>
 
@@ -132,6 +134,8 @@ private slots:
     void repeatedTimestamps();
     void decodedSoundLength_data();
     void decodedSoundLength();
+    void soundThatStartsDamaged_data();
+    void soundThatStartsDamaged();
 };
 
 void TestProbeFiles::containerFit_data()
@@ -353,6 +357,45 @@ void TestProbeFiles::decodedSoundLength()
     QVERIFY(survey.sound());
     QVERIFY2(std::abs(survey.sound()->length() - decoded) < 0.001,
              qPrintable(QString::number(survey.sound()->length())));
+}
+
+// Sound whose first packets do not decode: where the first that does starts.
+void TestProbeFiles::soundThatStartsDamaged_data()
+{
+    QTest::addColumn<double>("spoiled"); // seconds of pages spoiled, 0: none
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("whole") << 0.0 << false << "";
+    // A page holds a second of Opus: the first two are spoiled (FFmpeg's
+    // Opus starts 6.5 ms early, for the encoder's priming).
+    QTest::newRow("spoiled start") << 2.5 << true << "undecodable sound 1.993";
+    QTest::newRow("spoiled start, longer") << 4.3 << true << "undecodable sound 3.994";
+}
+
+void TestProbeFiles::soundThatStartsDamaged()
+{
+    QFETCH(double, spoiled);
+    QFETCH(bool, late);
+    QFETCH(QString, verdict);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("whole.ogv");
+    QByteArray log;
+    const int code = TestSupport::runProgram(
+        QStringLiteral("ffmpeg"),
+        {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=15", "-f",
+         "lavfi", "-i", "sine=sample_rate=48000", "-t", "8", "-c:v", "libtheora", "-c:a", "libopus", "file:" + whole},
+        &log);
+    QVERIFY2(code == 0, log.constData());
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = spoiled > 0 ? OggDamage::spoilOpusStart(file.readAll(), spoiled) : file.readAll();
+    QVERIFY(!bytes.isEmpty());
+    const MediaSurvey survey = surveyMedia(writeFile(dir, bytes).toStdString());
+    QCOMPARE(QString::fromStdString(survey.error), QString());
+    QVERIFY(survey.sound());
+    QCOMPARE(survey.sound()->decodesFrom.has_value(), late);
+    QVERIFY(!survey.brokenOff);
+    QCOMPARE(QString::fromStdString(judgeInput(survey)), verdict);
 }
 
 QTEST_GUILESS_MAIN(TestProbeFiles)

@@ -7,6 +7,7 @@
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
 #include "probe/DecodedLength.h"
+#include "probe/FirstDecodable.h"
 #include "probe/HeldFrames.h"
 #include "probe/TrackReferences.h"
 
@@ -81,6 +82,15 @@ std::optional<double> declaredByLibrary(const AVFormatContext *context)
 }
 
 } // namespace
+
+double MediaSurvey::startSeconds() const
+{
+    double start = std::numeric_limits<double>::max();
+    for (const StreamSurvey &s : streams)
+        if (s.kind != StreamKind::Other && s.packets > 0 && !s.attachedPicture)
+            start = std::min(start, s.start);
+    return start == std::numeric_limits<double>::max() ? 0 : start;
+}
 
 double MediaSurvey::readableSeconds() const
 {
@@ -187,9 +197,22 @@ void track(const AVPacket &p, AVRational base, AVRational rate, Tracker &t, Stre
 
 using Decoders = std::vector<std::unique_ptr<DecodedLength>>;
 
+// The sound the encoder takes, decoded from its start until a packet decodes.
+struct SoundStart {
+    int stream = -1;
+    std::unique_ptr<FirstDecodable> decoder;
+
+    void add(const AVPacket &p)
+    {
+        if (decoder && p.stream_index == stream && decoder->searching())
+            decoder->add(p);
+    }
+};
+
 // Demuxes every packet, and decodes those whose packets misstate their
 // length; the status that ended the reading.
-int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, Decoders &decoders, MediaSurvey &survey)
+int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, Decoders &decoders, SoundStart &soundStart,
+                MediaSurvey &survey)
 {
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     int status = 0;
@@ -202,6 +225,7 @@ int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, Decoders &de
                   trackers[size_t(p.stream_index)], survey.streams[size_t(p.stream_index)]);
         if (p.stream_index >= 0 && unsigned(p.stream_index) < decoders.size() && decoders[size_t(p.stream_index)])
             decoders[size_t(p.stream_index)]->add(p);
+        soundStart.add(p);
         av_packet_unref(packet.get());
     }
     return status;
@@ -292,12 +316,17 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     for (unsigned i = 0; i < c->nb_streams; ++i)
         if (survey.streams[i].kind == StreamKind::Sound)
             decoders[i] = DecodedLength::forStream(c->streams[i]);
-    const int readStatus = readPackets(c, trackers, decoders, survey);
+    SoundStart soundStart{survey.bestSound,
+                          survey.bestSound >= 0 ? FirstDecodable::forStream(c->streams[survey.bestSound]) : nullptr};
+    const int readStatus = readPackets(c, trackers, decoders, soundStart, survey);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
     survey.missingTrackReference = missingTrackReference(c, absolutePath);
     measureSpans(c, trackers, survey);
     measureDecoded(decoders, survey);
+    if (const std::optional<int64_t> late = soundStart.decoder ? soundStart.decoder->lateStart() : std::nullopt)
+        survey.streams[size_t(soundStart.stream)].decodesFrom =
+            double(*late) * av_q2d(c->streams[soundStart.stream]->time_base);
 
     const std::optional<double> byLibrary = declaredByLibrary(c);
     const std::optional<double> byHeader = declaredByHeader(absolutePath);
