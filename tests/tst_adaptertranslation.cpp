@@ -31,10 +31,12 @@ adapter::Translation run(const QString &old, bool allEncoders = true)
         toStd(old), [allEncoders](std::string_view) { return allEncoders; }, "/w");
 }
 
-// What every translation starts with: plain files only, media demuxers only.
+// What every translation starts with: decoding errors left to the output
+// check, plain files only, media demuxers only.
 QString inputPart(bool overwrite)
 {
-    return QStringLiteral("-hide_banner -nostdin %1-protocol_whitelist file -format_whitelist %2 -i file:/w/i.avi ")
+    return QStringLiteral("-hide_banner -nostdin -max_error_rate 1 %1-protocol_whitelist file -format_whitelist %2 "
+                          "-i file:/w/i.avi ")
         .arg(overwrite ? "-y " : "", QString::fromLatin1(formats::inputFormatWhitelist().data(),
                                                          qsizetype(formats::inputFormatWhitelist().size())));
 }

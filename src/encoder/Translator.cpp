@@ -635,7 +635,9 @@ void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
 Translation assemble(const Parsed &p, const Command &cmd, std::string_view workingDir)
 {
     Translation t;
-    t.args = {"-hide_banner", "-nostdin"};
+    // FFmpeg gives up without a word when most packets fail to decode; the
+    // output check then says where the input is damaged instead.
+    t.args = {"-hide_banner", "-nostdin", "-max_error_rate", "1"};
     if (p.overwrite)
         t.args.emplace_back("-y");
     // Only plain files, and only demuxers that read nothing but the input.

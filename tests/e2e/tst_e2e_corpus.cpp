@@ -5,6 +5,7 @@
 // clearly refused (exit 1, no file left, a message that names the cause).
 
 #include "MediaScan.h"
+#include "OggDamage.h"
 #include "TestSupport.h"
 #include "job/AVC.h"
 #include "job/EncoderCommand.h"
@@ -28,6 +29,8 @@ const QStringList kGenericLines{"Conversion failed!",
                                 "muxing overhead",
                                 "Qavg",
                                 "does not contain any stream",
+                                "Error while decoding",
+                                "encoder         :",
                                 "Done"};
 
 // Files of the corpus cut short at test time: name and the share kept.
@@ -142,6 +145,7 @@ struct Run {
     int exitCode = -1;
     QString text;    // what the program printed
     QString problem; // empty when clean or clearly refused
+    QString refusal; // when set, the run must be refused with a reason that says this
 };
 
 // Converts with the program and keeps what it said. Called on a worker
@@ -182,6 +186,8 @@ QString judge(Run &run, const Media &input)
             return QStringLiteral("refused, but left %1").arg(left.join(u' '));
         if (kWhole.contains(QFileInfo(run.file).fileName()))
             return QStringLiteral("refused a whole file: %1").arg(last);
+        if (!run.refusal.isEmpty() && !last.contains(run.refusal))
+            return QStringLiteral("refused for another reason: %1").arg(last);
         for (const QString &generic : kGenericLines)
             if (last.contains(generic))
                 return QStringLiteral("refused with a generic reason: %1").arg(last);
@@ -189,6 +195,8 @@ QString judge(Run &run, const Media &input)
     }
     if (run.exitCode != 0)
         return QStringLiteral("exit code %1: %2").arg(run.exitCode).arg(last);
+    if (!run.refusal.isEmpty())
+        return QStringLiteral("Done, though it should be refused: %1").arg(last);
     if (left.size() != 1)
         return QStringLiteral("Done, with %1 files in the output folder").arg(left.size());
     const QString output = run.out.filePath(left.first());
@@ -241,6 +249,29 @@ QStringList commandOf(const Profile &profile)
     return EncoderCommand::arguments(settings, true);
 }
 
+// The real Ogg file with its sound made Opus, then its first 4 s spoiled.
+QString spoilSoundStart(const QStringList &files, const QTemporaryDir &dir)
+{
+    const auto source = std::find_if(files.cbegin(), files.cend(), [](const QString &f) {
+        return f.endsWith(QLatin1String("ogg-theora-vorbis-mono-560x320-5.5s.ogv"));
+    });
+    const QString opus = dir.filePath(QStringLiteral("opus.ogv"));
+    if (source == files.cend() ||
+        TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                {"-nostdin", "-hide_banner", "-loglevel", "error", "-i", "file:" + *source, "-c:v",
+                                 "copy", "-c:a", "libopus", "file:" + opus}) != 0)
+        return {};
+    QFile whole(opus);
+    if (!whole.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = OggDamage::spoilOpusStart(whole.readAll(), 4.3);
+    const QString spoiled = dir.filePath(QStringLiteral("sound-start-spoiled-ogg-theora-opus-5.5s.ogv"));
+    QFile out(spoiled);
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return spoiled;
+}
+
 } // namespace
 
 class TestE2ECorpus : public QObject
@@ -280,6 +311,15 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         files << cut;
         damaged << cut;
     }
+    // A real file's sound as Opus, its first 4 s spoiled so that they do not
+    // decode (no Debian package holds such a file): every run is refused,
+    // saying where the sound is damaged, whatever share of it decodes.
+    QHash<QString, QString> refusals;
+    const QString spoiled = spoilSoundStart(files, damagedDir);
+    QVERIFY(!spoiled.isEmpty());
+    files << spoiled;
+    damaged << spoiled;
+    refusals.insert(spoiled, QStringLiteral("the input's sound is damaged in its first 4.0 s"));
     // To look into one file or profile: REELWISE_CORPUS_ONLY=regex (file or profile name).
     const QRegularExpression only(qEnvironmentVariable("REELWISE_CORPUS_ONLY"));
 
@@ -336,6 +376,7 @@ void TestE2ECorpus::everyProfileOnEveryFile()
             run->profile = name;
             run->file = f;
             run->extension = extension;
+            run->refusal = refusals.value(f);
             runs.push_back(std::move(run));
         }
     }
