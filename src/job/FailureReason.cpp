@@ -34,7 +34,13 @@ const QRegularExpression kNoise(QStringLiteral(
     "|\\] (frame [IPB]|mb [IPB]|ref [PB] |final ratefactor|Weighted P-Frames|consecutive B-frames|coded y,"
     "|i16 v,h|i8 v,h|i4 v,h|i8c dc|8x8 transform|direct mvs|kb/s:|Qavg|SSIM|PSNR|\\d+ frames left in the queue)"
     // a second line of advice after the real message
-    "|to use it anyway"));
+    "|to use it anyway"
+    // an encoder's warning: it went on, so it is not why the run stopped
+    "|^\\[[^ \\]]+ @ [^\\]]*\\] warning, "
+    // the listing of the files, their streams and their tags
+    "|^\\s+\\S|^(Input|Output) #\\d+, .*:$|^Stream mapping:$"
+    // a packet that did not decode: FFmpeg goes on without it
+    "|^Error while decoding stream #"));
 
 // System errors win wherever they stand: the lines after them only echo them.
 const QRegularExpression
@@ -181,6 +187,10 @@ QString namingLine(const QStringList &lines, OutputKind kind)
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
         if (!it->trimmed().isEmpty() && !kNoise.match(*it).hasMatch())
             return tidy(*it);
+    // Nothing else went wrong: the packets that did not decode stopped it.
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("Error while decoding stream #")))
+            return tr("the input is damaged: parts of it do not decode");
     return {};
 }
 
