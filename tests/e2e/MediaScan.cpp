@@ -71,6 +71,10 @@ void settle(Stream &s)
         s.start = 0;
         s.end = s.durations;
     }
+    // Packets whose times stand still (RealAudio 1.0 stamps them all alike)
+    // play one after another as well.
+    if (s.packets > 1 && s.everyDuration && s.durations > s.end - s.start + 0.5)
+        s.end = s.start + s.durations;
     // Without durations the last frame lasts as long as the others.
     if (!s.endHasDuration && s.packets > 1)
         s.end += (s.end - s.start) / (s.packets - 1);

@@ -44,6 +44,20 @@ const QStringList kForDamaged{"WAVE Sound (WAV)",     "MP3 Sound (MP3)",       "
                               "MPEG (Max Compatible)"};
 const QStringList kForUnreadable{"MP3 Sound (MP3)", "MP4 Video (H.264/AAC)"};
 
+// Files of kinds no Debian package holds, made at test time from a real
+// file: its name, FFmpeg's options, and the copy's name. TTA and Speex carry
+// no channel layout; RealAudio 1.0 stamps every packet with the same time.
+struct MadeCopy {
+    const char *source;
+    QStringList options;
+    const char *name;
+};
+const MadeCopy kMadeCopies[] = {
+    {"hello-8khz-mono.wav", {"-c:a", "tta"}, "tta-mono-8khz-no-layout.tta"},
+    {"hello-8khz-mono.wav", {"-c:a", "libspeex"}, "speex-mono-8khz-no-layout.spx"},
+    {"hello-8khz-mono.wav", {"-c:a", "real_144"}, "realaudio-1.0-mono-8khz-same-timestamps.ra"},
+};
+
 // Whole files that readers have called damaged: every profile that fits
 // must convert them, a refusal is as wrong as a bad output.
 const QStringList kWhole{"screencast-theora-repeat-packets-held-end-14.4s.ogv"};
@@ -310,6 +324,20 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         copy.write(whole.read(qint64(double(whole.size()) * fraction)));
         files << cut;
         damaged << cut;
+    }
+    for (const MadeCopy &made : kMadeCopies) {
+        const auto source = std::find_if(files.cbegin(), files.cend(),
+                                         [&](const QString &f) { return f.endsWith(QLatin1String(made.source)); });
+        QVERIFY2(source != files.cend(), made.source);
+        const QString copy = damagedDir.filePath(QLatin1String(made.name));
+        QByteArray log;
+        QVERIFY2(TestSupport::runProgram(
+                     QStringLiteral("ffmpeg"),
+                     QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-i", "file:" + *source}
+                         << made.options << "file:" + copy,
+                     &log) == 0,
+                 log.constData());
+        files << copy;
     }
     // A real file's sound as Opus, its first 4 s spoiled so that they do not
     // decode (no Debian package holds such a file): every run is refused,
