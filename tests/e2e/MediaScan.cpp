@@ -56,6 +56,7 @@ void count(Stream &s, const AVPacket &packet, AVRational base)
     if (time == AV_NOPTS_VALUE)
         return;
     const double t = double(time) * av_q2d(base);
+    s.timesStill = s.timesStill && (s.packets == 1 || t == s.start);
     s.start = std::min(s.start, t);
     if (t + duration >= s.end) {
         s.end = t + duration;
@@ -73,7 +74,7 @@ void settle(Stream &s)
     }
     // Packets whose times stand still (RealAudio 1.0 stamps them all alike)
     // play one after another as well.
-    if (s.packets > 1 && s.everyDuration && s.durations > s.end - s.start + 0.5)
+    if (s.packets > 1 && s.everyDuration && s.timesStill)
         s.end = s.start + s.durations;
     // Without durations the last frame lasts as long as the others.
     if (!s.endHasDuration && s.packets > 1)
