@@ -7,7 +7,9 @@
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
 
+#include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 ListRunner::ListRunner(QString programFolder, QObject *parent)
@@ -29,7 +31,20 @@ void ListRunner::setMaxAtOnce(int n)
 
 bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
 {
-    if (active_ || inputs.isEmpty())
+    QList<Item> items;
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        items << item;
+    }
+    return startFrom(items, base);
+}
+
+bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &base)
+{
+    const bool allDone =
+        std::all_of(items.cbegin(), items.cend(), [](const Item &item) { return item.outcome == Outcome::Done; });
+    if (active_ || allDone)
         return false;
     // The same profile would fail every file: say so once, before any starts.
     if (base.profileName != QLatin1String(ProfileCatalogue::kCustomFormat) &&
@@ -43,17 +58,27 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, cores_);
     most_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::most(base, cores_);
     gauge_.reset({});
-    if (most_ > atOnce_ && inputs.size() > atOnce_)
+    if (most_ > atOnce_ && items.size() > atOnce_)
         gaugeTimer_.start();
     items_.clear();
-    for (const QString &input : inputs) {
+    for (const Item &given : items) {
         Item item;
-        item.input = input;
+        item.input = given.input;
+        item.bytes = QFileInfo(given.input).size();
+        // A done file keeps its output; anything else starts again.
+        if (given.outcome == Outcome::Done) {
+            item = given;
+            item.fraction = 1.0;
+            item.fractionKnown = true;
+        }
         items_ << item;
     }
     next_ = 0;
     retry_.clear();
     shortOfResources_ = false;
+    paused_ = false;
+    pausedMs_ = 0;
+    clock_.start();
     probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
@@ -68,17 +93,28 @@ void ListRunner::fill()
     // Only while the descriptors left carry another file; one always starts,
     // so that a file that cannot says why.
     // After a start that lacked resources, none until another file has ended.
+    // A done file of a continued list is passed over; none starts while paused.
     // A file whose encoder ended leaves its lane while its output is checked;
     // one check per lane at most waits beside the encoders.
-    while (!cancelRequested_ && !shortOfResources_ && encodingCount() < atOnce_ && jobs_.size() < 2 * atOnce_ &&
-           (next_ < count() || !retry_.isEmpty()) && (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
+    while (!cancelRequested_ && !paused_ && !shortOfResources_ && encodingCount() < atOnce_ &&
+           jobs_.size() < 2 * atOnce_ && (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
+           (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
-    if (jobs_.isEmpty() && (cancelRequested_ || (next_ >= count() && retry_.isEmpty()))) {
+    if (jobs_.isEmpty() && (cancelRequested_ || (nextWaiting(next_) >= count() && retry_.isEmpty()))) {
         active_ = false;
         gaugeTimer_.stop();
+        if (std::exchange(paused_, false))
+            emit pausedChanged(false);
         probeServer_.reset();
         emit finished();
     }
+}
+
+int ListRunner::nextWaiting(int from) const
+{
+    while (from < count() && items_[from].outcome != Outcome::Waiting)
+        ++from;
+    return from;
 }
 
 void ListRunner::startItem(int index)
@@ -158,9 +194,12 @@ void ListRunner::gaugeCores()
         gaugeTimer_.stop();
         return;
     }
+    // Stopped encoders take nothing: a pause is no idle core.
+    if (paused_)
+        return;
     const std::optional<double> busy = gauge_.sample(runningEncoders());
     // Judged while a file waits for one more lane.
-    if (!busy || (next_ >= count() && retry_.isEmpty()))
+    if (!busy || (nextWaiting(next_) >= count() && retry_.isEmpty()))
         return;
     if (AtOnce::roomForAnother(*busy, cores_)) {
         ++atOnce_;
@@ -195,6 +234,8 @@ void ListRunner::onProgress(int index, double fraction, bool known)
         return;
     items_[index].fraction = qBound(0.0, fraction, 1.0);
     items_[index].fractionKnown = known;
+    if (const double seconds = jobs_[index]->inputSeconds(); seconds > 0)
+        items_[index].seconds = seconds;
     emit itemProgress(index, items_[index].fraction, known);
     reportProgress();
 }
@@ -221,7 +262,7 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     reportProgress();
     // The last file's end is the list's: reported at once, so that a list of
     // one ends with its file. A next file starts outside the job's signal.
-    if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count()))
+    if (jobs_.isEmpty() && (cancelRequested_ || nextWaiting(next_) >= count()))
         fill();
     else
         QTimer::singleShot(0, this, &ListRunner::fill);
@@ -231,8 +272,9 @@ void ListRunner::cancel()
 {
     if (!active_ || cancelRequested_)
         return;
+    resume();
     cancelRequested_ = true;
-    for (int i = next_; i < count(); ++i)
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
         retry_ << i;
     for (const int i : std::as_const(retry_)) {
         items_[i].outcome = Outcome::NotStarted;
@@ -248,19 +290,60 @@ void ListRunner::cancel()
 
 void ListRunner::release()
 {
+    // A stopped encoder would never finish.
+    resume();
     for (AVC *job : std::as_const(jobs_)) {
         job->disconnect(this);
         job->setParent(nullptr);
         job->release();
     }
     jobs_.clear();
-    for (int i = next_; i < count(); ++i)
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
         items_[i].outcome = Outcome::NotStarted;
     for (const int i : std::as_const(retry_))
         items_[i].outcome = Outcome::NotStarted;
     retry_.clear();
     next_ = count();
     active_ = false;
+}
+
+void ListRunner::pause()
+{
+    if (!active_ || paused_ || cancelRequested_)
+        return;
+    paused_ = true;
+    pausedAt_.start();
+    for (AVC *job : std::as_const(jobs_))
+        job->pause();
+    // The list's checks run in the server's group, not in their jobs'.
+    if (probeServer_)
+        probeServer_->pause();
+    emit pausedChanged(true);
+}
+
+void ListRunner::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    pausedMs_ += pausedAt_.elapsed();
+    if (probeServer_)
+        probeServer_->resume();
+    for (AVC *job : std::as_const(jobs_))
+        job->resume();
+    // What the encoders take is measured afresh from here.
+    gauge_.reset(runningEncoders());
+    emit pausedChanged(false);
+    // A file that ended just as the pause began left room for the next.
+    QTimer::singleShot(0, this, &ListRunner::fill);
+}
+
+double ListRunner::runningSeconds() const
+{
+    if (!clock_.isValid())
+        return 0;
+    const qint64 paused = pausedMs_ + (paused_ ? pausedAt_.elapsed() : 0);
+    return double(qMax<qint64>(0, clock_.elapsed() - paused)) / 1000.0;
 }
 
 ListRunner::Summary ListRunner::summarize(const QList<Item> &items)
@@ -291,14 +374,48 @@ ListRunner::Summary ListRunner::summarize(const QList<Item> &items)
     return s;
 }
 
+QList<double> ListRunner::weights() const
+{
+    double knownSeconds = 0, knownBytes = 0;
+    int lengths = 0;
+    for (const Item &item : items_) {
+        if (item.seconds <= 0)
+            continue;
+        ++lengths;
+        knownSeconds += item.seconds;
+        if (item.bytes > 0)
+            knownBytes += double(item.bytes);
+    }
+    const double perByte = knownBytes > 0 ? knownSeconds / knownBytes : 0;
+    const double mean = lengths ? knownSeconds / lengths : 0;
+    QList<double> w;
+    w.reserve(items_.size());
+    for (const Item &item : items_) {
+        if (item.seconds > 0)
+            w << item.seconds;
+        else if (perByte > 0 && item.bytes > 0)
+            w << double(item.bytes) * perByte;
+        else if (mean > 0)
+            w << mean;
+        else // nothing known yet: sizes alone, one byte at least
+            w << double(qMax<qint64>(item.bytes, 1));
+    }
+    return w;
+}
+
 double ListRunner::listFraction() const
 {
     if (items_.isEmpty())
         return 0;
-    double sum = 0;
-    for (const Item &item : items_)
-        sum += item.outcome == Outcome::Running ? item.fraction : hasEnded(item.outcome) ? 1.0 : 0.0;
-    return sum / double(items_.size());
+    const QList<double> w = weights();
+    double done = 0, total = 0;
+    for (int i = 0; i < count(); ++i) {
+        const Item &item = items_[i];
+        const double share = item.outcome == Outcome::Running ? item.fraction : hasEnded(item.outcome) ? 1.0 : 0.0;
+        done += share * w[i];
+        total += w[i];
+    }
+    return total > 0 ? qBound(0.0, done / total, 1.0) : 0;
 }
 
 int ListRunner::settledCount() const

@@ -4,6 +4,7 @@
 #include "conversion/CoreGauge.h"
 #include "job/HelperFolder.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -33,6 +34,8 @@ public:
         QStringList lastLines; // the encoder's last lines, for a failure or a cancel
         double fraction = 0;   // of this file
         bool fractionKnown = false;
+        double seconds = 0; // the input's length, once its encoder said it
+        qint64 bytes = 0;   // the input's size, for a length not known yet
     };
     struct Summary {
         int done = 0, failed = 0, cancelled = 0, notStarted = 0, waiting = 0, running = 0;
@@ -61,8 +64,24 @@ public:
     // when a list runs already, there is nothing to do, or the profile is
     // unknown (reported by notSupported, once for the list).
     bool start(const QStringList &inputs, const ConversionRequest &base);
-    // Stops every running file and starts no other.
+    // Goes on with a list that was under way (kept from a program that
+    // ended): a Done file is kept as it is and never converted again; every
+    // other file converts from the start. False as start() is, or when every
+    // file is done.
+    bool startFrom(const QList<Item> &items, const ConversionRequest &base);
+    // Stops every running file and starts no other; a paused list is
+    // continued as it stops, so that its encoders hear the stop.
     void cancel();
+    // Stops the running files' encoders and checks where they are, and lets
+    // them go on; no other file starts while paused.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // How long the list has been converting, its pauses left out: what a
+    // time left is judged by.
+    double runningSeconds() const;
+    // What the list runs with: the profile, the output folder, the custom settings.
+    const ConversionRequest &request() const { return base_; }
     // Lets the running files finish, checked and renamed, with nobody
     // listening, and starts no other; the runner reports nothing more.
     void release();
@@ -75,8 +94,12 @@ public:
     AVC *job(int index) const { return jobs_.value(index); }
     Summary summary() const { return summarize(items_); }
     static Summary summarize(const QList<Item> &items);
-    // The share of the list done: ended files whole, running ones by their progress.
+    // The share of the list done, each file weighed by its length: ended
+    // files whole, running ones by their progress. A length not known yet is
+    // judged from the file's size at the seconds per byte of those known.
     double listFraction() const;
+    // The weight listFraction() gives each file, in seconds where any length is known.
+    QList<double> weights() const;
     // How many files from the top of the list have ended: results that can
     // be shown in the list's order.
     int settledCount() const;
@@ -94,10 +117,12 @@ signals:
     // known is false while a running file's encoder gives no duration.
     void listProgress(double fraction, bool known);
     void notSupported(const QString &profileName);
+    void pausedChanged(bool paused);
     void finished();
 
 private:
     void fill();
+    int nextWaiting(int from) const;
     void startItem(int index);
     void retry(int index);
     void onProgress(int index, double fraction, bool known);
@@ -127,4 +152,8 @@ private:
     int starting_ = -1; // the file whose start is under way
     bool active_ = false;
     bool cancelRequested_ = false;
+    bool paused_ = false;
+    QElapsedTimer clock_;    // since the list started
+    QElapsedTimer pausedAt_; // since the pause began
+    qint64 pausedMs_ = 0;    // the pauses before this one
 };

@@ -63,7 +63,15 @@ public:
     void AudioChannels(const QString &v) { settings_.AudioChannels = v; }
 
     void ConvertMedia(bool OverWrite);
+    // Ends the run; a paused one is continued as it is stopped, so that it
+    // can hear the stop.
     void CancelConvert();
+    // Stops the encoder and the output check where they are (their process
+    // groups), and lets them go on; the check's time limit stands still
+    // meanwhile. Nothing while no run is under way.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
     // A start refused before the encoder runs: ErrorEvent with its text,
     // failure() with its data. A running conversion is left alone.
     void refuse(const Failure &failure);
@@ -106,6 +114,8 @@ public:
             lines_.clear();
     }
 
+    // The input's length in seconds as the encoder reported it; 0 until then.
+    double inputSeconds() const { return progress_.durationSeconds().value_or(0.0); }
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;
     // How long Cancel waits after the polite stop before it kills: kKillAfterMs
@@ -158,4 +168,5 @@ private:
     bool progressAnnounced_ = false;
     bool cancelled_ = false;
     bool released_ = false;
+    bool paused_ = false;
 };

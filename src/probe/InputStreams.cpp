@@ -1,10 +1,12 @@
 #include "probe/InputStreams.h"
 
+#include "probe/HeldFrames.h"
 #include "probe/StreamKindOf.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace {
@@ -33,6 +35,28 @@ formats::CoverImage coverOf(const AVStream *stream)
     cover.width = stream->codecpar->width;
     cover.height = stream->codecpar->height;
     return cover;
+}
+
+// FFmpeg's name of a colour property, or "unknown" where it has none.
+std::string colourName(const char *name)
+{
+    return name ? std::string(name) : std::string("unknown");
+}
+
+formats::PictureColours coloursOf(const AVStream *stream)
+{
+    const AVCodecParameters *p = stream->codecpar;
+    return {colourName(av_color_transfer_name(p->color_trc)), colourName(av_color_primaries_name(p->color_primaries)),
+            colourName(av_color_space_name(p->color_space)), colourName(av_color_range_name(p->color_range))};
+}
+
+double heldSecondsOf(const AVFormatContext *context, const AVStream *stream)
+{
+    const std::optional<double> end = heldPictureEnd(context, stream);
+    if (!end)
+        return 0;
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    return *end - double(start) * av_q2d(stream->time_base);
 }
 
 } // namespace
@@ -64,14 +88,18 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         facts.kind = streamKindOf(stream);
         facts.defaultFlag = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-        if (facts.kind == formats::StreamKind::Picture && !facts.coverArt)
+        facts.codec = avcodec_get_name(stream->codecpar->codec_id);
+        if (facts.kind == formats::StreamKind::Picture && !facts.coverArt) {
             facts.frameRate = rateOf(stream);
+            facts.heldSeconds = heldSecondsOf(context, stream);
+        }
         if (facts.kind == formats::StreamKind::Sound) {
             facts.channels = stream->codecpar->ch_layout.nb_channels;
             facts.channelsLabelled = stream->codecpar->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC;
         }
         input.streams.push_back(facts);
     }
+    input.chapters = int(context->nb_chapters);
     input.untitledChapters = context->nb_chapters > 0;
     for (unsigned i = 0; i < context->nb_chapters; ++i)
         if (av_dict_get(context->chapters[i]->metadata, "title", nullptr, 0))
@@ -79,6 +107,8 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
     const formats::ChosenStreams chosen = formats::chooseStreams(input.streams);
     if (chosen.cover >= 0)
         input.cover = coverOf(context->streams[chosen.cover]);
+    if (chosen.picture >= 0)
+        input.colours = coloursOf(context->streams[chosen.picture]);
     avformat_close_input(&context);
     return input;
 }

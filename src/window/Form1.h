@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/ListStore.h"
 #include "profiles/CustomSettings.h"
+#include "window/RunEstimate.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class AVC;
 class Button;
@@ -17,6 +20,7 @@ class QListView;
 class QMessageBox;
 class QModelIndex;
 class DetailsDialog;
+class DoneNotice;
 class ElidedLabel;
 class GroupFrame;
 class QCheckBox;
@@ -97,6 +101,15 @@ public:
     void ClearList();
     // Shows the whole last outcome, when there is more to it than the status line.
     void ShowDetails();
+    // Stops the running conversion's encoders and checks where they are, or
+    // lets them go on (the Pause button).
+    void PauseOrResume();
+    bool isPaused() const;
+    // Offers the list kept from a session that ended before the list was
+    // through: its files with their states, Continue (Convert) and Clear;
+    // or says why a kept list was refused. The program calls it at start.
+    void offerKeptList();
+    bool hasKeptList() const { return kept_.has_value(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,6 +119,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
@@ -124,6 +138,15 @@ private:
     void applyOnTopMarker();
     void onCheck3Changed();
     void buildListPanel();
+    void buildPauseButton();
+    void showPauseButton(bool running);
+    void showPaused(bool paused);
+    double runSeconds() const;
+    void keepList();
+    void showKeptStates(const ListStore::List &kept);
+    bool startKeptList();
+    void dropKeptList(bool forget);
+    void removeKeptRows(const QList<int> &descendingRows);
     void setTabOrder();
     void showListPanel(bool shown);
     void onListActivated(const QModelIndex &index);
@@ -151,6 +174,13 @@ private:
     CustomSettings readCustomControls() const;
     void writeCustomControls(const CustomSettings &values);
     QList<QWidget *> customControls() const;
+    void layoutWindow();
+    void layoutListPanel();
+    void placeAtStart();
+    void restoreRoom();
+    void saveRoom();
+    void connectAnnouncements();
+    void tellRunEnded();
 
     QString programFolder_;
     ListRunner *runner_ = nullptr; // converts the input: one file is a list of one
@@ -168,6 +198,11 @@ private:
     bool showingCustom_ = true;   // whether the custom controls hold the user's values
     bool optionsSaved_ = false;
     QElapsedTimer runClock_;
+    RunEstimate estimate_; // the run's share done and time left, as shown
+    QString statusBeforePause_;
+    bool showingPaused_ = false;
+    std::optional<ListStore::List> kept_; // the kept list on offer
+    QPushButton *pauseButton_ = nullptr, *continueButton_ = nullptr;
     QImage background_;
 
     GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
@@ -191,5 +226,7 @@ private:
     ElidedLabel *outcome_ = nullptr;   // "Saved as NAME" where the progress bar was
     LinkLabel *detailsLink_ = nullptr; // opens the details of a failure or a list
     DetailsDialog *details_ = nullptr;
+    DoneNotice *notice_ = nullptr; // made when a run first ends unseen
+    int listTop_ = 0;              // where the file list's panel starts
     cmdopen *CD1_ = nullptr;
 };
