@@ -28,7 +28,7 @@ public:
     static double endedChildrenSeconds();
 
     // How long a look lasts before it tells, and how often to look.
-    static constexpr qint64 kJudgeMs = 1000;
+    static constexpr qint64 kJudgeMs = 500;
     static constexpr qint64 kLookMs = 250;
 
 private:
