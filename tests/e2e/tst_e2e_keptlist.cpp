@@ -84,8 +84,11 @@ void TestE2EKeptList::killedListContinues()
     QVERIFY(first.waitForStarted());
     // Kept as the first file ended (a running file converts again either
     // way); killed once the second has its name reserved, while it converts.
-    const QStringList midRun{"done", "waiting", "waiting"};
-    QTRY_COMPARE_WITH_TIMEOUT(states(listFile), midRun, 60000);
+    // The second file starts as the first one's encoder ends, beside its
+    // output check, so it is kept running or, rarely, still waiting.
+    const QList<QStringList> midRuns{{"done", "running", "waiting"}, {"done", "waiting", "waiting"}};
+    QTRY_VERIFY_WITH_TIMEOUT(midRuns.contains(states(listFile)), 60000);
+    const QStringList midRun = states(listFile);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media + "/b.avi"), 30000);
     QVERIFY(!QFileInfo::exists(media + "/c.avi"));
     ::kill(pid_t(first.processId()), SIGKILL);
