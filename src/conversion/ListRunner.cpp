@@ -52,6 +52,20 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     return true;
 }
 
+bool ListRunner::append(const QStringList &inputs)
+{
+    if (!active_ || cancelRequested_ || inputs.isEmpty())
+        return false;
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        items_ << item;
+    }
+    // Outside the caller: a file may end at once and report it.
+    QTimer::singleShot(0, this, &ListRunner::fill);
+    return true;
+}
+
 void ListRunner::fill()
 {
     if (!active_)

@@ -52,6 +52,9 @@ public:
     // when a list runs already, there is nothing to do, or the profile is
     // unknown (reported by notSupported, once for the list).
     bool start(const QStringList &inputs, const ConversionRequest &base);
+    // Adds files to the end of the running list, as waiting; they start as
+    // room comes free. False when no list runs or it is being cancelled.
+    bool append(const QStringList &inputs);
     // Stops every running file and starts no other.
     void cancel();
     // Lets the running files finish, checked and renamed, with nobody

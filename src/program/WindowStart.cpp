@@ -14,7 +14,7 @@ std::unique_ptr<Form1> open(const QStringList &files, const QString &programFold
     QApplication::setFont(Form1Geometry::arial());
     auto window = std::make_unique<Form1>(programFolder);
     if (!files.isEmpty())
-        window->loadInputs(files);
+        window->addInputs(files); // a folder stands for its media files
     window->show();
     return window;
 }
