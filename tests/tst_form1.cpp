@@ -166,9 +166,9 @@ void TestForm1::oddStoredValues()
     Form1Fixture::writeOptions(
         {{"Op1", "No Such Profile"}, {"Op3", ""}, {"Op13", ""}, {"Op9", "banana"}, {"Op10", "2"}});
     auto f = fx_.makeForm();
-    // A profile not offered gives way to the first, and the user is told once.
-    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentIndex(), 0);
-    const QString first = Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText();
+    // A profile not offered gives way to the one a first run gets, and the user is told once.
+    const QString first = QStringLiteral("AVI (MPEG4-XviD-Best Quality)");
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), first);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
              QStringLiteral("The profile \"No Such Profile\" is not offered; \"%1\" is chosen.").arg(first));
     f->close();

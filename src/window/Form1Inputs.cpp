@@ -79,7 +79,7 @@ void Form1::appendWhileRunning(const QStringList &files, int skipped)
     Text1->setToolTip(tr("%1 files: see the list below").arg(inputs_.size()));
     lockInputs(true);
     showListPanel(true);
-    Label9->setText(tr("Added %1, waiting").arg(filesText(files.size())) +
+    Label9->setText(tr("Added %1 to the running list").arg(filesText(files.size())) +
                     (skipped ? tr(", skipped %1").arg(skipped) : QString()));
 }
 

@@ -124,6 +124,25 @@ int main(int argc, char **argv)
     }
     if (!shoot(window, out.filePath(QStringLiteral("window-list-done.png"))))
         return 1;
+
+    // A folder added to what is left of the list: its media files, below it
+    // too, in order; the converted files made way, the failed one stays.
+    const QString folder = inputs + QStringLiteral("/holiday");
+    QDir().mkpath(folder + QStringLiteral("/day 2"));
+    for (const char *name : {"beach 1.avi", "beach 10.avi", "beach 2.avi", "day 2/harbour.avi"})
+        QFile::copy(clip, folder + u'/' + QLatin1String(name));
+    QFile notes(folder + QStringLiteral("/notes.txt"));
+    if (!notes.open(QIODevice::WriteOnly))
+        return 1;
+    notes.close();
+    window.addInputs({folder});
+    QTest::qWait(300);
+    if (status(window) != QStringLiteral("Added 4 files, skipped 1")) {
+        std::fprintf(stderr, "expected Added 4 files, skipped 1, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
+    if (!shoot(window, out.filePath(QStringLiteral("window-folder-added.png"))))
+        return 1;
     window.close();
     return 0;
 }
