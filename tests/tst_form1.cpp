@@ -171,15 +171,21 @@ void TestForm1::oddStoredValues()
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), first);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
              QStringLiteral("The profile \"No Such Profile\" is not offered; \"%1\" is chosen.").arg(first));
+    // The odd values stand behind the fixed profile's, as stored.
+    const CustomSettings kept = f->customSettings();
+    QCOMPARE(kept.videoBitrate, QString());
+    QCOMPARE(kept.extension, QStringLiteral(".avi"));
+    QCOMPARE(kept.sameQuality, 0);
+    QCOMPARE(kept.deInterlace, 2);
+    QVERIFY(!Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QString());
+    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check2")->checkState(), Qt::PartiallyChecked);
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText(first);
     f->close();
     f = fx_.makeForm();
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), first);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QString());
-    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QString());
-    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo9")->currentText(), QStringLiteral(".avi"));
-    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check1")->checkState(), Qt::Unchecked);
-    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check2")->checkState(), Qt::PartiallyChecked);
-    QVERIFY(!Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
 }
 
 void TestForm1::listsInOrder()
