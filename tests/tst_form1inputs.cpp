@@ -231,15 +231,17 @@ void TestForm1Inputs::convertedFilesMakeWay()
     f->Browse();
     QCOMPARE(f->inputFiles(), QStringList{b});
     QCOMPARE(status(*f), QStringLiteral("Loaded b.avi"));
-    // Neither does a failed file go: it waits to be tried again.
-    f->addInputs({fx_.programDir_->filePath("missing.avi"), fx_.input("c.avi")});
+    // A failed file goes too; one a cancel stopped, or never reached, stays.
+    f->addInputs({fx_.programDir_->filePath("missing.avi"), fx_.input("c-hang.avi"), fx_.input("e.avi")});
     qputenv("FAKE_ENCODER_MODE", "byname");
     f->Convert();
+    QTRY_COMPARE_WITH_TIMEOUT(f->fileList().entry(2).state, FileListModel::State::Converting, 20000);
+    f->Cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 20000);
-    QCOMPARE(status(*f), QStringLiteral("2 done, 1 failed"));
+    QCOMPARE(status(*f), QStringLiteral("Cancelled: 1 done, 1 failed, 2 not converted"));
     f->addInputs({fx_.input("d.avi")});
-    QCOMPARE(f->inputFiles(),
-             (QStringList{fx_.programDir_->filePath("missing.avi"), fx_.programDir_->filePath("d.avi")}));
+    QCOMPARE(f->inputFiles(), (QStringList{fx_.programDir_->filePath("c-hang.avi"), fx_.programDir_->filePath("e.avi"),
+                                           fx_.programDir_->filePath("d.avi")}));
 }
 
 void TestForm1Inputs::addedByEveryWay_data()

@@ -71,7 +71,8 @@ public:
     // Shows these files as the input: one in the box, several as a list.
     void loadInputs(const QStringList &paths);
     // Adds files and the media files of folders to the list (to the running
-    // list as waiting); files the last run converted make way first. Says
+    // list as waiting); files the last run converted or failed on make way
+    // first. Says
     // how many were added and how many of a folder's files were skipped.
     void addInputs(const QStringList &paths);
     // The folder the "..." beside Convert opens: the one the last run wrote

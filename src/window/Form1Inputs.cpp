@@ -38,11 +38,14 @@ QString plainFolder(const QString &folder)
 void Form1::addInputs(const QStringList &paths)
 {
     const MediaFiles::Gathered gathered = MediaFiles::gather(paths);
-    // Finished work makes way: what the last run converted leaves the list.
+    // Finished work makes way: what the last run converted or failed on
+    // leaves the list; what it did not get to (cancelled, not converted) stays.
     QStringList kept;
-    for (int row = 0; row < fileList_->rowCount(); ++row)
-        if (running_ || fileList_->entry(row).state != FileListModel::State::Done)
+    for (int row = 0; row < fileList_->rowCount(); ++row) {
+        const FileListModel::State state = fileList_->entry(row).state;
+        if (running_ || (state != FileListModel::State::Done && state != FileListModel::State::Failed))
             kept << fileList_->entry(row).path;
+    }
     if (!running_ && fileList_->rowCount() == 0)
         kept = inputs_;
     QSet<QString> listed(kept.begin(), kept.end());

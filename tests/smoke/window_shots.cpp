@@ -101,7 +101,11 @@ int main(int argc, char **argv)
     // One file at a time, so that the picture shows the second one running
     // whatever the machine's cores.
     window.findChild<QSpinBox *>(QStringLiteral("AtOnce"))->setValue(1);
-    cmdopen::setNextAnswer(QStringList{clip, second, notMedia, clip});
+    // Each file once: a list takes a file it holds already no second time.
+    const QString third = inputs + QStringLiteral("/third.avi");
+    if (!QFile::copy(clip, third))
+        return 1;
+    cmdopen::setNextAnswer(QStringList{clip, second, notMedia, third});
     window.Browse();
     window.Convert();
     QElapsedTimer clock;
@@ -125,8 +129,8 @@ int main(int argc, char **argv)
     if (!shoot(window, out.filePath(QStringLiteral("window-list-done.png"))))
         return 1;
 
-    // A folder added to what is left of the list: its media files, below it
-    // too, in order; the converted files made way, the failed one stays.
+    // A folder added after the list: its media files, below it too, in
+    // order; the converted and the failed files made way.
     const QString folder = inputs + QStringLiteral("/holiday");
     QDir().mkpath(folder + QStringLiteral("/day 2"));
     for (const char *name : {"beach 1.avi", "beach 10.avi", "beach 2.avi", "day 2/harbour.avi"})
@@ -137,8 +141,8 @@ int main(int argc, char **argv)
     notes.close();
     window.addInputs({folder});
     QTest::qWait(300);
-    if (status(window) != QStringLiteral("Added 4 files, skipped 1")) {
-        std::fprintf(stderr, "expected Added 4 files, skipped 1, got: %s\n", qPrintable(status(window)));
+    if (status(window) != QStringLiteral("Loaded 4 files, skipped 1")) {
+        std::fprintf(stderr, "expected Loaded 4 files, skipped 1, got: %s\n", qPrintable(status(window)));
         return 1;
     }
     if (!shoot(window, out.filePath(QStringLiteral("window-folder-added.png"))))
