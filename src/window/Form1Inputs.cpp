@@ -46,8 +46,6 @@ void Form1::addInputs(const QStringList &paths)
         if (running_ || (state != FileListModel::State::Done && state != FileListModel::State::Failed))
             kept << fileList_->entry(row).path;
     }
-    if (!running_ && fileList_->rowCount() == 0)
-        kept = inputs_;
     QSet<QString> listed(kept.begin(), kept.end());
     QStringList fresh;
     for (const QString &file : gathered.files)
