@@ -8,6 +8,7 @@
 #include "app/MediaFiles.h"
 #include "controls/dialogs/FileDialogColumns.h"
 #include "conversion/ListRunner.h"
+#include "formats/Containers.h"
 #include "formats/FormatTables.h"
 #include "formats/MediaExtensions.h"
 #include "window/FileListModel.h"
@@ -153,6 +154,10 @@ void TestForm1Inputs::everyMediaExtensionIsReadable()
         QVERIFY2(allowed.find("," + std::string(m.demuxer) + ",") != std::string::npos, m.demuxer.data());
         QVERIFY2(formats::isReadableMediaExtension(m.extension), m.extension.data());
     }
+    // What the input dialog offers, a folder gives too.
+    for (const formats::Container &c : formats::containers())
+        if (c.openable)
+            QVERIFY2(formats::isReadableMediaExtension(c.extension), c.extension.data());
 }
 
 void TestForm1Inputs::folderGathered()
