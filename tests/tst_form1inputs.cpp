@@ -254,7 +254,7 @@ void TestForm1Inputs::addedByEveryWay_data()
     QTest::addColumn<QString>("way");
     QTest::newRow("the input's dialog") << "pick";
     QTest::newRow("the list's Add") << "add";
-    QTest::newRow("the list's folder") << "folder";
+    QTest::newRow("the input's folder") << "folder";
     QTest::newRow("a dropped folder") << "drop";
     QTest::newRow("a folder cancelled") << "cancel";
 }

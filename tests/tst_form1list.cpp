@@ -445,10 +445,10 @@ void TestForm1List::tabOrderAndKeys()
         order << w->objectName();
     }
     // The channels are one stop; the arrow keys move within them.
-    QCOMPARE(order, (QStringList{"Text1",    "Command8", "Text2",    "OutputBrowse", "AtOnce",      "Combo1",
-                                 "Command4", "Command5", "Combo2",   "Combo3",       "Combo7",      "Combo8",
-                                 "Combo9",   "Check1",   "Check2",   "Combo4",       "Combo5",      "Combo6",
-                                 "Option1",  "FileList", "AddFiles", "AddFolder",    "RemoveFiles", "ClearFiles"}));
+    QCOMPARE(order, (QStringList{"Text1",  "Command8", "AddFolder", "Text2",    "OutputBrowse", "AtOnce",
+                                 "Combo1", "Command4", "Command5",  "Combo2",   "Combo3",       "Combo7",
+                                 "Combo8", "Combo9",   "Check1",    "Check2",   "Combo4",       "Combo5",
+                                 "Combo6", "Option1",  "FileList",  "AddFiles", "RemoveFiles",  "ClearFiles"}));
     // Enter on a focused button presses that button.
     Form1Fixture::find<QPushButton>(*f, "Command4")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

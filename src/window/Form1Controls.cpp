@@ -206,6 +206,8 @@ void Form1::buildInputAndOutput()
     outputLabel->setBuddy(Text2);
     Command8 = push(Frame3, "Command8", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
     outputBrowse_ = push(Frame4, "OutputBrowse", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
+    // Where the Output group has its "At once": a folder's media files join the list.
+    addFolderButton_ = push(Frame3, "AddFolder", tr("Folder..."), twipsRect(3240, 315, 855, 270));
 }
 
 // The Convert group: its buttons, the status line and the profile list.
@@ -300,6 +302,7 @@ void Form1::connectCommands()
     connect(Button2, &Button::Click, this, &Form1::View);
     connect(Command4, &QPushButton::clicked, this, &Form1::Explore);
     connect(outputBrowse_, &QPushButton::clicked, this, &Form1::ChooseOutputFolder);
+    connect(addFolderButton_, &QPushButton::clicked, this, &Form1::AddFolder);
     connect(Text1, &QLineEdit::textEdited, this, &Form1::onInputTyped);
 }
 

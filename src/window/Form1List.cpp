@@ -77,18 +77,15 @@ void Form1::buildListPanel()
         return b;
     };
     addButton_ = button("AddFiles", tr("Add..."), tr("Add files to the list"), 18);
-    addFolderButton_ = button("AddFolder", tr("Folder..."), tr("Add the media files of a folder"), 45);
-    removeButton_ = button("RemoveFiles", tr("Re&move"), tr("Take the selected files out of the list"), 72);
-    clearButton_ = button("ClearFiles", tr("Clea&r"), tr("Empty the list"), 99);
+    removeButton_ = button("RemoveFiles", tr("Re&move"), tr("Take the selected files out of the list"), 48);
+    clearButton_ = button("ClearFiles", tr("Clea&r"), tr("Empty the list"), 78);
     connect(addButton_, &QPushButton::clicked, this, &Form1::Browse);
-    connect(addFolderButton_, &QPushButton::clicked, this, &Form1::AddFolder);
     connect(removeButton_, &QPushButton::clicked, this, &Form1::RemoveSelected);
     connect(clearButton_, &QPushButton::clicked, this, &Form1::ClearList);
     // The list comes last in the tab order.
     QWidget::setTabOrder(Option2, listView_);
     QWidget::setTabOrder(listView_, addButton_);
-    QWidget::setTabOrder(addButton_, addFolderButton_);
-    QWidget::setTabOrder(addFolderButton_, removeButton_);
+    QWidget::setTabOrder(addButton_, removeButton_);
     QWidget::setTabOrder(removeButton_, clearButton_);
 }
 
@@ -202,11 +199,12 @@ void Form1::setTabOrder()
 {
     // Top left to bottom right: the input, the output, the Convert group,
     // the video and audio settings, then the list (when it is made).
-    const QList<QWidget *> chain{Text1,    Command8,     Text2,    outputBrowse_, static_cast<QWidget *>(atOnce_),
-                                 Combo1,   Command4,     Command5, Command6,      Command3,
-                                 Command7, detailsLink_, Combo2,   Combo3,        Combo7,
-                                 Combo8,   Combo9,       Check1,   Check2,        Combo4,
-                                 Combo5,   Combo6,       Option1,  Option2};
+    const QList<QWidget *> chain{
+        Text1,        Command8, addFolderButton_, Text2,    outputBrowse_, static_cast<QWidget *>(atOnce_),
+        Combo1,       Command4, Command5,         Command6, Command3,      Command7,
+        detailsLink_, Combo2,   Combo3,           Combo7,   Combo8,        Combo9,
+        Check1,       Check2,   Combo4,           Combo5,   Combo6,        Option1,
+        Option2};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
