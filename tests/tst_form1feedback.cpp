@@ -324,8 +324,9 @@ void TestForm1Feedback::everyControlNamed()
         if (qobject_cast<QPushButton *>(w))
             names << name;
     }
-    // The two "..." buttons say what each does.
+    // The three "..." buttons say what each does.
     QVERIFY(names.contains("Choose the input file"));
+    QVERIFY(names.contains("Choose the output folder"));
     QVERIFY(names.contains("Open the output folder"));
     QVERIFY(!names.contains("..."));
     // The designed tool tips stay.

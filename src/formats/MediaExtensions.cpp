@@ -11,8 +11,8 @@ namespace formats {
 
 namespace {
 
-// Common sound and video files; pictures and subtitles are left out: a
-// folder of holiday photos is not a list of clips.
+// Common sound and video files (an animated GIF is a clip); still pictures
+// and subtitles are left out: a folder of holiday photos is not a list of clips.
 constexpr std::array kMediaExtensions{
     MediaExtension{"3g2", "mov"},       MediaExtension{"3gp", "mov"},    MediaExtension{"aac", "aac"},
     MediaExtension{"ac3", "ac3"},       MediaExtension{"aif", "aiff"},   MediaExtension{"aifc", "aiff"},

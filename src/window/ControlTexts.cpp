@@ -21,7 +21,7 @@ constexpr Entry kEntries[] = {
     {"Text1",
      QT_TRANSLATE_NOOP("ControlTexts", "The file to convert: type its path, or choose files with the button beside it"),
      QT_TRANSLATE_NOOP("ControlTexts", "Input file")},
-    {"Command8", QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file"),
+    {"Command8", QT_TRANSLATE_NOOP("ControlTexts", "Choose files to convert; more than one makes a list"),
      QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file")},
     {"Command2", "Browse For Video", QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file")},
     {"Text2", QT_TRANSLATE_NOOP("ControlTexts", "The folder the converted file is written to"),

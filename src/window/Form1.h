@@ -72,8 +72,8 @@ public:
     void loadInputs(const QStringList &paths);
     // Adds files and the media files of folders to the list (to the running
     // list as waiting); files the last run converted or failed on make way
-    // first. Says
-    // how many were added and how many of a folder's files were skipped.
+    // first. Says how many were added and how many of a folder's files were
+    // skipped.
     void addInputs(const QStringList &paths);
     // The folder the "..." beside Convert opens: the one the last run wrote
     // to, the default output folder until a file was converted.
