@@ -318,6 +318,10 @@ void TestForm1Inputs::droppedDuringARunJoin()
     QCOMPARE(f->fileList().rowCount(), running + 2);
     QCOMPARE(FileListModel::stateText(f->fileList().entry(running + 1)), QStringLiteral("waiting"));
     QVERIFY(Form1Fixture::find<QListView>(*f, "FileList")->isVisible());
+    // Nothing leaves a running list; more may join it.
+    QVERIFY(!Form1Fixture::find<QPushButton>(*f, "RemoveFiles")->isEnabled());
+    QVERIFY(!Form1Fixture::find<QPushButton>(*f, "ClearFiles")->isEnabled());
+    QVERIFY(Form1Fixture::find<QPushButton>(*f, "AddFiles")->isEnabled());
     // The same files again join nothing.
     QVERIFY(drop(*f, {folder + "/late1.avi"}));
     QCOMPARE(f->runner()->count(), running + 2);

@@ -80,6 +80,9 @@ void Form1::appendWhileRunning(const QStringList &files, int skipped)
     Text1->setToolTip(tr("%1 files: see the list below").arg(inputs_.size()));
     lockInputs(true);
     showListPanel(true);
+    // A panel made now takes the run's locks: nothing leaves a running list.
+    removeButton_->setEnabled(false);
+    clearButton_->setEnabled(false);
     Label9->setText(tr("Added %1 to the running list").arg(filesText(files.size())) +
                     (skipped ? tr(", skipped %1").arg(skipped) : QString()));
 }
