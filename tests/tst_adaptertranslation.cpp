@@ -221,6 +221,9 @@ void TestAdapterTranslation::profilesAndContainers_data()
     QTest::newRow("FLV takes flv1 for h263")
         << "-i i.avi -y -vcodec h263 o.flv" << true
         << kVideo + "-c:v flv " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
+    QTest::newRow("iPod and iPhone video: MP4 with AAC, 30 frames a second at most")
+        << "-i i.avi -y -vcodec mpeg4 -acodec aac o.m4v" << true
+        << kVideo + "-c:v mpeg4 " + squareAt(30) + "-fpsmax 30 -c:a aac -f ipod file:/w/o.m4v";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
         << "-i i.avi -y -acodec aac o.mpg" << true
         << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";

@@ -221,12 +221,17 @@ void TestForm1Feedback::longFailureReadableInFull()
     QCOMPARE(label->toolTip(), reason);
     QVERIFY(label->accessibleName().endsWith(brief));
     QCOMPARE(label->accessibleDescription(), reason);
-    // What is drawn keeps both ends and fits.
-    const QString shown = label->shownText();
-    QVERIFY2(shown.size() < brief.size(), qPrintable(shown));
-    QVERIFY2(shown.startsWith("Failed: /home"), qPrintable(shown));
-    QVERIFY2(shown.endsWith("processing input"), qPrintable(shown));
-    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+    // What is drawn is all of it, on the lines it needs, inside its group
+    // and the window, and nothing of the group is under it.
+    QCOMPARE(label->shownText(), brief);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->height() > 3 * label->fontMetrics().lineSpacing());
+    QWidget *group = label->parentWidget();
+    QVERIFY(group->rect().contains(label->geometry()));
+    QVERIFY(f->rect().contains(group->geometry()));
+    for (QWidget *w : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != label && w->isVisible())
+            QVERIFY2(!w->geometry().intersects(label->geometry()), qPrintable(w->objectName()));
     // The details open from the link and from the status line, the whole reason in them.
     auto *link = Form1Fixture::find<QLabel>(*f, "DetailsLink");
     QVERIFY(link->isVisible());

@@ -292,26 +292,32 @@ void TestOutputVerifier::interruptEndsAPausedCheck()
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FAKE_PROBE_MODE"), QStringLiteral("pause-check"));
+    environment.insert(QStringLiteral("FAKE_PROBE_MODE"), QStringLiteral("pause"));
     program.setProcessEnvironment(environment);
     program.start(folder.filePath("reelwise"),
                   {"--profile", "MP3 Sound (MP3)", "--output-dir", out.path(), path("whole.wav")});
     QVERIFY(program.waitForStarted());
-    // FFmpeg has written the file and ended: the run now waits on the probe,
-    // whose report the adapter waits for before it ends.
+    // The run now waits on the stopped probe alone: no FFmpeg runs (it has
+    // ended, or waits for the probe's report) and the probe is stopped.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), 20000);
-    bool ffmpegSeen = false;
-    const auto ffmpegEnded = [&] {
+    const auto waitsOnTheStoppedProbe = [&] {
         QList<qint64> family{program.processId()};
         for (qsizetype i = 0; i < family.size(); ++i)
             family += TestSupport::childProcesses(family[i], TestSupport::Zombies::Left);
-        const bool runs = std::any_of(family.begin(), family.end(), [](qint64 pid) {
-            return TestSupport::commandOf(pid) == QLatin1String("ffmpeg");
-        });
-        ffmpegSeen = ffmpegSeen || runs;
-        return ffmpegSeen && !runs;
+        bool ffmpeg = false, probeStopped = false;
+        for (const qint64 pid : family) {
+            const QString command = TestSupport::commandOf(pid);
+            ffmpeg = ffmpeg || command == QLatin1String("ffmpeg");
+            if (command == QLatin1String("reelwise-probe")) {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                const QByteArray fields = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+                // The state follows the command's closing parenthesis.
+                probeStopped = probeStopped || fields.mid(fields.lastIndexOf(')') + 2, 1) == "T";
+            }
+        }
+        return probeStopped && !ffmpeg;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ffmpegEnded(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(waitsOnTheStoppedProbe(), 20000);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), SIGINT);
     QVERIFY(program.waitForFinished(3000));

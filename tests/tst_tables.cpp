@@ -4,11 +4,17 @@
 #include "TestSupport.h"
 #include "encoder/AdapterTables.h"
 #include "encoder/Translator.h"
+#include "formats/Containers.h"
+#include "formats/EncoderCores.h"
 #include "formats/FormatTables.h"
 
 #include <QtTest>
 
 #include <algorithm>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -40,6 +46,10 @@ private slots:
     void encodersExistInFFmpeg();
     void containers_data();
     void containers();
+    void containerKinds_data();
+    void containerKinds();
+    void containerRules_data();
+    void containerRules();
     void sameQuality_data();
     void sameQuality();
     void layouts_data();
@@ -76,7 +86,7 @@ void TestTables::muxers()
 {
     QFETCH(QString, extension);
     QFETCH(QString, muxer);
-    const formats::MuxerRule *rule = formats::findMuxerRule(plain(extension));
+    const formats::Container *rule = formats::findContainer(plain(extension));
     if (muxer.isEmpty()) {
         QVERIFY(!rule);
         return;
@@ -114,7 +124,7 @@ void TestTables::refusedOutputs()
     const formats::RefusedOutputRule *rule = formats::findRefusedOutputRule(plain(extension));
     QVERIFY(rule);
     QCOMPARE(text(rule->why), why);
-    QVERIFY(!formats::findMuxerRule(plain(extension)));
+    QVERIFY(!formats::findContainer(plain(extension)));
 }
 
 void TestTables::frameRates()
@@ -305,88 +315,173 @@ void TestTables::encodersExistInFFmpeg()
     }
 }
 
+namespace {
+
+// Every muxer FFmpeg lists, and what `ffmpeg -h muxer=NAME` says of one.
+QStringList ffmpegMuxers()
+{
+    QByteArray out;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-muxers"}, &out);
+    QStringList names;
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() > 1 && words[0].contains('E'))
+            for (const QByteArray &name : words[1].split(','))
+                names << QString::fromLatin1(name);
+    }
+    return names;
+}
+
+QString muxerHelp(const QString &muxer)
+{
+    QByteArray out;
+    TestSupport::runProgram(QStringLiteral("ffmpeg"), {"-hide_banner", "-h", "muxer=" + muxer}, &out);
+    return QString::fromLatin1(out);
+}
+
+// "-opt value -opt value": options in pairs.
+bool optionPairs(std::string_view options)
+{
+    const QStringList words = text(options).split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); i += 2)
+        if (!words[i].startsWith(u'-') || i + 1 == words.size() || words[i + 1].startsWith(u'-'))
+            return false;
+    return true;
+}
+
+// "old=new" pairs of codec names: each one the codec table renames, or an
+// encoder of FFmpeg's own name.
+bool knownSwaps(std::string_view swaps, adapter::MediaKind kind, const QStringList &encoders)
+{
+    auto known = [&](const QString &name) {
+        return adapter::findCodecRule(kind, plain(name)) || encoders.contains(name);
+    };
+    for (const QString &pair : text(swaps).split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList names = pair.split(u'=');
+        if (names.size() != 2 || names[0] == names[1] || !known(names[0]) || !known(names[1]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TestTables::containers_data()
 {
     QTest::addColumn<QString>("extension");
-    QTest::addColumn<QString>("defaults"); // video encoder, audio codec
-    QTest::addColumn<QString>("swaps");    // video swaps | audio swaps
-    QTest::addColumn<QString>("rate");     // "cfr" when constant, then the ceiling
-    QTest::addColumn<bool>("noBFrames");
-    QTest::addColumn<QString>("limits");
-    QTest::newRow("3gp") << "3gp"
-                         << " amr_nb"
-                         << "|"
-                         << "cfr 30" << true << "";
-    QTest::newRow("3g2") << "3g2"
-                         << " amr_nb"
-                         << "|"
-                         << "cfr 30" << true << "";
-    QTest::newRow("flv") << "flv"
-                         << " "
-                         << "h263=flv|"
-                         << "cfr 60" << true << "";
-    for (const char *e : {"mpg", "mpeg", "mpe", "vob"})
-        QTest::newRow(e) << e << " "
-                         << "|aac=mp2"
-                         << "cfr 30" << false << "";
-    QTest::newRow("avi") << "avi"
-                         << " "
-                         << "|"
-                         << "cfr 60" << true << "";
-    for (const char *e : {"wmv", "asf", "wm"})
-        QTest::newRow(e) << e << " "
-                         << "|"
-                         << "cfr 60" << false << "";
-    QTest::newRow("rm") << "rm"
-                        << " "
-                        << "|"
-                        << "cfr 30" << true << "-maxrate 6M -bufsize 480k";
-    QTest::newRow("swf") << "swf"
-                         << " "
-                         << "|"
-                         << "cfr 30" << false << "";
-    QTest::newRow("dv") << "dv"
-                        << " "
-                        << "|"
-                        << "cfr " << false << "";
-    for (const char *e : {"mov", "qt", "mp4"})
-        QTest::newRow(e) << e << "libx264 "
-                         << "|"
-                         << " 60" << false << "";
-    QTest::newRow("webm") << "webm"
-                          << "libvpx-vp9 "
-                          << "|"
-                          << " 60" << false << "";
-    // Containers with nothing of their own.
-    for (const char *e : {"mkv", "wav", "mp3", "ogg", "gif", "ra", "m4a", "AVI", "av"})
-        QTest::newRow(e) << e << ""
-                         << ""
-                         << "" << false << "";
+    for (const formats::Container &c : formats::containers())
+        QTest::newRow(c.extension.data()) << text(c.extension);
 }
 
+// What each row must do, whatever its values.
 void TestTables::containers()
 {
     QFETCH(QString, extension);
-    QFETCH(QString, defaults);
-    QFETCH(QString, swaps);
-    QFETCH(QString, rate);
-    QFETCH(bool, noBFrames);
-    QFETCH(QString, limits);
-    const adapter::ContainerRule *rule = adapter::findContainerRule(plain(extension));
-    if (defaults.isEmpty()) {
-        QVERIFY(!rule);
-        return;
+    const formats::Container *c = formats::findContainer(plain(extension));
+    QVERIFY(c);
+    const auto rows = formats::containers();
+    QCOMPARE(std::count_if(rows.begin(), rows.end(),
+                           [&](const formats::Container &r) { return r.extension == c->extension; }),
+             1);
+    QCOMPARE(extension, extension.toLower());
+    QVERIFY(!extension.startsWith(u'.'));
+    QVERIFY(formats::whyNotWritable(plain(extension)).empty());
+    QVERIFY(!formats::findRefusedOutputRule(plain(extension)));
+
+    // Its muxer is one FFmpeg 5.1 has, and one that writes a single file.
+    static const QStringList muxers = ffmpegMuxers();
+    QVERIFY2(muxers.contains(text(c->muxer)), c->muxer.data());
+    for (const char *several : {"image2", "hls", "dash", "segment", "stream_segment", "ssegment", "tee",
+                                "smoothstreaming", "webm_chunk", "webm_dash_manifest", "fifo", "null"})
+        QVERIFY(c->muxer != several);
+    QVERIFY(formats::isSingleFileMuxer(c->muxer));
+}
+
+void TestTables::containerKinds_data()
+{
+    containers_data();
+}
+
+// Sound, pictures and covers: what each row carries, against FFmpeg's own word.
+void TestTables::containerKinds()
+{
+    QFETCH(QString, extension);
+    const formats::Container *c = formats::findContainer(plain(extension));
+    QVERIFY(c);
+    // A muxer that has no video codec of its own writes sound only.
+    const bool muxerTakesVideo = muxerHelp(text(c->muxer)).contains("Default video codec:");
+    if (!muxerTakesVideo)
+        QVERIFY(c->soundOnly);
+    QCOMPARE(formats::carriesSoundOnly(plain(extension)), c->soundOnly);
+    QCOMPARE(formats::carriesPictureOnly(plain(extension)), c->pictureOnly);
+    // FFmpeg's own format for the name says sound or pictures; only names
+    // that say sound in a format that holds pictures too differ from it.
+    if (const AVOutputFormat *guessed = av_guess_format(nullptr, plain("x." + extension).c_str(), nullptr)) {
+        const QString mime = QString::fromLatin1(guessed->mime_type ? guessed->mime_type : "");
+        const bool sound = mime.startsWith("audio/") || guessed->video_codec == AV_CODEC_ID_NONE;
+        const bool soundByName = QStringList{"m4a", "ra", "wma"}.contains(extension);
+        QCOMPARE(c->soundOnly, sound || soundByName);
+        // Pictures alone only where the muxer has no sound codec of its own.
+        if (c->pictureOnly)
+            QCOMPARE(guessed->audio_codec, AV_CODEC_ID_NONE);
+        // A cover as a picture stream goes only where the muxer takes one.
+        if (c->cover == formats::CoverPlace::AttachedPicture)
+            QVERIFY(guessed->video_codec != AV_CODEC_ID_NONE);
     }
-    QVERIFY(rule);
-    QCOMPARE(text(rule->defaultVideo) + u' ' + text(rule->defaultAudio), defaults);
-    QCOMPARE(text(rule->videoSwaps) + u'|' + text(rule->audioSwaps), swaps);
-    QCOMPARE(QString(rule->constantFrameRate ? "cfr " : " ") + text(rule->maxFrameRate), rate);
-    QCOMPARE(rule->noBFrames, noBFrames);
-    QCOMPARE(text(rule->videoLimits), limits);
-    // Only AVI fills gaps in the sound with empty chunks.
-    QCOMPARE(rule->continuousSound, extension == QLatin1String("avi"));
-    // Only RealMedia's header holds the rate in whole frames a second.
-    QCOMPARE(rule->wholeFrameRate, extension == QLatin1String("rm"));
+    // A sound-only row never carries a picture, but a cover may go in.
+    const formats::ContainerRule &a = c->adapter;
+    if (c->soundOnly) {
+        QVERIFY(c->ffmpegVideo.empty() && a.defaultVideo.empty() && a.videoSwaps.empty());
+        QVERIFY(!a.constantFrameRate && a.maxFrameRate.empty() && a.minFrameRate.empty());
+        QVERIFY(!a.wholeFrameRate && !a.noBFrames && a.videoLimits.empty());
+    } else {
+        QCOMPARE(c->cover, formats::CoverPlace::None);
+    }
+    QCOMPARE(formats::coverPlace(plain(extension)), c->cover);
+}
+
+void TestTables::containerRules_data()
+{
+    containers_data();
+}
+
+// What the adapter does for each row: names it knows, rates that hold.
+void TestTables::containerRules()
+{
+    QFETCH(QString, extension);
+    const formats::Container *c = formats::findContainer(plain(extension));
+    QVERIFY(c);
+    const formats::ContainerRule &a = c->adapter;
+    // The encoders named for it are ones FFmpeg has; the one FFmpeg picks
+    // itself is one whose use of cores is known.
+    static const QStringList encoders = TestSupport::ffmpegEncoders();
+    if (!a.defaultVideo.empty())
+        QVERIFY2(encoders.contains(text(a.defaultVideo)), a.defaultVideo.data());
+    if (!c->ffmpegVideo.empty())
+        QVERIFY2(formats::findEncoderCoreRule(c->ffmpegVideo), c->ffmpegVideo.data());
+    if (!a.defaultAudio.empty())
+        QVERIFY(adapter::findCodecRule(adapter::MediaKind::Audio, a.defaultAudio));
+    QVERIFY(knownSwaps(a.videoSwaps, adapter::MediaKind::Video, encoders));
+    QVERIFY(knownSwaps(a.audioSwaps, adapter::MediaKind::Audio, encoders));
+    QVERIFY(optionPairs(a.videoLimits));
+
+    // Rates: a ceiling is a common display rate; a floor, or whole frames a
+    // second, only where the rate is made constant, and under the ceiling.
+    if (!a.maxFrameRate.empty())
+        QVERIFY2(QStringList({"24", "25", "30", "50", "60"}).contains(text(a.maxFrameRate)), a.maxFrameRate.data());
+    if (!a.minFrameRate.empty() || a.wholeFrameRate)
+        QVERIFY(a.constantFrameRate);
+    if (!a.minFrameRate.empty()) {
+        bool ok = false;
+        const int floor = text(a.minFrameRate).toInt(&ok);
+        QVERIFY(ok && floor > 0 && floor < text(a.maxFrameRate).toInt());
+    }
+
+    // Subtitles go only where chapters can go too, as text the muxer takes.
+    if (!c->subtitles.empty()) {
+        QVERIFY(c->chapters);
+        QVERIFY(c->subtitles == "copy" || encoders.contains(text(c->subtitles)));
+    }
 }
 
 void TestTables::sameQuality_data()

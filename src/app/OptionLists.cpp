@@ -1,7 +1,7 @@
 #include "app/OptionLists.h"
 
 #include "formats/CodecTable.h"
-#include "formats/ContainerTraits.h"
+#include "formats/Containers.h"
 
 #include <QCoreApplication>
 

@@ -7,6 +7,7 @@
 #include "job/ProbeServer.h"
 #include "profiles/ProfileCatalogue.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <utility>
 
@@ -40,6 +41,7 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     for (const QString &input : inputs) {
         Item item;
         item.input = input;
+        item.bytes = QFileInfo(input).size();
         items_ << item;
     }
     next_ = 0;
@@ -143,6 +145,8 @@ void ListRunner::onProgress(int index, double fraction, bool known)
         return;
     items_[index].fraction = qBound(0.0, fraction, 1.0);
     items_[index].fractionKnown = known;
+    if (const double seconds = jobs_[index]->inputSeconds(); seconds > 0)
+        items_[index].seconds = seconds;
     emit itemProgress(index, items_[index].fraction, known);
     reportProgress();
 }
@@ -239,14 +243,48 @@ ListRunner::Summary ListRunner::summarize(const QList<Item> &items)
     return s;
 }
 
+QList<double> ListRunner::weights() const
+{
+    double knownSeconds = 0, knownBytes = 0;
+    int lengths = 0;
+    for (const Item &item : items_) {
+        if (item.seconds <= 0)
+            continue;
+        ++lengths;
+        knownSeconds += item.seconds;
+        if (item.bytes > 0)
+            knownBytes += double(item.bytes);
+    }
+    const double perByte = knownBytes > 0 ? knownSeconds / knownBytes : 0;
+    const double mean = lengths ? knownSeconds / lengths : 0;
+    QList<double> w;
+    w.reserve(items_.size());
+    for (const Item &item : items_) {
+        if (item.seconds > 0)
+            w << item.seconds;
+        else if (perByte > 0 && item.bytes > 0)
+            w << double(item.bytes) * perByte;
+        else if (mean > 0)
+            w << mean;
+        else // nothing known yet: sizes alone, one byte at least
+            w << double(qMax<qint64>(item.bytes, 1));
+    }
+    return w;
+}
+
 double ListRunner::listFraction() const
 {
     if (items_.isEmpty())
         return 0;
-    double sum = 0;
-    for (const Item &item : items_)
-        sum += item.outcome == Outcome::Running ? item.fraction : hasEnded(item.outcome) ? 1.0 : 0.0;
-    return sum / double(items_.size());
+    const QList<double> w = weights();
+    double done = 0, total = 0;
+    for (int i = 0; i < count(); ++i) {
+        const Item &item = items_[i];
+        const double share = item.outcome == Outcome::Running ? item.fraction : hasEnded(item.outcome) ? 1.0 : 0.0;
+        done += share * w[i];
+        total += w[i];
+    }
+    return total > 0 ? qBound(0.0, done / total, 1.0) : 0;
 }
 
 int ListRunner::settledCount() const

@@ -30,6 +30,8 @@ public:
         QStringList lastLines; // the encoder's last lines, for a failure or a cancel
         double fraction = 0;   // of this file
         bool fractionKnown = false;
+        double seconds = 0;  // the input's length, once its encoder said it
+        qint64 bytes = 0;    // the input's size, for a length not known yet
         qint64 estimate = 0; // the output's expected bytes, once started; 0: no estimate
     };
     struct Summary {
@@ -67,8 +69,12 @@ public:
     AVC *job(int index) const { return jobs_.value(index); }
     Summary summary() const { return summarize(items_); }
     static Summary summarize(const QList<Item> &items);
-    // The share of the list done: ended files whole, running ones by their progress.
+    // The share of the list done, each file weighed by its length: ended
+    // files whole, running ones by their progress. A length not known yet is
+    // judged from the file's size at the seconds per byte of those known.
     double listFraction() const;
+    // The weight listFraction() gives each file, in seconds where any length is known.
+    QList<double> weights() const;
     // How many files from the top of the list have ended: results that can
     // be shown in the list's order.
     int settledCount() const;

@@ -43,71 +43,6 @@ constexpr std::array kFrameRateRules{
     FrameRateRule{"59.94", "60000/1001"},
 };
 
-// Packets of a RealMedia file stay under 64 kB: a bounded rate buffer keeps
-// every frame smaller than that.
-constexpr std::string_view kRealMediaLimits = "-maxrate 6M -bufsize 480k";
-
-constexpr std::array kContainerRules{
-    ContainerRule{.extension = "3gp",
-                  .defaultAudio = "amr_nb",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "30",
-                  .noBFrames = true},
-    ContainerRule{.extension = "3g2",
-                  .defaultAudio = "amr_nb",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "30",
-                  .noBFrames = true},
-    ContainerRule{.extension = "flv",
-                  .videoSwaps = "h263=flv",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "60",
-                  .noBFrames = true},
-    ContainerRule{.extension = "mpg", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
-    ContainerRule{.extension = "mpeg", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
-    ContainerRule{.extension = "mpe", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
-    ContainerRule{.extension = "vob", .audioSwaps = "aac=mp2", .constantFrameRate = true, .maxFrameRate = "30"},
-    // A sound whose timestamps jitter (Vorbis from WebM) leaves gaps that
-    // the AVI muxer fills with empty chunks, which the AAC decoder refuses.
-    ContainerRule{.extension = "avi",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "60",
-                  .noBFrames = true,
-                  .continuousSound = true},
-    // No packet keeps its duration: a player guesses the last frame's
-    // length, a full second at 1 frame a second; at 10 at most a tenth.
-    ContainerRule{.extension = "wmv",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "60",
-                  .minFrameRate = "10",
-                  .millisecondClock = true},
-    ContainerRule{.extension = "asf",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "60",
-                  .minFrameRate = "10",
-                  .millisecondClock = true},
-    ContainerRule{.extension = "wm",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "60",
-                  .minFrameRate = "10",
-                  .millisecondClock = true},
-    // Under about 6 frames a second one frame's share of the bit rate
-    // overflows RealVideo's rate buffer ("VBV buffer too small").
-    ContainerRule{.extension = "rm",
-                  .constantFrameRate = true,
-                  .maxFrameRate = "30",
-                  .minFrameRate = "10",
-                  .wholeFrameRate = true,
-                  .noBFrames = true,
-                  .videoLimits = kRealMediaLimits},
-    ContainerRule{.extension = "swf", .constantFrameRate = true, .maxFrameRate = "30"},
-    ContainerRule{.extension = "dv", .constantFrameRate = true},
-    ContainerRule{.extension = "mov", .defaultVideo = "libx264", .maxFrameRate = "60"},
-    ContainerRule{.extension = "qt", .defaultVideo = "libx264", .maxFrameRate = "60"},
-    ContainerRule{.extension = "mp4", .defaultVideo = "libx264", .maxFrameRate = "60"},
-    ContainerRule{.extension = "webm", .defaultVideo = "libvpx-vp9", .maxFrameRate = "60"},
-};
-
 constexpr std::array kSameQualityRules{
     SameQualityRule{"libx264", "-crf 18"},
     // Constant quality needs a bit rate of 0; "good" at speed 5 keeps VP9
@@ -152,11 +87,6 @@ const OptionRule *findOptionRule(std::string_view oldOption)
 std::span<const FrameRateRule> frameRateRules()
 {
     return kFrameRateRules;
-}
-
-const ContainerRule *findContainerRule(std::string_view extension)
-{
-    return findRow(kContainerRules, [&](const ContainerRule &r) { return r.extension == extension; });
 }
 
 std::span<const PictureFormatRule> pictureFormatRules()

@@ -3,6 +3,7 @@
 // kept as data so that each row can be read, reviewed and tested on its own.
 
 #include "formats/CodecTable.h"
+#include "formats/Containers.h"
 
 #include <optional>
 #include <span>
@@ -61,35 +62,9 @@ using formats::codecRules;
 using formats::findCodecRule;
 using formats::MediaKind;
 
-// What a container (known by the output file's extension) needs beyond the
-// codec choices.
-struct ContainerRule {
-    std::string_view extension{};    // lower case, without the dot
-    std::string_view defaultVideo{}; // FFmpeg's own default video encoder
-    std::string_view defaultAudio{}; // old audio codec name used when none is given
-    std::string_view videoSwaps{};   // "old=new" pairs the container refuses otherwise
-    std::string_view audioSwaps{};
-    // Real files with variable or very high frame rates give timestamp
-    // errors in containers built for a constant rate.
-    bool constantFrameRate = false;
-    std::string_view maxFrameRate{}; // a ceiling where the profile keeps the input's rate
-    std::string_view minFrameRate{}; // a floor where the profile keeps the input's rate
-    // The header holds whole frames a second (RealMedia writes the rate as
-    // an integer): a fractional rate would be declared as its whole part,
-    // and a player or a full decode then stumbles once a second.
-    bool wholeFrameRate = false;
-    // Times in milliseconds and no packet durations (ASF): the input's own
-    // odd rate (a camera's 30.12) is read back as the standard rate nearest
-    // it, and a full decode then finds two frames at one time, so such a rate
-    // is rounded to whole frames (the NTSC rates stay).
-    bool millisecondClock = false;
-    bool noBFrames = false;         // the container cannot carry reordered frames
-    std::string_view videoLimits{}; // options it needs whatever the quality, "-opt value ..."
-    // Gaps in the sound's timestamps become empty chunks that decoders
-    // refuse: the sound is made continuous first, from the start.
-    bool continuousSound = false;
-};
-const ContainerRule *findContainerRule(std::string_view extension);
+// A container's needs live in its row of the container table.
+using formats::ContainerRule;
+using formats::findContainerRule;
 
 // A quality setting standing for the removed "-sameq".
 struct SameQualityRule {

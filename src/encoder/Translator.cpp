@@ -2,9 +2,8 @@
 
 #include "encoder/AdapterTables.h"
 #include "encoder/FilterText.h"
-#include "formats/ContainerTraits.h"
+#include "formats/Containers.h"
 #include "formats/FormatTables.h"
-#include "formats/SoundOnlyContainers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -285,12 +284,12 @@ std::optional<Translation> chooseMuxer(const Parsed &p, const std::string &ext, 
         muxer = *p.format;
         return std::nullopt;
     }
-    const formats::MuxerRule *rule = formats::findMuxerRule(ext);
-    if (!rule)
+    const formats::Container *container = formats::findContainer(ext);
+    if (!container)
         return fail(Translation::BadValue, ext.empty()
                                                ? std::string("Cannot write a file without an extension")
                                                : "Cannot write " + shown + ": no single-file format is known for it");
-    muxer = std::string(rule->muxer);
+    muxer = std::string(container->muxer);
     return std::nullopt;
 }
 

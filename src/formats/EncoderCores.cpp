@@ -1,6 +1,6 @@
 #include "formats/EncoderCores.h"
 
-#include "formats/SoundOnlyContainers.h"
+#include "formats/Containers.h"
 
 #include <algorithm>
 #include <array>
@@ -36,22 +36,6 @@ constexpr std::array<EncoderCoreRule, 20> kEncoderCores{{
     {"mpeg2video", CoreUse::Every},
 }};
 
-constexpr std::array<DefaultVideoEncoderRule, 13> kDefaultVideoEncoders{{
-    {"avi", "mpeg4"},
-    {"mov", "libx264"},
-    {"mp4", "libx264"},
-    {"m4v", "libx264"},
-    {"mkv", "libx264"},
-    {"webm", "libvpx-vp9"},
-    {"wmv", "msmpeg4"},
-    {"asf", "msmpeg4"},
-    {"flv", "flv1"},
-    {"rm", "rv10"},
-    {"3gp", "h263"},
-    {"3g2", "h263"},
-    {"gif", "gif"},
-}};
-
 template <typename Table>
 auto findRow(const Table &table, std::string_view key, std::string_view Table::value_type::*field)
 {
@@ -66,20 +50,15 @@ const EncoderCoreRule *findEncoderCoreRule(std::string_view codec)
     return findRow(kEncoderCores, codec, &EncoderCoreRule::codec);
 }
 
-const DefaultVideoEncoderRule *findDefaultVideoEncoderRule(std::string_view extension)
-{
-    return findRow(kDefaultVideoEncoders, extension, &DefaultVideoEncoderRule::extension);
-}
-
 CoreUse coreUse(std::string_view videoCodec, std::string_view extension)
 {
-    if (carriesSoundOnly(extension))
+    const Container *container = findContainer(extension);
+    if (container && container->soundOnly)
         return CoreUse::One;
     if (videoCodec.empty()) {
-        const DefaultVideoEncoderRule *fallback = findDefaultVideoEncoderRule(extension);
-        if (!fallback)
+        if (!container || container->ffmpegVideo.empty())
             return CoreUse::Every;
-        videoCodec = fallback->codec;
+        videoCodec = container->ffmpegVideo;
     }
     const EncoderCoreRule *rule = findEncoderCoreRule(videoCodec);
     return rule ? rule->use : CoreUse::Every;

@@ -15,12 +15,6 @@ struct EncoderCoreRule {
     CoreUse use;
 };
 
-// The video encoder FFmpeg 5.1 picks for a container when none is named.
-struct DefaultVideoEncoderRule {
-    std::string_view extension; // lower case, without the dot
-    std::string_view codec;
-};
-
 // How many cores the conversion's encoder keeps busy. `videoCodec` as the
 // profile names it, empty when it names none; `extension` lower case without
 // the dot. Outputs that carry sound alone use one core (FFmpeg's sound
@@ -29,6 +23,5 @@ struct DefaultVideoEncoderRule {
 CoreUse coreUse(std::string_view videoCodec, std::string_view extension);
 
 const EncoderCoreRule *findEncoderCoreRule(std::string_view codec);
-const DefaultVideoEncoderRule *findDefaultVideoEncoderRule(std::string_view extension);
 
 } // namespace formats

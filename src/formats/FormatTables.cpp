@@ -7,27 +7,6 @@ namespace formats {
 
 namespace {
 
-constexpr std::array kMuxerRules{
-    MuxerRule{"3g2", "3g2"},     MuxerRule{"3gp", "3gp"},        MuxerRule{"aac", "adts"},
-    MuxerRule{"ac3", "ac3"},     MuxerRule{"aif", "aiff"},       MuxerRule{"aifc", "aiff"},
-    MuxerRule{"aiff", "aiff"},   MuxerRule{"amr", "amr"},        MuxerRule{"asf", "asf"},
-    MuxerRule{"au", "au"},       MuxerRule{"avi", "avi"},        MuxerRule{"caf", "caf"},
-    MuxerRule{"dv", "dv"},       MuxerRule{"flac", "flac"},      MuxerRule{"flv", "flv"},
-    MuxerRule{"gif", "gif"},     MuxerRule{"ivf", "ivf"},        MuxerRule{"m1v", "mpeg1video"},
-    MuxerRule{"m2ts", "mpegts"}, MuxerRule{"m2v", "mpeg2video"}, MuxerRule{"m4a", "ipod"},
-    MuxerRule{"m4v", "ipod"},    MuxerRule{"mka", "matroska"},   MuxerRule{"mkv", "matroska"},
-    MuxerRule{"mov", "mov"},     MuxerRule{"mp2", "mp2"},        MuxerRule{"mp3", "mp3"},
-    MuxerRule{"mp4", "mp4"},     MuxerRule{"mpa", "mp2"},        MuxerRule{"mpe", "mpeg"},
-    MuxerRule{"mpeg", "mpeg"},   MuxerRule{"mpg", "mpeg"},       MuxerRule{"mts", "mpegts"},
-    MuxerRule{"nut", "nut"},     MuxerRule{"oga", "ogg"},        MuxerRule{"ogg", "ogg"},
-    MuxerRule{"ogv", "ogg"},     MuxerRule{"opus", "opus"},      MuxerRule{"qt", "mov"},
-    MuxerRule{"ra", "rm"},       MuxerRule{"rm", "rm"},          MuxerRule{"snd", "au"},
-    MuxerRule{"swf", "swf"},     MuxerRule{"ts", "mpegts"},      MuxerRule{"vob", "vob"},
-    MuxerRule{"voc", "voc"},     MuxerRule{"w64", "w64"},        MuxerRule{"wav", "wav"},
-    MuxerRule{"webm", "webm"},   MuxerRule{"wm", "asf"},         MuxerRule{"wma", "asf"},
-    MuxerRule{"wmv", "asf"},     MuxerRule{"wv", "wv"},
-};
-
 constexpr std::string_view kSequence = "FFmpeg writes it as a sequence of files";
 constexpr std::string_view kPlaylist = "FFmpeg writes it as a playlist with separate segment files";
 
@@ -90,18 +69,6 @@ constexpr std::string_view kInputFormatWhitelist =
     "yuv4mpegpipe";
 
 } // namespace
-
-const MuxerRule *findMuxerRule(std::string_view extension)
-{
-    auto it = std::find_if(kMuxerRules.begin(), kMuxerRules.end(),
-                           [&](const MuxerRule &r) { return r.extension == extension; });
-    return it == kMuxerRules.end() ? nullptr : &*it;
-}
-
-bool isSingleFileMuxer(std::string_view muxer)
-{
-    return std::any_of(kMuxerRules.begin(), kMuxerRules.end(), [&](const MuxerRule &r) { return r.muxer == muxer; });
-}
 
 const RefusedOutputRule *findRefusedOutputRule(std::string_view extension)
 {

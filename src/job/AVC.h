@@ -116,6 +116,8 @@ public:
             lines_.clear();
     }
 
+    // The input's length in seconds as the encoder reported it; 0 until then.
+    double inputSeconds() const { return progress_.durationSeconds().value_or(0.0); }
     static constexpr int kPollIntervalMs = 300;
     static constexpr int kKillAfterMs = 3000;
     // How long Cancel waits after the polite stop before it kills: kKillAfterMs

@@ -1,6 +1,6 @@
 #include "job/FailureReason.h"
 
-#include "formats/SoundOnlyContainers.h"
+#include "formats/Containers.h"
 
 #include <QFileInfo>
 
@@ -221,11 +221,11 @@ QString withFileNames(QString text, const QHash<int, QString> &names)
 
 OutputKind outputKindOf(const QString &path)
 {
-    // The same table the adapter reads says which containers carry sound alone.
+    // The same table the adapter reads says which containers carry one kind alone.
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const std::string extension = dot < 0 ? std::string() : name.mid(dot + 1).toLower().toStdString();
-    if (extension == "gif")
+    if (formats::carriesPictureOnly(extension))
         return OutputKind::Picture;
     return formats::carriesSoundOnly(extension) ? OutputKind::Sound : OutputKind::Both;
 }

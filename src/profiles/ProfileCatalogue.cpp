@@ -1,6 +1,6 @@
 #include "profiles/ProfileCatalogue.h"
 
-#include "formats/SoundOnlyContainers.h"
+#include "formats/Containers.h"
 #include "job/AVC.h"
 #include "profiles/CustomSettings.h"
 
@@ -181,7 +181,7 @@ constexpr std::array<Profile, 37> kProfiles{{
     {.name = "iPOD Mini (MP3)", .extension = ".mp3", .AudioCodec = "mp3"},
     {.name = "iPOD Shuffle (MP3)", .extension = ".mp3", .AudioCodec = "mp3"},
     {.name = "iPhone Video",
-     .extension = ".mpg",
+     .extension = ".m4v",
      .VideoSize = "320x240",
      .VideoBitrate = "1200",
      .VideoCodec = "mpeg4",
@@ -191,7 +191,7 @@ constexpr std::array<Profile, 37> kProfiles{{
      .AudioSamples = "44100",
      .AudioChannels = "2"},
     {.name = "iPOD Video2 (640x480) MPEG4",
-     .extension = ".mpg",
+     .extension = ".m4v",
      .VideoSize = "640x480",
      .VideoBitrate = "1200",
      .VideoCodec = "mpeg4",
@@ -201,7 +201,7 @@ constexpr std::array<Profile, 37> kProfiles{{
      .AudioSamples = "44100",
      .AudioChannels = "2"},
     {.name = "iPOD Video (320x240) MPEG4",
-     .extension = ".mpg",
+     .extension = ".m4v",
      .VideoSize = "320x240",
      .VideoBitrate = "512",
      .VideoCodec = "mpeg4",
@@ -347,8 +347,8 @@ constexpr TextAssignment kTextAssignments[] = {
     {&Profile::AudioChannels, &AVC::AudioChannels},
 };
 
-// Outputs that carry sound alone, from the table the adapter reads; a GIF
-// carries the picture alone.
+// Outputs that carry sound alone or the picture alone (a GIF), from the
+// table the adapter reads.
 bool soundOnly(const char *extension)
 {
     return formats::carriesSoundOnly(std::string_view(extension).substr(1));
@@ -356,7 +356,7 @@ bool soundOnly(const char *extension)
 
 bool pictureOnly(const char *extension)
 {
-    return QLatin1String(extension) == QLatin1String(".gif");
+    return formats::carriesPictureOnly(std::string_view(extension).substr(1));
 }
 
 QString tr(const char *text)

@@ -1,15 +1,12 @@
 #include "window/BrowseFilter.h"
 
+#include "formats/Containers.h"
+
 #include <QCoreApplication>
 
 namespace BrowseFilter {
 
 namespace {
-
-// What FFmpeg commonly reads, the nine classic extensions included.
-constexpr const char *kMediaExtensions[] = {"mp4", "m4v", "mkv",  "webm", "ogv", "ogg", "oga", "opus", "flac", "m4a",
-                                            "aac", "ts",  "mts",  "m2ts", "vob", "3gp", "3g2", "wma",  "wmv",  "mov",
-                                            "avi", "mpg", "mpeg", "flv",  "rm",  "ra",  "wav", "mp3"};
 
 // The classic pairs; the dialog control adds each pattern after its description.
 struct Pair {
@@ -32,9 +29,11 @@ constexpr Pair kClassicPairs[] = {
 
 QStringList mediaPatterns()
 {
+    // What FFmpeg commonly reads, the nine classic extensions included.
     QStringList patterns;
-    for (const char *ext : kMediaExtensions)
-        patterns << QStringLiteral("*.") + QLatin1String(ext);
+    for (const formats::Container &c : formats::containers())
+        if (c.openable)
+            patterns << QStringLiteral("*.") + QLatin1String(c.extension);
     return patterns;
 }
 

@@ -4,7 +4,8 @@
 
 // A one-line label that never loses both ends of a long text: what does not
 // fit is cut from the middle, and the whole text is the tool tip and what a
-// screen reader reads. A click is reported, for showing more.
+// screen reader reads. Set to wrap, it cuts nothing: the text takes the lines
+// it needs, between words where it can. A click is reported, for showing more.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -20,9 +21,15 @@ public:
 
     // The text as drawn at the current width.
     QString shownText() const;
+    // Wrapped to the lines it needs instead of cut.
+    void setWrapping(bool on);
+    bool hasHeightForWidth() const override { return wrapping_; }
+    int heightForWidth(int width) const override;
 
 signals:
     void clicked();
+    // After each setText: a wrapped text may need another height.
+    void textSet();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -30,4 +37,5 @@ protected:
 
 private:
     QString accessiblePrefix_;
+    bool wrapping_ = false;
 };

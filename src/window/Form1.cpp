@@ -96,8 +96,8 @@ Form1::Form1(QString programFolder, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
     setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(arial());
     setAutoFillBackground(false);
     setAcceptDrops(true);
@@ -135,13 +135,11 @@ Form1::Form1(QString programFolder, QWidget *parent)
     onProfileChanged();
     applyOnTopMarker();
 
-    // The designed size, over anything the load steps did; centred.
-    setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
-    designedHeight_ = height();
+    connectAnnouncements();
+    placeAtStart();
+    designedHeight_ = px(kClientHeightTwips);
     setRunning(false);
     updateViewButton();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     // The profile choice enables the custom settings at once.
     connect(Combo1, &QComboBox::currentTextChanged, this, &Form1::onProfileChanged);
@@ -223,6 +221,7 @@ void Form1::saveOptions()
         StoredOptions::write(*settings, o[i], values[i]);
     StoredOptions::writeAtOnce(*settings, atOnce_->value());
     settings->sync();
+    saveRoom();
 }
 
 void Form1::applyOnTopMarker()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/CustomSettings.h"
+#include "window/RunEstimate.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -17,6 +18,7 @@ class QListView;
 class QMessageBox;
 class QModelIndex;
 class DetailsDialog;
+class DoneNotice;
 class ElidedLabel;
 class GroupFrame;
 class QCheckBox;
@@ -106,6 +108,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
@@ -151,6 +154,13 @@ private:
     CustomSettings readCustomControls() const;
     void writeCustomControls(const CustomSettings &values);
     QList<QWidget *> customControls() const;
+    void layoutWindow();
+    void layoutListPanel();
+    void placeAtStart();
+    void restoreRoom();
+    void saveRoom();
+    void connectAnnouncements();
+    void tellRunEnded();
 
     QString programFolder_;
     ListRunner *runner_ = nullptr; // converts the input: one file is a list of one
@@ -168,6 +178,7 @@ private:
     bool showingCustom_ = true;   // whether the custom controls hold the user's values
     bool optionsSaved_ = false;
     QElapsedTimer runClock_;
+    RunEstimate estimate_; // the run's share done and time left, as shown
     QImage background_;
 
     GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
@@ -191,5 +202,7 @@ private:
     ElidedLabel *outcome_ = nullptr;   // "Saved as NAME" where the progress bar was
     LinkLabel *detailsLink_ = nullptr; // opens the details of a failure or a list
     DetailsDialog *details_ = nullptr;
+    DoneNotice *notice_ = nullptr; // made when a run first ends unseen
+    int listTop_ = 0;              // where the file list's panel starts
     cmdopen *CD1_ = nullptr;
 };

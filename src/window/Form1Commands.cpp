@@ -7,12 +7,13 @@
 #include "conversion/ConversionStarter.h"
 #include "conversion/ListRunner.h"
 #include "job/AVC.h"
+#include "window/Announce.h"
 #include "window/DetailsDialog.h"
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
 #include "window/LinkLabel.h"
 #include "window/ListTexts.h"
-#include "window/ProgressText.h"
+#include "window/RunEstimate.h"
 #include "window/ShellLaunch.h"
 #include "window/ShortStatus.h"
 
@@ -107,6 +108,7 @@ void Form1::Convert()
     }
     // Every run starts clean: nothing of the last one is offered any more.
     runClock_.start();
+    estimate_.reset();
     detailsText_.clear();
     if (details_)
         details_->hide();
@@ -117,6 +119,7 @@ void Form1::Convert()
     setRunning(true);
     progress_->setRange(0, 0);
     progress_->setFormat(QString());
+    progress_->setAccessibleDescription(QString());
     progress_->show();
 
     // One file is a list of one: the box's file, as shown.
@@ -224,11 +227,13 @@ void Form1::showRunningFiles()
     const QStringList names = runningNames();
     if (names.size() > 1) {
         Label9->setText(tr("%1 running: %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
+        Announce::textChanged(Label9);
         return;
     }
     for (int i = 0; i < runner_->count(); ++i)
         if (runner_->items()[i].outcome == ListRunner::Outcome::Running)
             Label9->setText(tr("%1 of %2: %3").arg(i + 1).arg(runner_->count()).arg(names.first()));
+    Announce::textChanged(Label9);
 }
 
 void Form1::onFinished()
@@ -239,6 +244,8 @@ void Form1::onFinished()
     else if (runner_->count() > 1)
         showListOutcome();
     returnToIdle();
+    if (runner_->count() > 0)
+        tellRunEnded();
 }
 
 void Form1::showSingleOutcome()
@@ -283,6 +290,7 @@ void Form1::returnToIdle()
     setRunning(false);
     ConvertPhase_ = 0;
     progress_->hide();
+    setWindowTitle(QStringLiteral("Reelwise"));
     updateViewButton();
 }
 
@@ -321,10 +329,15 @@ void Form1::onProgress(double fraction, bool known)
         progress_->setRange(0, 0);
         return;
     }
-    progress_->setRange(0, 1000);
-    progress_->setValue(int(fraction * 1000));
     const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
-    progress_->setFormat(ProgressText::format(fraction, elapsed));
+    estimate_.update(fraction, elapsed);
+    progress_->setRange(0, 1000);
+    progress_->setValue(int(estimate_.fraction() * 1000));
+    progress_->setFormat(estimate_.text());
+    // Its value is a number to a screen reader: the words go with it.
+    progress_->setAccessibleDescription(estimate_.text());
+    // Seen from the task bar too.
+    setWindowTitle(tr("%1 \u00b7 Reelwise").arg(estimate_.percentText()));
 }
 
 // --- dropping files -------------------------------------------------------------

@@ -223,6 +223,8 @@ void Form1::buildConvertGroup()
     Label9->setAlignment(Qt::AlignCenter);
     Label9->setFont(arial(true));
     Label9->setAccessiblePrefix(tr("Status: "));
+    // Whole, on as many lines as it needs: a cause is never cut.
+    Label9->setWrapping(true);
     connect(Label9, &ElidedLabel::clicked, this, &Form1::ShowDetails);
 
     Combo1 = combo(Frame5, "Combo1", twipsRect(240, 720, 3735, 330), false);

@@ -9,6 +9,9 @@
 // Twips to pixels and the window's fonts, shared by the window's source files.
 namespace Form1Geometry {
 
+// The file list's panel below the designed window, at its least.
+constexpr int kListPanelHeight = 132;
+
 constexpr int px(int twips)
 {
     return twips / Form1::kTwipsPerPixel;

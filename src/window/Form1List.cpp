@@ -10,6 +10,7 @@
 #include "window/DetailsDialog.h"
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
+#include "window/FileRowDelegate.h"
 #include "window/Form1Geometry.h"
 #include "window/LinkLabel.h"
 #include "window/ShellLaunch.h"
@@ -28,12 +29,6 @@
 #include <QSpinBox>
 
 using namespace Form1Geometry;
-
-namespace {
-
-constexpr int kListPanelHeight = 132;
-
-} // namespace
 
 // The panel is made when a list is first loaded: most runs are of one file
 // and never show it.
@@ -58,6 +53,10 @@ void Form1::buildListPanel()
     listView_->setModel(fileList_);
     // Rows of one height: the view then lays out only what it shows.
     listView_->setUniformItemSizes(true);
+    // Each row's state stays whole; a long name gives way.
+    listView_->setItemDelegate(new FileRowDelegate(listView_));
+    listView_->setResizeMode(QListView::Adjust);
+    listView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listView_->setAccessibleName(tr("Files"));
@@ -96,7 +95,7 @@ void Form1::showListPanel(bool shown)
     if (listPanel_->isVisible() == shown && !isHidden())
         return;
     listPanel_->setVisible(shown);
-    setFixedHeight(designedHeight_ + (shown ? kListPanelHeight : 0));
+    layoutWindow();
 }
 
 void Form1::loadInputs(const QStringList &paths)

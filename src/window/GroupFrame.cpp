@@ -14,6 +14,8 @@ GroupFrame::GroupFrame(const QString &title, int edges, QWidget *parent)
     title_->setPalette(pal);
     title_->move(8, 8);
     title_->adjustSize();
+    // A screen reader names the group by its caption.
+    setAccessibleName(title);
 }
 
 void GroupFrame::paintEvent(QPaintEvent *)

@@ -12,4 +12,9 @@ QString format(double fraction, double elapsedSeconds);
 // for the whole list, judged by the share of the list done so far.
 QString format(double fileFraction, double listFraction, double elapsedSeconds);
 
+// "42%".
+QString percent(double fraction);
+// "42% · 1:05 left"; the percentage alone when secondsLeft is negative.
+QString withTimeLeft(double fraction, int secondsLeft);
+
 } // namespace ProgressText

@@ -1,6 +1,8 @@
 // A stand-in for the encoder, installed as "avformat.dll" in a test's program
 // folder. FAKE_ENCODER_MODE picks what it does; FAKE_ENCODER_ARGS, when set,
 // names a file that receives its arguments, one per line, NUL-separated.
+// "paced" converts an input named like "clip12s.wav" as a 12 s sound, its
+// progress reported second by second, FAKE_ENCODER_MS_PER_SECOND (30) apart.
 
 #include <chrono>
 #include <csignal>
@@ -94,6 +96,24 @@ int main(int argc, char **argv)
     const std::string handedPath = handed ? std::string("/proc/self/fd/") + handed : std::string();
     const char *dest = handed ? handedPath.c_str() : argc > 1 ? argv[argc - 1] : "";
 
+    if (mode == "paced") {
+        std::string input;
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "-i") == 0)
+                input = argv[i + 1];
+        const std::string name = input.substr(input.find_last_of('/') + 1);
+        const int seconds = std::atoi(name.substr(name.find_first_of("0123456789")).c_str());
+        const char *pace = std::getenv("FAKE_ENCODER_MS_PER_SECOND");
+        const int ms = pace ? std::atoi(pace) : 30;
+        std::fprintf(stderr, "Input #0, wav, from 'in.wav':\n  Duration: 00:00:%02d.00, start: 0.000000\n", seconds);
+        for (int t = 0; t <= seconds; ++t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            std::fprintf(stderr, "size=  1kB time=00:00:%02d.00 bitrate= 1kbits/s\r", t);
+            std::fflush(stderr);
+        }
+        writeWave(dest, seconds);
+        return 0;
+    }
     if (mode == "ok") {
         std::fputs("Input #0, avi, from 'in.avi':\n  Duration: 00:00:10.00, start: 0.000000\n", stderr);
         for (int t = 0; t <= 10; t += 5)

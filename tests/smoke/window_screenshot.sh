@@ -49,4 +49,7 @@ if [ -n "$shots" ]; then
   wait "$app_pid" 2>/dev/null || true
   app_pid=
   DISPLAY=$display QT_QPA_PLATFORM=xcb "$shots" "$scratch/programs" "$(dirname "$output")"
+  # The same at 200 %, beside them.
+  DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 REELWISE_SHOTS_SUFFIX=-200 \
+    "$shots" "$scratch/programs" "$(dirname "$output")"
 fi

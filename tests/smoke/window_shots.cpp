@@ -30,11 +30,18 @@ bool waitUntilIdle(Form1 &window)
     return !window.isConverting();
 }
 
-bool shoot(Form1 &window, const QString &path)
+// Shots at another scale take their names with this ending ("-200").
+QString suffix()
 {
-    QPixmap picture = window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
-    if (picture.isNull())
-        picture = window.grab();
+    return qEnvironmentVariable("REELWISE_SHOTS_SUFFIX");
+}
+
+bool shoot(Form1 &window, QString path)
+{
+    path.insert(path.lastIndexOf(u'.'), suffix());
+    // The window draws itself: a grab of the screen would take whatever
+    // else is there, and a window at 200 % is larger than the screen.
+    const QPixmap picture = window.grab();
     const bool saved = picture.save(path);
     std::printf("%s: %s\n", saved ? "picture" : "could not save", qPrintable(path));
     return saved;
@@ -123,6 +130,30 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!shoot(window, out.filePath(QStringLiteral("window-list-done.png"))))
+        return 1;
+
+    // A long name, a failure and a cancel: every row's state and the whole status.
+    const QString longName =
+        inputs + QStringLiteral("/a holiday clip with a name much longer than the list is wide, and more.avi");
+    QFile::remove(longName); // left by a run at another scale
+    if (!QFile::copy(clip, longName))
+        return 1;
+    cmdopen::setNextAnswer(QStringList{longName, notMedia, second, clip});
+    window.Browse();
+    window.Convert();
+    clock.restart();
+    while (status(window) != QStringLiteral("3 of 4: second.avi") && clock.elapsed() < 60000)
+        QTest::qWait(20);
+    // Running: the owner-drawn Cancel shown in its group, the progress below.
+    QTest::qWait(100);
+    if (!shoot(window, out.filePath(QStringLiteral("window-list-before-cancel.png"))))
+        return 1;
+    window.Cancel();
+    if (!waitUntilIdle(window) || !status(window).startsWith(QStringLiteral("Cancelled: "))) {
+        std::fprintf(stderr, "expected the cancelled list, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
+    if (!shoot(window, out.filePath(QStringLiteral("window-list-cancelled.png"))))
         return 1;
     window.close();
     return 0;
