@@ -1,6 +1,6 @@
 #include "conversion/SizeBudget.h"
 
-#include "formats/SoundOnlyContainers.h"
+#include "formats/Containers.h"
 #include "job/EncoderCommand.h"
 
 #include <QRegularExpression>
@@ -77,7 +77,7 @@ std::optional<qint64> parseSize(const QString &text)
 bool controlsPictureRate(const JobSettings &settings, const QString &extension)
 {
     return !soundOnly(extension) && !EncoderCommand::isGifOutput(settings.DestFile) &&
-           extension.compare(QLatin1String(".gif"), Qt::CaseInsensitive) != 0;
+           !formats::carriesPictureOnly(extension.mid(1).toLower().toStdString());
 }
 
 std::optional<double> soundKbps(const JobSettings &settings, const InputFacts &input, const QString &extension)
