@@ -144,10 +144,13 @@ int main(int argc, char **argv)
     const bool twoPasses = passLog && adapter::hasPasses(first.args);
     if (twoPasses) {
         bool stopped = false;
+        // The job's progress takes each pass as its half of the run.
+        std::fprintf(stderr, "avformat.dll: pass 1 of 2\n");
         const int status = adapter::runToEnd(adapter::firstPass(first.args, *passLog), stopped);
         if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             adapter::endLike(status);
         adapter::addSecondPass(first.args, *passLog);
+        std::fprintf(stderr, "avformat.dll: pass 2 of 2\n");
     }
     // Again, knowing them: the command maps them by index.
     const auto final = [&](const std::optional<adapter::InputStreams> &streams) {
