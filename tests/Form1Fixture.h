@@ -23,6 +23,8 @@ public:
     void initTestCase()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        // The list a window keeps goes to this test's own data folder.
+        qputenv("XDG_DATA_HOME", dataDir_.path().toLocal8Bit());
         messageBox_.emplace(
             &Form1::setMessageBoxHandler,
             [this](const QString &title, const QString &text) { messageBoxes_ << title + "|" + text; },
@@ -32,6 +34,8 @@ public:
     void init()
     {
         QFile::remove(settingsDir_.filePath("Reelwise/Reelwise.ini"));
+        QDir(dataDir_.path()).removeRecursively();
+        QDir().mkpath(dataDir_.path());
         programDir_ = std::make_unique<QTemporaryDir>();
         folder_ = TestSupport::makeFakeProgramFolder(*programDir_);
         messageBoxes_.clear();
@@ -102,6 +106,7 @@ public:
     }
 
     QTemporaryDir settingsDir_;
+    QTemporaryDir dataDir_;
     std::unique_ptr<QTemporaryDir> programDir_;
     QString folder_;
     QStringList messageBoxes_;

@@ -95,6 +95,12 @@ QString squareAt(int cap)
 
 const QString kPalette = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1";
 const QString kVideo = "-map 0:V:0 -map 0:a:0? ";
+// AAC's layouts: every layout FFmpeg names but two; what nobody labelled
+// gets the named layout of its count.
+const QString kAacLayouts =
+    "aformat=channel_layouts=mono|stereo|2.1|3.0|3.0(back)|4.0|quad|quad(side)|3.1|5.0|5.0(side)|4.1|5.1|5.1(side)|"
+    "6.0|6.0(front)|hexagonal|6.1|6.1(back)|6.1(front)|7.0|7.0(front)|7.1|7.1(wide)|7.1(wide-side)|octagonal|"
+    "hexadecagonal";
 
 } // namespace
 
@@ -208,7 +214,9 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << true
         << kVideo + "-c:v libx264 -vf fps=30000/1001," + fit(320, 240) +
                " -r 30000/1001 -fps_mode cfr -b:v 1500k -pix_fmt yuv420p -bf 0 -bufsize 1024k -g 250 "
-               "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0 -c:a aac -f avi "
+               "-maxrate 1500k -b:a 64k -ar 48000 -ac 2 -af aresample=async=1:first_pts=0," +
+               kAacLayouts +
+               " -c:a aac -f avi "
                "file:/w/o.avi";
     QTest::newRow("GIF 160x120: at least one frame, fitted")
         << "-i i.avi -y -s 160x120 -f gif -pix_fmt rgb24 -loop_output 0 -r 2 o.gif" << true
@@ -223,7 +231,7 @@ void TestAdapterTranslation::profilesAndContainers_data()
         << kVideo + "-c:v flv " + squareAt(60) + "-fpsmax 60 -fps_mode cfr -f flv file:/w/o.flv";
     QTest::newRow("iPod and iPhone video: MP4 with AAC, 30 frames a second at most")
         << "-i i.avi -y -vcodec mpeg4 -acodec aac o.m4v" << true
-        << kVideo + "-c:v mpeg4 " + squareAt(30) + "-fpsmax 30 -c:a aac -f ipod file:/w/o.m4v";
+        << kVideo + "-c:v mpeg4 " + squareAt(30) + "-fpsmax 30 -af " + kAacLayouts + " -c:a aac -f ipod file:/w/o.m4v";
     QTest::newRow("MPEG program stream takes MP2 for AAC")
         << "-i i.avi -y -acodec aac o.mpg" << true
         << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -c:a mp2 -f mpeg file:/w/o.mpg";
@@ -233,7 +241,8 @@ void TestAdapterTranslation::profilesAndContainers_data()
                "-fpsmax 30 -fps_mode cfr -b:a 12.2k -ar 8000 -ac 1 -c:a libopencore_amrnb -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP without an AMR-NB encoder")
         << "-i i.avi -y -ab 48 -ar 8000 -ac 1 o.3gp" << false
-        << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -c:a aac -f 3gp file:/w/o.3gp";
+        << kVideo + squareAt(30) + "-fpsmax 30 -fps_mode cfr -b:a 48k -ar 8000 -ac 1 -af " + kAacLayouts +
+               " -c:a aac -f 3gp file:/w/o.3gp";
     QTest::newRow("3GP default sound is AMR-NB")
         << "-i i.avi -y o.3gp" << true
         << kVideo + squareAt(30) +
@@ -430,19 +439,42 @@ namespace {
 
 // "P P* S3u C": a picture, a default-flagged picture, a sound of three
 // unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second;
-// "N" chapters, none of them named.
+// "N" chapters, none of them named, "K" named ones; "Xsubrip" a subtitle
+// stream of that codec; "=T/P/M/R" the picture's transfer, primaries,
+// matrix and range.
 // The layouts libopus takes: the Vorbis ones.
 const QString kOpusLayouts = "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
+
+// The tone map from high to standard dynamic range, read as given.
+QString toneMap(const QString &in)
+{
+    return "zscale=" + in +
+           ":t=linear:p=bt709:npl=100,format=gbrpf32le,tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv";
+}
+const QString kPq = "=smpte2084/bt2020/bt2020nc/tv";
 
 adapter::InputStreams inputOf(const QString &layout)
 {
     adapter::InputStreams in;
     for (const QString &word : layout.split(u' ', Qt::SkipEmptyParts)) {
-        if (word == u'N') {
-            in.untitledChapters = true;
+        if (word == u'N' || word == u'K') {
+            in.chapters = 2;
+            in.untitledChapters = word == u'N';
+            continue;
+        }
+        if (word.startsWith(u'=')) {
+            const QStringList names = word.mid(1).split(u'/');
+            in.colours = {names.value(0).toStdString(), names.value(1).toStdString(), names.value(2).toStdString(),
+                          names.value(3).toStdString()};
             continue;
         }
         formats::StreamFacts f;
+        if (word.startsWith(u'X')) {
+            f.kind = formats::StreamKind::Other;
+            f.codec = word.mid(1).toStdString();
+            in.streams.push_back(f);
+            continue;
+        }
         f.kind = word.startsWith(u'S') ? formats::StreamKind::Sound : formats::StreamKind::Picture;
         f.coverArt = word.startsWith(u'C');
         f.defaultFlag = word.contains(u'*');
@@ -494,8 +526,54 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("untitled chapters left out of a picture")
         << "-i i.mkv -y o.mp4"
         << "P S N" << QStringList{"-map 0:V:0", "-map_chapters -1"} << QStringList{};
-    QTest::newRow("chapters kept otherwise") << "-i i.wav -y -ab 128 -acodec aac o.m4a"
-                                             << "S" << QStringList{"-map 0:a:0"} << QStringList{"-map_chapters"};
+    QTest::newRow("no chapters, nothing to leave out")
+        << "-i i.wav -y -ab 128 -acodec aac o.m4a"
+        << "S" << QStringList{"-map 0:a:0"} << QStringList{"-map_chapters"};
+    for (const char *kept : {"-acodec aac o.m4a", "-acodec mp3 o.mp3", "-acodec opus o.opus", "-acodec wmav2 o.wma"})
+        QTest::addRow("named chapters kept: %s", kept) << QStringLiteral("-i i.mkv -y -ab 128 %1").arg(kept) << "S K"
+                                                       << QStringList{"-map 0:a:0"} << QStringList{"-map_chapters"};
+    QTest::newRow("named chapters left out of FLAC") << "-i i.mkv -y -acodec flac o.flac"
+                                                     << "S K" << QStringList{"-map_chapters -1"} << QStringList{};
+    for (const char *kept : {"o.mp4", "o.m4v", "o.mov", "o.mkv", "o.webm", "o.wmv", "o.nut"})
+        QTest::addRow("named chapters kept in %s", kept) << QStringLiteral("-i i.mkv -y %1").arg(kept) << "P S K"
+                                                         << QStringList{"-map 0:V:0"} << QStringList{"-map_chapters"};
+    for (const char *dropped : {"o.avi", "o.ogv", "o.flv", "o.mpg", "o.3gp"})
+        QTest::addRow("named chapters left out of %s", dropped)
+            << QStringLiteral("-i i.mkv -y %1").arg(dropped) << "P S K" << QStringList{"-map_chapters -1"}
+            << QStringList{};
+    // Every text subtitle track, in the container's own text format; the
+    // language goes along with the stream.
+    QTest::newRow("text subtitles to MP4 as its own text")
+        << "-i i.mkv -y o.mp4"
+        << "P S Xsubrip Xass" << QStringList{kVideo + "-map 0:2 -map 0:3 ", "-c:s:0 mov_text -c:s:1 mov_text"}
+        << QStringList{"-c:s:2"};
+    QTest::newRow("to an iPod's M4V and to QuickTime likewise")
+        << "-i i.mkv -y o.m4v"
+        << "P S Xwebvtt" << QStringList{kVideo + "-map 0:2 ", "-c:s:0 mov_text"} << QStringList{};
+    QTest::newRow("to WebM as WebVTT") << "-i i.mkv -y o.webm"
+                                       << "P S Xsubrip Xmov_text"
+                                       << QStringList{kVideo + "-map 0:2 -map 0:3 ", "-c:s:0 webvtt -c:s:1 webvtt"}
+                                       << QStringList{};
+    QTest::newRow("Matroska keeps them as they are, MP4's text as SubRip")
+        << "-i i.mp4 -y o.mkv"
+        << "P S Xass Xmov_text Xwebvtt"
+        << QStringList{"-map 0:2 -map 0:3 -map 0:4 ", "-c:s:0 copy -c:s:1 subrip -c:s:2 copy"} << QStringList{};
+    QTest::newRow("picture subtitles left out, the text ones counted on")
+        << "-i i.mkv -y o.mkv"
+        << "P S Xhdmv_pgs_subtitle Xsubrip Xdvd_subtitle" << QStringList{kVideo + "-map 0:3 -", "-c:s:0 copy"}
+        << QStringList{"0:2", "0:4", "-c:s:1"};
+    QTest::newRow("subtitles before the picture")
+        << "-i i.mkv -y o.mp4"
+        << "Xsubrip P S" << QStringList{kVideo + "-map 0:0 -", "-c:s:0 mov_text"} << QStringList{};
+    QTest::newRow("M4A carries them too")
+        << "-i i.mkv -y -ab 128 -acodec aac o.m4a"
+        << "S Xsubrip" << QStringList{"-map 0:a:0 -map 0:1 -", "-c:s:0 mov_text"} << QStringList{};
+    for (const char *without : {"o.avi", "o.flv", "o.ogv", "o.mpg", "o.3gp", "o.wmv"})
+        QTest::addRow("%s carries none", without) << QStringLiteral("-i i.mkv -y %1").arg(without) << "P S Xsubrip"
+                                                  << QStringList{"-map 0:V:0"} << QStringList{"0:2", "-c:s"};
+    QTest::newRow("a format named for another container gets none")
+        << "-i i.mkv -y -f avi o.mkv"
+        << "P S Xsubrip K" << QStringList{"-map_chapters -1"} << QStringList{"0:2", "-c:s"};
     QTest::newRow("two pictures, the second the default")
         << "-i i.avi -y o.mkv"
         << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
@@ -605,6 +683,49 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("WMA takes two channels at most")
         << "-i i.avi -y -acodec wmav2 o.wma"
         << "S3" << QStringList{"-af aformat=channel_layouts=mono|stereo -c:a wmav2"} << QStringList{};
+    // Pictures of high dynamic range are mapped to the standard range once
+    // at their final size, before the encoder's format cuts their depth.
+    QTest::newRow("PQ to H.264: mapped before x264's own format")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 " + kPq + " S"
+        << QStringList{",setsar=1," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + " ", "-pix_fmt yuv420p"}
+        << QStringList{};
+    QTest::newRow("HLG to VP9: mapped before its 4:2:0")
+        << "-i i.avi -y -sameq o.webm"
+        << "P@25 =arib-std-b67/bt2020/bt2020nc/tv S"
+        << QStringList{",setsar=1," + toneMap("tin=arib-std-b67:pin=bt2020:min=bt2020nc:rin=tv") +
+                       ",format=yuv420p|yuva420p -"}
+        << QStringList{};
+    QTest::newRow("HDR at a fixed size: mapped after the fit")
+        << "-i i.avi -y -s 320x240 -vcodec mpeg4 o.avi"
+        << "P@25 " + kPq + " S"
+        << QStringList{fit(320, 240) + "," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + " "}
+        << QStringList{};
+    QTest::newRow("HDR to a GIF: mapped before the palette")
+        << "-i i.avi -y -s 160x120 o.gif"
+        << "P@25 " + kPq
+        << QStringList{"setsar=1," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + ",split[a][b]"}
+        << QStringList{};
+    QTest::newRow("HDR that does not say its primaries, matrix or range: BT.2020, limited")
+        << "-i i.avi -y -vcodec mpeg4 o.avi"
+        << "P@25 =smpte2084/unknown/reserved/unknown S"
+        << QStringList{toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv")} << QStringList{};
+    QTest::newRow("HDR in full range, with P3 primaries")
+        << "-i i.avi -y -vcodec mpeg4 o.avi"
+        << "P@25 =arib-std-b67/smpte432/bt2020nc/pc S"
+        << QStringList{toneMap("tin=arib-std-b67:pin=smpte432:min=bt2020nc:rin=pc")} << QStringList{};
+    QTest::newRow("a standard picture is left as it is")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 =bt709/bt709/bt709/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+    QTest::newRow("a picture that does not say its transfer is left as it is")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 =unknown/bt2020/bt2020nc/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+    QTest::newRow("a BT.2020 picture of standard range is left as it is")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 =bt2020-10/bt2020/bt2020nc/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+    QTest::newRow("a sound profile has no picture to map")
+        << "-i i.avi -y -acodec mp3 o.mp3"
+        << "S P " + kPq << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"zscale", "-vf"};
     QTest::newRow("MP3's encoder converts by itself")
         << "-i i.avi -y -acodec mp3 o.mp3"
         << "S3" << QStringList{"-map 0:a:0 -c:a libmp3lame"} << QStringList{"-af"};
@@ -701,6 +822,11 @@ void TestAdapterTranslation::plainInputsKeepTheFirstCommand_data()
     QTest::newRow("the second picture flagged") << zune << "P P* S" << false;
     QTest::newRow("the second sound flagged") << zune << "P S S*" << false;
     QTest::newRow("a cover to keep") << mp3 << "S C" << false;
+    QTest::newRow("a picture of standard range") << zune << "P =bt709/bt709/bt709/tv S" << true;
+    QTest::newRow("a picture of high dynamic range") << zune << "P " + kPq + " S" << false;
+    QTest::newRow("named chapters where they are kept") << zune << "P S K" << true;
+    QTest::newRow("a picture subtitle, left out") << zune << "P S Xdvd_subtitle" << true;
+    QTest::newRow("a text subtitle to carry") << zune << "P S Xsubrip" << false;
 }
 
 void TestAdapterTranslation::plainInputsKeepTheFirstCommand()
@@ -725,15 +851,15 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("written, with a cover") << QByteArray() << true;
     QTest::newRow("no streams") << QByteArray("end\n") << true;
     QTest::newRow("nothing") << QByteArray("") << false;
-    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1\n") << false;
+    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1 h264\n") << false;
     QTest::newRow("after the end") << QByteArray("end\nstream p 1 0 25 0 1\n") << false;
-    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1\nend\n") << false;
-    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1\nend\n") << false;
-    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1\nend\n") << false;
-    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1\nend\n") << false;
-    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1\nend\n") << false;
+    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1 h264\nend\n") << false;
+    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1 h264\nend\n") << false;
+    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1 h264\nend\n") << false;
+    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1 h264\nend\n") << false;
+    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1 aac\nend\n") << false;
     QTest::newRow("cover size with trailing letters") << QByteArray("cover image/png 1 1 3b\nabc\nend\n") << false;
-    QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0\nend\n") << false;
+    QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0 1\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
     // A size one past the largest wraps to nothing when the newline is counted.
@@ -741,9 +867,20 @@ void TestAdapterTranslation::streamReports_data()
         << QByteArray("cover image/png 1 1 18446744073709551615\nend\n") << false;
     // The byte after the cover must be its newline, not the next line's start.
     QTest::newRow("cover without its newline") << QByteArray("cover image/png 1 1 3\nabcXend\n") << false;
-    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1\nchapters untitled\nend\n") << true;
-    QTest::newRow("chapters of another kind") << QByteArray("chapters named\nend\n") << false;
-    QTest::newRow("chapters twice") << QByteArray("chapters untitled\nchapters untitled\nend\n") << false;
+    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1 pcm_s16le\nchapters 3 untitled\nend\n")
+                                       << true;
+    QTest::newRow("titled chapters") << QByteArray("chapters 1 titled\nend\n") << true;
+    QTest::newRow("no chapters counted") << QByteArray("chapters 0 titled\nend\n") << false;
+    QTest::newRow("chapters not counted") << QByteArray("chapters untitled\nend\n") << false;
+    QTest::newRow("chapters of another kind") << QByteArray("chapters 3 named\nend\n") << false;
+    QTest::newRow("chapters twice") << QByteArray("chapters 3 untitled\nchapters 3 untitled\nend\n") << false;
+    QTest::newRow("colours") << QByteArray("stream p 1 0 25 0 1 hevc\ncolours smpte2084 bt2020 bt2020nc tv\nend\n")
+                             << true;
+    QTest::newRow("colours a name short") << QByteArray("colours smpte2084 bt2020 bt2020nc\nend\n") << false;
+    QTest::newRow("colours a name long") << QByteArray("colours smpte2084 bt2020 bt2020nc tv pc\nend\n") << false;
+    QTest::newRow("colours twice") << QByteArray(
+                                          "colours smpte2084 bt2020 bt2020nc tv\ncolours bt709 bt709 bt709 tv\nend\n")
+                                   << false;
     QTest::newRow("cover bytes that look like lines") << QByteArray("cover image/png 1 1 8\nend\nend\n\nend\n") << true;
 }
 
@@ -754,7 +891,10 @@ void TestAdapterTranslation::streamReports()
     adapter::InputStreams written = inputOf("P@25 S3u C*");
     written.streams[0].frameRate = 30000.0 / 1001;
     written.cover.data = std::string("\xff\xd8\n\0end\n", 9);
+    written.chapters = 4;
     written.untitledChapters = true;
+    written.streams.push_back({.kind = formats::StreamKind::Other, .codec = "subrip"});
+    written.colours = {"arib-std-b67", "bt2020", "bt2020nc", "pc"};
     if (text.isEmpty() && read)
         text = QByteArray::fromStdString(formats::writeStreamReport(written));
     const auto report = formats::readStreamReport(std::string_view(text.constData(), size_t(text.size())));
@@ -770,9 +910,15 @@ void TestAdapterTranslation::streamReports()
         QCOMPARE(a.frameRate, b.frameRate);
         QCOMPARE(a.channels, b.channels);
         QCOMPARE(a.channelsLabelled, b.channelsLabelled);
+        QCOMPARE(a.codec, b.codec.empty() ? std::string("none") : b.codec);
     }
     QCOMPARE(report->cover.mime, written.cover.mime);
     QCOMPARE(report->cover.data, written.cover.data);
     QCOMPARE(report->cover.width, written.cover.width);
     QVERIFY(report->untitledChapters);
+    QCOMPARE(report->chapters, 4);
+    QCOMPARE(report->colours.transfer, written.colours.transfer);
+    QCOMPARE(report->colours.primaries, written.colours.primaries);
+    QCOMPARE(report->colours.matrix, written.colours.matrix);
+    QCOMPARE(report->colours.range, written.colours.range);
 }

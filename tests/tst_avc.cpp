@@ -52,6 +52,7 @@ private slots:
     void cancelEndsOnlyOwnEncoder();
     void cancelKillsAnEncoderThatIgnoresTerminate();
     void cancelWithoutRunDoesNothing();
+    void pausedEncoderStopsAndCancels();
     void progressFromEncoderFigures();
     void checkThatCannotRunIsAFailure_data();
     void checkThatCannotRunIsAFailure();
@@ -279,6 +280,42 @@ void TestAVC::cancelKillsAnEncoderThatIgnoresTerminate()
     // Killed after the delay: not before, and not long after.
     QVERIFY2(clock.elapsed() >= delay.count() - 20, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(clock.elapsed() < delay.count() + 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A paused encoder is stopped (its state in /proc), goes on when resumed,
+// and a cancel while paused continues it so that it hears the polite stop at
+// once, instead of the kill three seconds later.
+void TestAVC::pausedEncoderStopsAndCancels()
+{
+    qputenv("FAKE_ENCODER_MODE", "hang");
+    AVC job(folder_);
+    Recorder r(job);
+    QSignalSpy progress(&job, &AVC::Progress);
+    prepare(job);
+    job.ConvertMedia(true);
+    QTRY_VERIFY_WITH_TIMEOUT(progress.count() > 0, 5000);
+    const QList<QProcess *> processes = job.findChildren<QProcess *>();
+    QVERIFY(!processes.isEmpty());
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(processes.first()->processId());
+    auto state = [&stat] {
+        QFile f(stat);
+        const QByteArray line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return line.mid(line.lastIndexOf(')') + 2, 1);
+    };
+    job.pause();
+    QVERIFY(job.isPaused());
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("T"), 2000);
+    job.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("S"), 2000);
+    job.pause();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("T"), 2000);
+    QElapsedTimer clock;
+    clock.start();
+    job.CancelConvert();
+    QVERIFY(!job.isPaused());
+    QTRY_VERIFY_WITH_TIMEOUT(r.ended(), AVC::kKillAfterMs + 5000);
+    QCOMPARE(r.events.last(), QStringLiteral("Error: Cancelled"));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestAVC::cancelWithoutRunDoesNothing()

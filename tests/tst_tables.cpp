@@ -517,7 +517,12 @@ void TestTables::layouts_data()
                            << "mono|stereo";
     QTest::newRow("wmav2") << "wmav2"
                            << "mono|stereo";
-    for (const char *other : {"aac", "libmp3lame", "flac", "libvorbis", "ac3", "mp2", "pcm_s16le", ""})
+    // Every layout FFmpeg names but downmix and 22.2, which AAC refuses.
+    QTest::newRow("aac") << "aac"
+                         << "mono|stereo|2.1|3.0|3.0(back)|4.0|quad|quad(side)|3.1|5.0|5.0(side)|4.1|5.1|5.1(side)|"
+                            "6.0|6.0(front)|hexagonal|6.1|6.1(back)|6.1(front)|7.0|7.0(front)|7.1|7.1(wide)|"
+                            "7.1(wide-side)|octagonal|hexadecagonal";
+    for (const char *other : {"libmp3lame", "flac", "libvorbis", "ac3", "mp2", "pcm_s16le", ""})
         QTest::newRow(*other ? other : "none") << other << "";
 }
 
@@ -529,7 +534,7 @@ void TestTables::layouts()
     // No row beyond those listed above.
     if (!layouts.isEmpty())
         return;
-    QCOMPARE(adapter::layoutRules().size(), size_t(3));
+    QCOMPARE(adapter::layoutRules().size(), size_t(4));
 }
 
 void TestTables::pictureFormats_data()

@@ -1,6 +1,7 @@
 #include "cli/BatchConversion.h"
 
 #include "app/InterruptWatcher.h"
+#include "app/TerminalPause.h"
 #include "cli/Console.h"
 #include "cli/ShownName.h"
 
@@ -74,6 +75,7 @@ void BatchConversion::printAsItRuns(ListRunner &runner, QEventLoop &loop, Progre
 int BatchConversion::run()
 {
     InterruptWatcher watcher;
+    TerminalPause terminalPause;
     ListRunner runner(programFolder_);
     runner.setMaxAtOnce(request_.atOnce);
     QEventLoop loop;
@@ -81,6 +83,12 @@ int BatchConversion::run()
     printAsItRuns(runner, loop, line);
     connect(&runner, &ListRunner::finished, &loop, &QEventLoop::quit);
     connect(&watcher, &InterruptWatcher::interrupted, &runner, &ListRunner::cancel);
+    // Ctrl+Z stops the encoders and the checks with the program; fg lets them go on.
+    connect(&terminalPause, &TerminalPause::stopRequested, &runner, [&] {
+        runner.pause();
+        TerminalPause::stop();
+        runner.resume();
+    });
 
     if (InterruptWatcher::wasInterrupted()) {
         results_ = notStarted(request_.inputs);

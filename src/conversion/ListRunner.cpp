@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 ListRunner::ListRunner(QString programFolder, QObject *parent)
@@ -27,7 +28,20 @@ void ListRunner::setMaxAtOnce(int n)
 
 bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
 {
-    if (active_ || inputs.isEmpty())
+    QList<Item> items;
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        items << item;
+    }
+    return startFrom(items, base);
+}
+
+bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &base)
+{
+    const bool allDone =
+        std::all_of(items.cbegin(), items.cend(), [](const Item &item) { return item.outcome == Outcome::Done; });
+    if (active_ || allDone)
         return false;
     // The same profile would fail every file: say so once, before any starts.
     if (base.profileName != QLatin1String(ProfileCatalogue::kCustomFormat) &&
@@ -38,15 +52,24 @@ bool ListRunner::start(const QStringList &inputs, const ConversionRequest &base)
     base_ = base;
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, AtOnce::machineCores());
     items_.clear();
-    for (const QString &input : inputs) {
+    for (const Item &given : items) {
         Item item;
-        item.input = input;
-        item.bytes = QFileInfo(input).size();
+        item.input = given.input;
+        item.bytes = QFileInfo(given.input).size();
+        // A done file keeps its output; anything else starts again.
+        if (given.outcome == Outcome::Done) {
+            item = given;
+            item.fraction = 1.0;
+            item.fractionKnown = true;
+        }
         items_ << item;
     }
     next_ = 0;
     retry_.clear();
     shortOfResources_ = false;
+    paused_ = false;
+    pausedMs_ = 0;
+    clock_.start();
     probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
@@ -61,14 +84,25 @@ void ListRunner::fill()
     // Only while the descriptors left carry another file; one always starts,
     // so that a file that cannot says why.
     // After a start that lacked resources, none until another file has ended.
-    while (!cancelRequested_ && !shortOfResources_ && jobs_.size() < atOnce_ &&
-           (next_ < count() || !retry_.isEmpty()) && (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
+    // A done file of a continued list is passed over; none starts while paused.
+    while (!cancelRequested_ && !paused_ && !shortOfResources_ && jobs_.size() < atOnce_ &&
+           (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
+           (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
-    if (jobs_.isEmpty() && (cancelRequested_ || (next_ >= count() && retry_.isEmpty()))) {
+    if (jobs_.isEmpty() && (cancelRequested_ || (nextWaiting(next_) >= count() && retry_.isEmpty()))) {
         active_ = false;
+        if (std::exchange(paused_, false))
+            emit pausedChanged(false);
         probeServer_.reset();
         emit finished();
     }
+}
+
+int ListRunner::nextWaiting(int from) const
+{
+    while (from < count() && items_[from].outcome != Outcome::Waiting)
+        ++from;
+    return from;
 }
 
 void ListRunner::startItem(int index)
@@ -173,7 +207,7 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     reportProgress();
     // The last file's end is the list's: reported at once, so that a list of
     // one ends with its file. A next file starts outside the job's signal.
-    if (jobs_.isEmpty() && (cancelRequested_ || next_ >= count()))
+    if (jobs_.isEmpty() && (cancelRequested_ || nextWaiting(next_) >= count()))
         fill();
     else
         QTimer::singleShot(0, this, &ListRunner::fill);
@@ -183,8 +217,9 @@ void ListRunner::cancel()
 {
     if (!active_ || cancelRequested_)
         return;
+    resume();
     cancelRequested_ = true;
-    for (int i = next_; i < count(); ++i)
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
         retry_ << i;
     for (const int i : std::as_const(retry_)) {
         items_[i].outcome = Outcome::NotStarted;
@@ -200,19 +235,58 @@ void ListRunner::cancel()
 
 void ListRunner::release()
 {
+    // A stopped encoder would never finish.
+    resume();
     for (AVC *job : std::as_const(jobs_)) {
         job->disconnect(this);
         job->setParent(nullptr);
         job->release();
     }
     jobs_.clear();
-    for (int i = next_; i < count(); ++i)
+    for (int i = nextWaiting(next_); i < count(); i = nextWaiting(i + 1))
         items_[i].outcome = Outcome::NotStarted;
     for (const int i : std::as_const(retry_))
         items_[i].outcome = Outcome::NotStarted;
     retry_.clear();
     next_ = count();
     active_ = false;
+}
+
+void ListRunner::pause()
+{
+    if (!active_ || paused_ || cancelRequested_)
+        return;
+    paused_ = true;
+    pausedAt_.start();
+    for (AVC *job : std::as_const(jobs_))
+        job->pause();
+    // The list's checks run in the server's group, not in their jobs'.
+    if (probeServer_)
+        probeServer_->pause();
+    emit pausedChanged(true);
+}
+
+void ListRunner::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    pausedMs_ += pausedAt_.elapsed();
+    if (probeServer_)
+        probeServer_->resume();
+    for (AVC *job : std::as_const(jobs_))
+        job->resume();
+    emit pausedChanged(false);
+    // A file that ended just as the pause began left room for the next.
+    QTimer::singleShot(0, this, &ListRunner::fill);
+}
+
+double ListRunner::runningSeconds() const
+{
+    if (!clock_.isValid())
+        return 0;
+    const qint64 paused = pausedMs_ + (paused_ ? pausedAt_.elapsed() : 0);
+    return double(qMax<qint64>(0, clock_.elapsed() - paused)) / 1000.0;
 }
 
 ListRunner::Summary ListRunner::summarize(const QList<Item> &items)

@@ -2,6 +2,7 @@
 
 #include "conversion/ConversionStarter.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -55,8 +56,24 @@ public:
     // when a list runs already, there is nothing to do, or the profile is
     // unknown (reported by notSupported, once for the list).
     bool start(const QStringList &inputs, const ConversionRequest &base);
-    // Stops every running file and starts no other.
+    // Goes on with a list that was under way (kept from a program that
+    // ended): a Done file is kept as it is and never converted again; every
+    // other file converts from the start. False as start() is, or when every
+    // file is done.
+    bool startFrom(const QList<Item> &items, const ConversionRequest &base);
+    // Stops every running file and starts no other; a paused list is
+    // continued as it stops, so that its encoders hear the stop.
     void cancel();
+    // Stops the running files' encoders and checks where they are, and lets
+    // them go on; no other file starts while paused.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // How long the list has been converting, its pauses left out: what a
+    // time left is judged by.
+    double runningSeconds() const;
+    // What the list runs with: the profile, the output folder, the custom settings.
+    const ConversionRequest &request() const { return base_; }
     // Lets the running files finish, checked and renamed, with nobody
     // listening, and starts no other; the runner reports nothing more.
     void release();
@@ -92,10 +109,12 @@ signals:
     // known is false while a running file's encoder gives no duration.
     void listProgress(double fraction, bool known);
     void notSupported(const QString &profileName);
+    void pausedChanged(bool paused);
     void finished();
 
 private:
     void fill();
+    int nextWaiting(int from) const;
     void startItem(int index);
     void retry(int index);
     void onProgress(int index, double fraction, bool known);
@@ -119,4 +138,8 @@ private:
     int starting_ = -1; // the file whose start is under way
     bool active_ = false;
     bool cancelRequested_ = false;
+    bool paused_ = false;
+    QElapsedTimer clock_;    // since the list started
+    QElapsedTimer pausedAt_; // since the pause began
+    qint64 pausedMs_ = 0;    // the pauses before this one
 };

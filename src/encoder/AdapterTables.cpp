@@ -64,8 +64,16 @@ template <typename Rows, typename Pred> auto findRow(const Rows &rows, Pred pred
 
 // libopus takes the Vorbis layouts only ("Invalid channel layout 2.1");
 // the WMA encoders take two channels at most and say "too many channels".
+// AAC takes every named layout but two, and refuses channels nobody
+// labelled ("Unsupported channel layout "1 channels"", a TTA or Speex mono
+// file): listed, they get the named layout of their count, and a labelled
+// one it takes passes unchanged. A row here applies whatever the input, so
+// the command never waits for the input's streams to be known.
 constexpr std::array kLayoutRules{
     LayoutRule{"libopus", "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1"},
+    LayoutRule{"aac", "mono|stereo|2.1|3.0|3.0(back)|4.0|quad|quad(side)|3.1|5.0|5.0(side)|4.1|5.1|5.1(side)|6.0|"
+                      "6.0(front)|hexagonal|6.1|6.1(back)|6.1(front)|7.0|7.0(front)|7.1|7.1(wide)|7.1(wide-side)|"
+                      "octagonal|hexadecagonal"},
     LayoutRule{"wmav1", "mono|stereo"},
     LayoutRule{"wmav2", "mono|stereo"},
 };

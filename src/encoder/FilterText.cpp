@@ -1,6 +1,7 @@
 #include "encoder/FilterText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,38 @@ std::string squarePixels(int multiple)
     const std::string m = std::to_string(multiple);
     return "scale=w='max(" + m + ",trunc(iw*sar/" + m + ")*" + m + ")':h='max(" + m + ",trunc(ih/" + m + ")*" + m +
            ")',setsar=1";
+}
+
+namespace {
+
+// The transfers of high dynamic range; zscale reads FFmpeg's names of them.
+constexpr std::array<std::string_view, 2> kHdrTransfers{"smpte2084", "arib-std-b67"};
+// The primaries and matrices zscale converts from, by FFmpeg's names; any
+// other (unknown, reserved) is read as what HDR pictures use.
+constexpr std::array<std::string_view, 7> kKnownPrimaries{"bt2020",    "bt709",     "smpte432", "smpte431",
+                                                          "smpte170m", "smpte240m", "bt470bg"};
+constexpr std::array<std::string_view, 5> kKnownMatrices{"bt2020nc", "bt2020c", "bt709", "smpte170m", "bt470bg"};
+
+template <size_t N>
+std::string knownOr(const std::array<std::string_view, N> &known, const std::string &name, std::string_view otherwise)
+{
+    return std::string(std::find(known.begin(), known.end(), name) != known.end() ? std::string_view(name) : otherwise);
+}
+
+} // namespace
+
+std::string toneMapToSdr(const formats::PictureColours &colours)
+{
+    if (std::find(kHdrTransfers.begin(), kHdrTransfers.end(), colours.transfer) == kHdrTransfers.end())
+        return {};
+    const std::string primaries = knownOr(kKnownPrimaries, colours.primaries, "bt2020");
+    const std::string matrix = knownOr(kKnownMatrices, colours.matrix, "bt2020nc");
+    const std::string range = colours.range == "pc" ? "pc" : "tv";
+    // Linear light at 100 cd/m2 as white, BT.709's primaries, Hable's curve
+    // for the highlights (desaturating none), then BT.709's transfer and
+    // matrix in limited range: what every old screen and player expects.
+    return "zscale=tin=" + colours.transfer + ":pin=" + primaries + ":min=" + matrix + ":rin=" + range +
+           ":t=linear:p=bt709:npl=100,format=gbrpf32le,tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv";
 }
 
 // The fps filter's rate for "the input's own": FFmpeg's guess of it, at most

@@ -19,6 +19,13 @@ std::string fitAndPad(int w, int h);
 // multiple the encoder takes.
 std::string squarePixels(int multiple);
 
+// Maps a picture of high dynamic range (a PQ or HLG transfer, as phones
+// record) to BT.709's standard range, read as the input says where it says
+// (BT.2020, limited range where it does not), so a screen of standard range
+// shows it with its contrast and colours instead of flat and grey. Empty
+// for any other picture, which is left as it is.
+std::string toneMapToSdr(const formats::PictureColours &colours);
+
 // The fps filter's rate for "the input's own": FFmpeg's guess of it, at most
 // `ceiling` when there is one, and the ceiling (else 25) when FFmpeg has no
 // guess. A rate within a hundredth of a whole number is that number: a

@@ -3,7 +3,8 @@
 // beside it with the probe program: both load FFmpeg's libraries at the same
 // time instead of one after the other. Most inputs give the command already
 // running; when what the probe found calls for another (a default-flagged
-// second stream, a cover to keep, a layout to name), that encoder is stopped
+// second stream, a cover to keep, a layout to name, a picture of high
+// dynamic range, subtitles to carry), that encoder is stopped
 // before it gets far and the right one takes its place, writing the same
 // output from its start.
 

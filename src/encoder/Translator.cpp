@@ -4,6 +4,7 @@
 #include "encoder/FilterText.h"
 #include "formats/Containers.h"
 #include "formats/FormatTables.h"
+#include "formats/SubtitleCodecs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -456,6 +457,19 @@ std::vector<std::string> pictureFilters(const Parsed &p, const Output &o, const 
     return filters;
 }
 
+// A picture of high dynamic range is tone-mapped to the standard range every
+// profile writes, once it has its final size (fewer pixels to map) and
+// before the encoder's pixel format, which would cut its depth first.
+void addToneMap(const Streams &s, const Codecs &c, std::vector<std::string> &filters)
+{
+    const std::string toneMap = s.input ? toneMapToSdr(s.input->colours) : std::string();
+    if (toneMap.empty())
+        return;
+    const std::string_view formats = pictureFormatsFor(c.videoEncoder);
+    const auto encoderFormat = std::find(filters.begin(), filters.end(), "format=" + std::string(formats));
+    filters.insert(formats.empty() ? filters.end() : encoderFormat, toneMap);
+}
+
 // FFmpeg 5.1 drops the last frame's duration behind any filter, so a held
 // last frame (a slide show, a 1 fps clip, an Apple Video clip's last second)
 // would be cut short; the fps filter first keeps it. Without a rate of the
@@ -530,6 +544,7 @@ std::optional<Translation> addPicture(const Parsed &p, const Output &o, const Co
     if (auto error = checkFrame(p, c.video, size))
         return error;
     std::vector<std::string> filters = pictureFilters(p, o, c, size);
+    addToneMap(s, c, filters);
     if (o.gif)
         addGifPalette(p, std::move(filters), cmd.out);
     else
@@ -599,6 +614,45 @@ void addSound(const Output &o, const Codecs &c, const Streams &s, OptionList &ou
     }
 }
 
+// The row of the container being written, where its muxer is the one that
+// writes it (a format named with "-f" may be another); else nothing.
+const formats::Container *writtenContainer(const Output &o)
+{
+    const formats::Container *container = formats::findContainer(o.ext);
+    return container && container->muxer == o.muxer ? container : nullptr;
+}
+
+// Step 7: every text subtitle track, each in the container's own text
+// format and with its language, where the container carries subtitles.
+void addSubtitles(const Output &o, const Streams &s, Command &cmd)
+{
+    const formats::Container *container = writtenContainer(o);
+    if (!container || !s.input)
+        return;
+    int written = 0;
+    for (const int index : s.chosen.subtitles) {
+        const std::string_view encoder =
+            formats::subtitleEncoder(container->subtitles, s.input->streams[size_t(index)].codec);
+        if (encoder.empty())
+            continue;
+        cmd.flags.insert(cmd.flags.end(), {"-map", streamSpec(index)});
+        setOption(cmd.out, "-c:s:" + std::to_string(written++), std::string(encoder));
+    }
+}
+
+// Step 8: the chapters go where the container carries them. FFmpeg would
+// write them into some others too; chapters without titles (a WAVE file's
+// cue points) mean nothing to a player, and an M4A's chapter track made of
+// them points nowhere.
+void addChapters(const Output &o, const Streams &s, OptionList &out)
+{
+    if (!s.input || s.input->chapters == 0)
+        return;
+    const formats::Container *container = writtenContainer(o);
+    if (s.input->untitledChapters || !container || !container->chapters)
+        setOption(out, "-map_chapters", "-1");
+}
+
 // The loosest "-strict" level the encoders need (the lowest), then the muxer.
 void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
 {
@@ -611,7 +665,7 @@ void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
     setOption(out, "-f", o.muxer);
 }
 
-// Step 7: FFmpeg's command line, input first, the output last.
+// Step 9: FFmpeg's command line, input first, the output last.
 Translation assemble(const Parsed &p, const Command &cmd, std::string_view workingDir)
 {
     Translation t;
@@ -653,10 +707,8 @@ Translation translate(const std::vector<std::string> &oldArgs, const EncoderProb
     addPlainOptions(p, o, cmd.out);
     if (o.wantAudio)
         addSound(o, codecs, streams, cmd.out);
-    // Chapters without titles (a WAVE file's cue points) mean nothing to a
-    // player, and an M4A's chapter track made of them points nowhere.
-    if (input && input->untitledChapters)
-        setOption(cmd.out, "-map_chapters", "-1");
+    addSubtitles(o, streams, cmd);
+    addChapters(o, streams, cmd.out);
     addStrictAndMuxer(o, codecs, cmd.out);
     return assemble(p, cmd, workingDir);
 }

@@ -1,5 +1,7 @@
 #include "formats/StreamChoice.h"
 
+#include "formats/SubtitleCodecs.h"
+
 namespace formats {
 
 namespace {
@@ -27,6 +29,9 @@ ChosenStreams chooseStreams(std::span<const StreamFacts> streams)
     c.picture = pick(streams, [](const StreamFacts &s) { return s.kind == StreamKind::Picture && !s.coverArt; });
     c.sound = pick(streams, [](const StreamFacts &s) { return s.kind == StreamKind::Sound; });
     c.cover = pick(streams, [](const StreamFacts &s) { return s.kind == StreamKind::Picture && s.coverArt; });
+    for (size_t i = 0; i < streams.size(); ++i)
+        if (streams[i].kind == StreamKind::Other && isTextSubtitle(streams[i].codec))
+            c.subtitles.push_back(int(i));
     return c;
 }
 

@@ -4,6 +4,8 @@
 // rule lives here once.
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace formats {
 
@@ -17,17 +19,20 @@ struct StreamFacts {
     double frameRate = 0;         // pictures: frames a second, 0 when not known
     int channels = 0;             // sound
     bool channelsLabelled = true; // sound: the input says which channel is which
+    std::string codec;            // FFmpeg's name of its codec ("h264", "subrip")
 };
 
 struct ChosenStreams {
     int picture = -1; // stream index, -1: none
     int sound = -1;
-    int cover = -1; // the cover art a sound-only output may carry along
+    int cover = -1;             // the cover art a sound-only output may carry along
+    std::vector<int> subtitles; // every text subtitle track, in the input's order
 };
 
 // The picture: the default-flagged picture stream that is not cover art,
 // else the first such. The sound: the default-flagged sound stream, else the
-// first. The cover: the default-flagged cover art, else the first.
+// first. The cover: the default-flagged cover art, else the first. The
+// subtitles: all of them that are text, each with its own language.
 ChosenStreams chooseStreams(std::span<const StreamFacts> streams);
 
 } // namespace formats

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace formats {
 
@@ -35,6 +36,40 @@ bool flag(std::string_view w, bool &value)
     return true;
 }
 
+// "KIND DEFAULT COVER RATE CHANNELS LABELLED CODEC".
+bool readStream(std::string_view &text, StreamFacts &s)
+{
+    const std::string_view kind = word(text);
+    s.kind = kind == "p" ? StreamKind::Picture : kind == "s" ? StreamKind::Sound : StreamKind::Other;
+    if ((kind != "p" && kind != "s" && kind != "o") || !flag(word(text), s.defaultFlag) ||
+        !flag(word(text), s.coverArt) || !number(word(text), s.frameRate) || !number(word(text), s.channels) ||
+        !flag(word(text), s.channelsLabelled))
+        return false;
+    s.codec = std::string(word(text));
+    return !s.codec.empty();
+}
+
+// "COUNT titled" or "COUNT untitled", of one chapter at least.
+bool readChapters(std::string_view &text, InputStreams &input)
+{
+    if (!number(word(text), input.chapters) || input.chapters <= 0)
+        return false;
+    const std::string_view titles = word(text);
+    input.untitledChapters = titles == "untitled";
+    return titles == "titled" || titles == "untitled";
+}
+
+// Four names, none of them empty.
+bool readColours(std::string_view &text, PictureColours &colours)
+{
+    for (std::string *name : {&colours.transfer, &colours.primaries, &colours.matrix, &colours.range}) {
+        *name = std::string(word(text));
+        if (name->empty())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string writeStreamReport(const InputStreams &input)
@@ -42,9 +77,9 @@ std::string writeStreamReport(const InputStreams &input)
     std::string text;
     char line[128];
     for (const StreamFacts &s : input.streams) {
-        std::snprintf(line, sizeof line, "stream %c %d %d %.17g %d %d\n", kindLetter(s.kind), int(s.defaultFlag),
+        std::snprintf(line, sizeof line, "stream %c %d %d %.17g %d %d ", kindLetter(s.kind), int(s.defaultFlag),
                       int(s.coverArt), s.frameRate, s.channels, int(s.channelsLabelled));
-        text += line;
+        text += line + (s.codec.empty() ? std::string("none") : s.codec) + '\n';
     }
     const CoverImage &c = input.cover;
     if (!c.mime.empty()) {
@@ -53,8 +88,10 @@ std::string writeStreamReport(const InputStreams &input)
         text += c.data;
         text += '\n';
     }
-    if (input.untitledChapters)
-        text += "chapters untitled\n";
+    if (const PictureColours &p = input.colours; !p.transfer.empty())
+        text += "colours " + p.transfer + ' ' + p.primaries + ' ' + p.matrix + ' ' + p.range + '\n';
+    if (input.chapters > 0)
+        text += "chapters " + std::to_string(input.chapters) + (input.untitledChapters ? " untitled\n" : " titled\n");
     text += "end\n";
     return text;
 }
@@ -68,13 +105,9 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
             return text.empty() ? std::optional(input) : std::nullopt;
         if (key == "stream") {
             StreamFacts s;
-            const std::string_view kind = word(text);
-            s.kind = kind == "p" ? StreamKind::Picture : kind == "s" ? StreamKind::Sound : StreamKind::Other;
-            if ((kind != "p" && kind != "s" && kind != "o") || !flag(word(text), s.defaultFlag) ||
-                !flag(word(text), s.coverArt) || !number(word(text), s.frameRate) || !number(word(text), s.channels) ||
-                !flag(word(text), s.channelsLabelled))
+            if (!readStream(text, s))
                 return std::nullopt;
-            input.streams.push_back(s);
+            input.streams.push_back(std::move(s));
         } else if (key == "cover" && input.cover.mime.empty()) {
             CoverImage &c = input.cover;
             size_t size = 0;
@@ -84,8 +117,12 @@ std::optional<InputStreams> readStreamReport(std::string_view text)
                 return std::nullopt;
             c.data = std::string(text.substr(0, size));
             text.remove_prefix(size + 1);
-        } else if (key == "chapters" && !input.untitledChapters && word(text) == "untitled") {
-            input.untitledChapters = true;
+        } else if (key == "colours" && input.colours.transfer.empty()) {
+            if (!readColours(text, input.colours))
+                return std::nullopt;
+        } else if (key == "chapters" && input.chapters == 0) {
+            if (!readChapters(text, input))
+                return std::nullopt;
         } else {
             return std::nullopt;
         }

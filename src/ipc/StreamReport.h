@@ -19,9 +19,18 @@ struct CoverImage {
     int width = 0, height = 0;
 };
 
+// How the chosen picture's values are to be read, in FFmpeg's own names
+// ("smpte2084", "bt2020", "bt2020nc", "tv"); "unknown" where the input does
+// not say, empty when there is no picture.
+struct PictureColours {
+    std::string transfer, primaries, matrix, range;
+};
+
 struct InputStreams {
     std::vector<StreamFacts> streams;
-    CoverImage cover; // of the chosen cover stream
+    CoverImage cover;       // of the chosen cover stream
+    PictureColours colours; // of the chosen picture stream
+    int chapters = 0;       // how many the input has
     // Chapters that none of them names (a WAVE's cue points): nothing a
     // player could list, and the MP4 family writes a reference to a chapter
     // track it then leaves out.

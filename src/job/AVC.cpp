@@ -7,6 +7,7 @@
 #include "job/FailureReason.h"
 #include "job/HelperFolder.h"
 #include "job/InputCheck.h"
+#include "job/ProcessGroup.h"
 
 #include "job/HelperEnvironment.h"
 
@@ -70,6 +71,7 @@ AVC::~AVC()
     // the output's owner remove what it wrote.
     process_->disconnect(this);
     process_->terminate();
+    resume();
     if (!process_->waitForFinished(int(gKillDelay.count()))) {
         process_->kill();
         process_->waitForFinished(kKillAfterMs);
@@ -345,6 +347,11 @@ bool AVC::retryBelow(const Failure &over)
             return;
         retryPending_ = false;
         startEncoderProcess(EncoderCommand::arguments(settings_, true));
+        // Paused between the tries: the second waits too.
+        if (paused_) {
+            paused_ = false;
+            pause();
+        }
     });
     return true;
 }
@@ -363,6 +370,7 @@ void AVC::endRun(const Failure &failure)
     output_.discard();
     closeInput();
     running_ = false;
+    paused_ = false;
     settings_ = JobSettings();
     emit Converting();
     failure_ = failure;
@@ -407,7 +415,29 @@ void AVC::CancelConvert()
     if (!process_ || cancelled_)
         return;
     cancelled_ = true;
-    // A polite stop lets FFmpeg close the file properly; kill only if it lingers.
+    // A polite stop lets FFmpeg close the file properly; kill only if it
+    // lingers. A stopped encoder hears the stop only once continued.
     process_->terminate();
+    resume();
     killTimer_.start(gKillDelay);
+}
+
+void AVC::pause()
+{
+    if (!running_ || paused_)
+        return;
+    paused_ = true;
+    if (process_)
+        ProcessGroup::signal(pid_t(process_->processId()), SIGSTOP);
+    verifier_.pause();
+}
+
+void AVC::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    if (process_)
+        ProcessGroup::signal(pid_t(process_->processId()), SIGCONT);
+    verifier_.resume();
 }

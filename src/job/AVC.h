@@ -72,7 +72,15 @@ public:
     }
 
     void ConvertMedia(bool OverWrite);
+    // Ends the run; a paused one is continued as it is stopped, so that it
+    // can hear the stop.
     void CancelConvert();
+    // Stops the encoder and the output check where they are (their process
+    // groups), and lets them go on; the check's time limit stands still
+    // meanwhile. Nothing while no run is under way.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
     // A start refused before the encoder runs: ErrorEvent with its text,
     // failure() with its data. A running conversion is left alone.
     void refuse(const Failure &failure);
@@ -173,6 +181,7 @@ private:
     bool progressAnnounced_ = false;
     bool cancelled_ = false;
     bool released_ = false;
+    bool paused_ = false;
     std::shared_ptr<ProbeServer> probeServer_;
     std::unique_ptr<QTemporaryDir> passLog_; // the two passes' log files, this run's only
     bool retried_ = false;                   // the size's second try has run

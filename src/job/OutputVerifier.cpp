@@ -5,6 +5,7 @@
 #include "ipc/VerdictWords.h"
 #include "job/ChildLifetime.h"
 #include "job/ProbeServer.h"
+#include "job/ProcessGroup.h"
 
 #include "job/HelperEnvironment.h"
 
@@ -92,8 +93,8 @@ OutputVerifier::OutputVerifier(QObject *parent) : QObject(parent)
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] {
-        const auto limit =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(deadline_.interval()));
+        // The whole limit, also when a pause left the timer only the rest of it.
+        const auto limit = std::chrono::duration_cast<std::chrono::seconds>(limit_);
         finish(Failure::withNumber(Failure::Kind::ProbeTimedOut, int(std::max<qint64>(1, limit.count()))));
     });
 }
@@ -197,7 +198,36 @@ void OutputVerifier::start(const QString &outputPath)
     request.append('\0');
     probe_->write(request);
     probe_->closeWriteChannel();
-    deadline_.start(timeLimit(QFileInfo(inputPath_).size(), info.size()));
+    const auto limit = timeLimit(QFileInfo(inputPath_).size(), info.size());
+    limit_ = limit;
+    // A check asked for while paused has its whole limit once it goes on.
+    if (paused_)
+        limitLeftMs_ = limit.count();
+    else
+        deadline_.start(limit);
+}
+
+void OutputVerifier::pause()
+{
+    if (paused_)
+        return;
+    paused_ = true;
+    if (probe_)
+        ProcessGroup::signal(pid_t(probe_->processId()), SIGSTOP);
+    limitLeftMs_ = deadline_.isActive() ? qMax(0, deadline_.remainingTime()) : -1;
+    deadline_.stop();
+}
+
+void OutputVerifier::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    if (probe_)
+        ProcessGroup::signal(pid_t(probe_->processId()), SIGCONT);
+    if (checking_ && limitLeftMs_ >= 0)
+        deadline_.start(int(limitLeftMs_));
+    limitLeftMs_ = -1;
 }
 
 void OutputVerifier::onProbeError(QProcess::ProcessError error)
@@ -234,6 +264,8 @@ void OutputVerifier::onProbeFinished(int exitCode, QProcess::ExitStatus status)
 void OutputVerifier::discard()
 {
     checking_ = false;
+    paused_ = false;
+    limitLeftMs_ = -1;
     deadline_.stop();
     stopProbe();
 }
@@ -258,6 +290,8 @@ void OutputVerifier::stopProbe()
 void OutputVerifier::finish(const Failure &problem)
 {
     checking_ = false;
+    paused_ = false;
+    limitLeftMs_ = -1;
     deadline_.stop();
     stopProbe();
     failure_ = problem;

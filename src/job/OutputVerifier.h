@@ -42,6 +42,10 @@ public:
     void discard();
     // Between start() and finished().
     bool isChecking() const { return checking_; }
+    // Stops the probe where it is (its process group) and lets it go on; the
+    // answer's time limit does not run meanwhile.
+    void pause();
+    void resume();
 
     // The answer's time limit for an input and an output of these sizes.
     static std::chrono::milliseconds timeLimit(qint64 inputBytes, qint64 outputBytes);
@@ -73,5 +77,8 @@ private:
     Failure earlyProblem_; // what went wrong with the probe before the check
     Failure failure_;
     QTimer deadline_;
+    std::chrono::milliseconds limit_{0}; // the current check's whole limit
     bool checking_ = false;
+    bool paused_ = false;
+    qint64 limitLeftMs_ = -1; // while paused: what the limit had left; -1 when not running
 };

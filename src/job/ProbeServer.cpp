@@ -5,6 +5,7 @@
 #include "ipc/ForkRequest.h"
 #include "job/ChildLifetime.h"
 #include "job/OutputVerifier.h"
+#include "job/ProcessGroup.h"
 
 #include <QFileInfo>
 
@@ -63,8 +64,24 @@ std::shared_ptr<ProbeServer> ProbeServer::start(const QString &helperFolder)
     return std::shared_ptr<ProbeServer>(new ProbeServer(pid, ends[1], client));
 }
 
+void ProbeServer::pause()
+{
+    if (!paused_)
+        ProcessGroup::signal(pid_, SIGSTOP);
+    paused_ = true;
+}
+
+void ProbeServer::resume()
+{
+    if (paused_)
+        ProcessGroup::signal(pid_, SIGCONT);
+    paused_ = false;
+}
+
 ProbeServer::~ProbeServer()
 {
+    // A stopped server would never see its socket close.
+    resume();
     ::close(socket_);
     for (int waited = 0;; waited += 10) {
         const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);

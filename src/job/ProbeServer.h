@@ -20,6 +20,11 @@ public:
     ProbeServer(const ProbeServer &) = delete;
     ProbeServer &operator=(const ProbeServer &) = delete;
 
+    // Stops the server and the checks it forked (its process group) where
+    // they are, and lets them go on. A paused server is continued before it goes.
+    void pause();
+    void resume();
+
     // The socket a client is handed, and the client to start with it.
     int socket() const { return socket_; }
     const QString &clientProgram() const { return client_; }
@@ -30,4 +35,5 @@ private:
     pid_t pid_;
     int socket_;
     QString client_;
+    bool paused_ = false;
 };

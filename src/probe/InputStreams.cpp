@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace {
@@ -33,6 +34,19 @@ formats::CoverImage coverOf(const AVStream *stream)
     cover.width = stream->codecpar->width;
     cover.height = stream->codecpar->height;
     return cover;
+}
+
+// FFmpeg's name of a colour property, or "unknown" where it has none.
+std::string colourName(const char *name)
+{
+    return name ? std::string(name) : std::string("unknown");
+}
+
+formats::PictureColours coloursOf(const AVStream *stream)
+{
+    const AVCodecParameters *p = stream->codecpar;
+    return {colourName(av_color_transfer_name(p->color_trc)), colourName(av_color_primaries_name(p->color_primaries)),
+            colourName(av_color_space_name(p->color_space)), colourName(av_color_range_name(p->color_range))};
 }
 
 } // namespace
@@ -64,6 +78,7 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         facts.kind = streamKindOf(stream);
         facts.defaultFlag = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        facts.codec = avcodec_get_name(stream->codecpar->codec_id);
         if (facts.kind == formats::StreamKind::Picture && !facts.coverArt)
             facts.frameRate = rateOf(stream);
         if (facts.kind == formats::StreamKind::Sound) {
@@ -72,6 +87,7 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         }
         input.streams.push_back(facts);
     }
+    input.chapters = int(context->nb_chapters);
     input.untitledChapters = context->nb_chapters > 0;
     for (unsigned i = 0; i < context->nb_chapters; ++i)
         if (av_dict_get(context->chapters[i]->metadata, "title", nullptr, 0))
@@ -79,6 +95,8 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
     const formats::ChosenStreams chosen = formats::chooseStreams(input.streams);
     if (chosen.cover >= 0)
         input.cover = coverOf(context->streams[chosen.cover]);
+    if (chosen.picture >= 0)
+        input.colours = coloursOf(context->streams[chosen.picture]);
     avformat_close_input(&context);
     return input;
 }

@@ -13,8 +13,11 @@ std::unique_ptr<Form1> open(const QStringList &files, const QString &programFold
     // takes its own: any other font would load a face the window never shows.
     QApplication::setFont(Form1Geometry::arial());
     auto window = std::make_unique<Form1>(programFolder);
+    // Files given are what the user asked for; else an unfinished list comes back.
     if (!files.isEmpty())
         window->loadInputs(files);
+    else
+        window->offerKeptList();
     window->show();
     return window;
 }

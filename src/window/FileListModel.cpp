@@ -85,6 +85,14 @@ void FileListModel::setCancelled(int row)
     changed(row);
 }
 
+void FileListModel::setGone(int row)
+{
+    if (row < 0 || row >= entries_.size())
+        return;
+    entries_[row].state = State::Gone;
+    changed(row);
+}
+
 void FileListModel::setNotConverted(int fromRow)
 {
     for (int row = qMax(0, fromRow); row < entries_.size(); ++row)
@@ -109,6 +117,8 @@ QString FileListModel::stateText(const Entry &e)
         return tr("cancelled");
     case State::NotConverted:
         return tr("not converted");
+    case State::Gone:
+        return tr("gone");
     }
     return {};
 }

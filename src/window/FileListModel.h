@@ -10,7 +10,7 @@ class FileListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum class State { Waiting, Converting, Done, Failed, Cancelled, NotConverted };
+    enum class State { Waiting, Converting, Done, Failed, Cancelled, NotConverted, Gone };
     struct Entry {
         QString path;
         State state = State::Waiting;
@@ -33,6 +33,8 @@ public:
     void setDone(int row, const QString &output);
     void setFailed(int row, const QString &reason, const QString &details);
     void setCancelled(int row);
+    // A kept list's file that is no longer there.
+    void setGone(int row);
     // The files from row on that a stopped list never started.
     void setNotConverted(int fromRow);
 

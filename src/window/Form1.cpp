@@ -124,6 +124,8 @@ Form1::Form1(QString programFolder, QWidget *parent)
     connect(runner_, &ListRunner::finished, this, &Form1::onFinished);
     connect(runner_, &ListRunner::notSupported, this, &Form1::showNotSupported);
     connectList();
+    keepList();
+    buildPauseButton();
     Button2->setBackColor(0x00FFFFFF);
     Button2->setBackOver(0x00FFFFFF);
     ConvertPhase_ = 0;

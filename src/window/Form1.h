@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/ListStore.h"
 #include "profiles/CustomSettings.h"
 #include "window/RunEstimate.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class AVC;
 class Button;
@@ -99,6 +101,15 @@ public:
     void ClearList();
     // Shows the whole last outcome, when there is more to it than the status line.
     void ShowDetails();
+    // Stops the running conversion's encoders and checks where they are, or
+    // lets them go on (the Pause button).
+    void PauseOrResume();
+    bool isPaused() const;
+    // Offers the list kept from a session that ended before the list was
+    // through: its files with their states, Continue (Convert) and Clear;
+    // or says why a kept list was refused. The program calls it at start.
+    void offerKeptList();
+    bool hasKeptList() const { return kept_.has_value(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -127,6 +138,15 @@ private:
     void applyOnTopMarker();
     void onCheck3Changed();
     void buildListPanel();
+    void buildPauseButton();
+    void showPauseButton(bool running);
+    void showPaused(bool paused);
+    double runSeconds() const;
+    void keepList();
+    void showKeptStates(const ListStore::List &kept);
+    bool startKeptList();
+    void dropKeptList(bool forget);
+    void removeKeptRows(const QList<int> &descendingRows);
     void setTabOrder();
     void showListPanel(bool shown);
     void onListActivated(const QModelIndex &index);
@@ -179,6 +199,10 @@ private:
     bool optionsSaved_ = false;
     QElapsedTimer runClock_;
     RunEstimate estimate_; // the run's share done and time left, as shown
+    QString statusBeforePause_;
+    bool showingPaused_ = false;
+    std::optional<ListStore::List> kept_; // the kept list on offer
+    QPushButton *pauseButton_ = nullptr, *continueButton_ = nullptr;
     QImage background_;
 
     GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;

@@ -122,6 +122,8 @@ void Form1::Convert()
     progress_->setAccessibleDescription(QString());
     progress_->show();
 
+    if (startKeptList())
+        return;
     // One file is a list of one: the box's file, as shown.
     const QStringList inputs = inputs_.size() > 1 ? inputs_ : QStringList{Text1->text()};
     fileList_->resetStates();
@@ -192,6 +194,9 @@ void Form1::ShowDetails()
 
 void Form1::onConverting(int)
 {
+    // A paused run says so until it goes on.
+    if (isPaused())
+        return;
     // A list shows which file runs instead of the animation.
     if (!singleFile())
         return;
@@ -310,6 +315,7 @@ void Form1::setRunning(bool on)
     Command3->setVisible(on);
     Text2->setReadOnly(on);
     Command6->setEnabled(on);
+    showPauseButton(on);
     UpdateCustomControls();
 }
 
@@ -329,7 +335,8 @@ void Form1::onProgress(double fraction, bool known)
         progress_->setRange(0, 0);
         return;
     }
-    const double elapsed = runClock_.isValid() ? runClock_.elapsed() / 1000.0 : 0;
+    // Paused time is no part of the estimate.
+    const double elapsed = runSeconds();
     estimate_.update(fraction, elapsed);
     progress_->setRange(0, 1000);
     progress_->setValue(int(estimate_.fraction() * 1000));

@@ -102,6 +102,8 @@ void Form1::loadInputs(const QStringList &paths)
 {
     if (running_)
         return;
+    // Other files: the kept list is no longer on offer (it stays kept until a list runs).
+    dropKeptList(false);
     inputs_ = paths;
     fileList_->setFiles(paths);
     Text1->setText(paths.value(0));
@@ -130,6 +132,10 @@ void Form1::RemoveSelected()
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end(), std::greater<>());
+    if (kept_) {
+        removeKeptRows(rows);
+        return;
+    }
     QStringList paths = inputs_;
     for (int row : rows)
         paths.removeAt(row);
@@ -138,8 +144,10 @@ void Form1::RemoveSelected()
 
 void Form1::ClearList()
 {
-    if (!running_)
-        loadInputs({});
+    if (running_)
+        return;
+    dropKeptList(true);
+    loadInputs({});
 }
 
 void Form1::onListActivated(const QModelIndex &index)

@@ -17,6 +17,7 @@ private slots:
     void ctrlCAtTerminalStopsBatch();
     void ctrlCStopsEveryRunningFile();
     void hangUpCancels();
+    void ctrlZPausesAndFgResumes();
     void stopSignals_data();
     void stopSignals();
     void readerGoingAwayIsHarmless();
@@ -71,6 +72,89 @@ void TestE2ESignals::adapterPassesStopsToFfmpeg()
     QVERIFY2(adapter.waitForFinished(20000), "the adapter did not end");
     QVERIFY(adapter.exitStatus() == QProcess::CrashExit || adapter.exitCode() != 0);
     QTRY_COMPARE_WITH_TIMEOUT(TestSupport::processesUsing(out.path()), QStringList(), 5000);
+}
+
+namespace {
+
+// "pid (name) state ppid ...", from the state on: the name may hold spaces.
+QList<QByteArray> statFields(int pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+QByteArray commandOf(int pid)
+{
+    QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// The process and everything under it that does work, with each one's
+// state and processor time; the idle watch that would clean up after a kill
+// is left out.
+QMap<int, QPair<char, qint64>> tree(int root)
+{
+    QMultiMap<int, int> children;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs))
+        if (const QList<QByteArray> f = statFields(entry.toInt()); entry.toInt() > 0 && f.size() > 1)
+            children.insert(f[1].toInt(), entry.toInt());
+    QMap<int, QPair<char, qint64>> found;
+    QList<int> todo{root};
+    while (!todo.isEmpty()) {
+        const int pid = todo.takeFirst();
+        if (const QList<QByteArray> f = statFields(pid);
+            f.size() > 12 && f[0] != "Z" && commandOf(pid) != "reelwise-clean")
+            found[pid] = {f[0].at(0), f[11].toLongLong() + f[12].toLongLong()};
+        todo << children.values(pid);
+    }
+    return found;
+}
+
+} // namespace
+
+// Ctrl+Z at the terminal stops the program and the encoder and check it
+// runs in sessions of their own (the terminal's stop reaches only the
+// program); fg lets them go on and the file converts to its end. A shell
+// with job control runs it, as a person's does: a process group that no
+// shell watches would have the terminal's stop thrown away.
+void TestE2ESignals::ctrlZPausesAndFgResumes()
+{
+    QTemporaryDir work;
+    const QString out = work.filePath("out"), big = work.filePath("big.avi");
+    QVERIFY(QDir().mkpath(out));
+    // Large pictures: the conversion lasts long enough to be caught.
+    QVERIFY(TestSupport::makeClip(big, {"-s", "1280x720", "-c:v", "mpeg4", "-q:v", "5", "-c:a", "mp2"}, 30.0));
+    TerminalRun run;
+    QVERIFY(run.start("/bin/bash", {"-m", "-c", "\"$0\" \"$@\"; sleep 2; fg", program(), "--profile",
+                                    "AVI (MPEG4-XviD-Best Quality)", "--output-dir", out, big}));
+    QTRY_VERIFY_WITH_TIMEOUT(run.output().split('\n').last().contains("Converting:"), 60000);
+    int programPid = 0;
+    for (const QString &line : TestSupport::processesUsing(out))
+        if (line.section(u' ', 1, 1) == program() && commandOf(line.section(u':', 0, 0).toInt()) == "reelwise")
+            programPid = line.section(u':', 0, 0).toInt();
+    QVERIFY(programPid > 0);
+    run.type("\x1a");
+    auto allStopped = [&] {
+        const auto t = tree(programPid);
+        return t.size() >= 3 && std::all_of(t.cbegin(), t.cend(), [](const auto &p) { return p.first == 'T'; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allStopped(), 1500);
+    auto ticks = [&] {
+        qint64 sum = 0;
+        for (const auto &p : tree(programPid))
+            sum += p.second;
+        return sum;
+    };
+    const qint64 stopped = ticks();
+    QTest::qWait(1000);
+    QCOMPARE(ticks(), stopped);
+    // The shell's fg, two seconds after the stop.
+    int exitCode = -1;
+    QVERIFY(run.waitForExit(120000, &exitCode));
+    QVERIFY2(exitCode == 0 && run.output().contains("Done: "), run.output().constData());
 }
 
 void TestE2ESignals::checkLeftover(const QString &finalName, double inputSeconds)

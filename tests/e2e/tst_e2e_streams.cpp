@@ -237,38 +237,68 @@ void TestE2EStreams::theDefaultFlaggedStreamsAreConverted()
 }
 
 // Three channels as a 2.1 WAVE labels them, and as an AU file leaves them
-// unlabelled: encoders that refuse layouts they do not know still get sound.
+// unlabelled; one channel as TTA and Speex leave it unlabelled, which AAC
+// refuses: encoders that refuse layouts they do not know still get sound,
+// and a layout an encoder takes stays as it is.
 void TestE2EStreams::layoutsEveryEncoderTakes_data()
 {
-    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("make"); // FFmpeg's options for the input; empty: three tones
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("channels");
-    QTest::newRow("2.1 to Opus") << "wav"
-                                 << "Opus Sound (OPUS)" << 2;
-    QTest::newRow("unlabelled three to Opus") << "au"
-                                              << "Opus Sound (OPUS)" << 3;
-    QTest::newRow("2.1 to FLAC") << "wav"
-                                 << "FLAC Sound (Lossless)" << 3;
+    QTest::addColumn<QString>("layout"); // the output's; empty: not compared
+    QTest::newRow("2.1 to Opus") << "three.wav" << QStringList{} << "Opus Sound (OPUS)" << 2 << "";
+    QTest::newRow("unlabelled three to Opus") << "three.au" << QStringList{} << "Opus Sound (OPUS)" << 3 << "";
+    QTest::newRow("2.1 to FLAC") << "three.wav" << QStringList{} << "FLAC Sound (Lossless)" << 3 << "";
+    QTest::newRow("2.1 to M4A stays 2.1") << "three.wav" << QStringList{} << "M4A Sound (AAC)" << 3 << "2.1";
+    const QStringList tone{"-f", "lavfi", "-i", "sine=frequency=300:duration=2"};
+    QTest::newRow("unlabelled mono (TTA) to M4A")
+        << "mono.tta" << tone + QStringList{"-ac", "1", "-c:a", "tta"} << "M4A Sound (AAC)" << 1 << "mono";
+    QTest::newRow("unlabelled mono (Speex) to M4A")
+        << "mono.spx" << tone + QStringList{"-ac", "1", "-ar", "16000", "-c:a", "libspeex"} << "M4A Sound (AAC)" << 1
+        << "mono";
+    // AAC writes it with a channel configuration of its own, which reads back
+    // as six channels unnamed: kept, not mixed down.
+    QTest::newRow("5.1 (side) to M4A keeps its six")
+        << "side.wav" << tone + QStringList{"-af", "aformat=channel_layouts=5.1(side)", "-c:a", "pcm_s16le"}
+        << "M4A Sound (AAC)" << 6 << "";
 }
 
 void TestE2EStreams::layoutsEveryEncoderTakes()
 {
-    QFETCH(QString, container);
+    QFETCH(QString, name);
+    QFETCH(QStringList, make);
     QFETCH(QString, profile);
     QFETCH(int, channels);
-    const QString input = dir_.filePath("three." + container);
+    QFETCH(QString, layout);
+    const QString input = dir_.filePath(name);
+    if (make.isEmpty())
+        make = QStringList{"-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=300:duration=2",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=500:duration=2",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=frequency=700:duration=2",
+                           "-filter_complex",
+                           "[0][1][2]amerge=inputs=3",
+                           "-c:a",
+                           name.endsWith(".au") ? "pcm_s16be" : "pcm_s16le"};
     if (!QFileInfo::exists(input))
-        QCOMPARE(makeFile({"-f", "lavfi", "-i", "sine=frequency=300:duration=2", "-f", "lavfi", "-i",
-                           "sine=frequency=500:duration=2", "-f", "lavfi", "-i", "sine=frequency=700:duration=2",
-                           "-filter_complex", "[0][1][2]amerge=inputs=3", "-c:a",
-                           container == "au" ? "pcm_s16be" : "pcm_s16le", input}),
-                 0);
+        QCOMPARE(makeFile(make << input), 0);
     QString output, text;
     QCOMPARE(convert(profile, input, &output, &text), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
     const QJsonArray streams = TestSupport::probeJson(output)["streams"].toArray();
     QCOMPARE(streams.size(), 1);
     QCOMPARE(streams[0].toObject()["channels"].toInt(), channels);
+    if (!layout.isEmpty())
+        QCOMPARE(streams[0].toObject()["channel_layout"].toString(), layout);
 }
 
 void TestE2EStreams::unusableInputsNameTheCause_data()

@@ -96,6 +96,8 @@ void TestE2EWindowSignals::stopSignal()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", run.filePath("config"));
+    // The list a stop leaves kept is this run's own.
+    env.insert("XDG_DATA_HOME", run.filePath("data"));
     window.setProcessEnvironment(env);
     window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     window.start(QStringLiteral(REELWISE_WINDOW_DRIVER), QStringList{programs} + inputs);
