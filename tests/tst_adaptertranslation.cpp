@@ -31,10 +31,12 @@ adapter::Translation run(const QString &old, bool allEncoders = true)
         toStd(old), [allEncoders](std::string_view) { return allEncoders; }, "/w");
 }
 
-// What every translation starts with: plain files only, media demuxers only.
+// What every translation starts with: decoding errors left to the output
+// check, plain files only, media demuxers only.
 QString inputPart(bool overwrite)
 {
-    return QStringLiteral("-hide_banner -nostdin %1-protocol_whitelist file -format_whitelist %2 -i file:/w/i.avi ")
+    return QStringLiteral("-hide_banner -nostdin -max_error_rate 1 %1-protocol_whitelist file -format_whitelist %2 "
+                          "-i file:/w/i.avi ")
         .arg(overwrite ? "-y " : "", QString::fromLatin1(formats::inputFormatWhitelist().data(),
                                                          qsizetype(formats::inputFormatWhitelist().size())));
 }
@@ -441,7 +443,8 @@ namespace {
 // unlabelled channels, a JPEG cover; "P@1" a picture at 1 frame a second;
 // "N" chapters, none of them named, "K" named ones; "Xsubrip" a subtitle
 // stream of that codec; "=T/P/M/R" the picture's transfer, primaries,
-// matrix and range.
+// matrix and range; "P@15~14.4" a picture whose last frames, repeats
+// FFmpeg drops, hold it to 14.4 s.
 // The layouts libopus takes: the Vorbis ones.
 const QString kOpusLayouts = "mono|stereo|3.0|quad|5.0|5.1|6.1|7.1";
 
@@ -479,7 +482,9 @@ adapter::InputStreams inputOf(const QString &layout)
         f.coverArt = word.startsWith(u'C');
         f.defaultFlag = word.contains(u'*');
         if (const qsizetype at = word.indexOf(u'@'); at >= 0)
-            f.frameRate = word.mid(at + 1).toDouble();
+            f.frameRate = word.mid(at + 1).section(u'~', 0, 0).toDouble();
+        if (const qsizetype at = word.indexOf(u'~'); at >= 0)
+            f.heldSeconds = word.mid(at + 1).toDouble();
         if (f.kind == formats::StreamKind::Sound) {
             f.channels = word.size() > 1 && word[1].isDigit() ? word[1].digitValue() : 2;
             f.channelsLabelled = !word.contains(u'u');
@@ -574,6 +579,20 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("a format named for another container gets none")
         << "-i i.mkv -y -f avi o.mkv"
         << "P S Xsubrip K" << QStringList{"-map_chapters -1"} << QStringList{"0:2", "-c:s"};
+    // Repeats FFmpeg drops: the last picture held to the stream's end, at
+    // the output's rate; the GIF's after its own few frames.
+    QTest::newRow("held last frame padded to the stream's end")
+        << "-i i.ogv -y -r 25 o.mp4"
+        << "P@15~14.4" << QStringList{"-vf fps=25,tpad=stop=-1:stop_mode=clone,trim=duration=14.400000,"}
+        << QStringList{};
+    QTest::newRow("held last frame in a GIF") << "-i i.ogv -y -r 2 o.gif"
+                                              << "P@15~14.4"
+                                              << QStringList{"fps=2:eof_action=pass,tpad=stop=-1:stop_mode=clone,"
+                                                             "trim=duration=14.400000,"}
+                                              << QStringList{};
+    QTest::newRow("no padding where the packets tell")
+        << "-i i.ogv -y -r 25 o.mp4"
+        << "P@15" << QStringList{"-vf fps=25,"} << QStringList{"tpad", "trim"};
     QTest::newRow("two pictures, the second the default")
         << "-i i.avi -y o.mkv"
         << "P P* S S" << QStringList{"-map 0:1 -map 0:a:0? -vf"} << QStringList{"0:V:0"};
@@ -851,15 +870,17 @@ void TestAdapterTranslation::streamReports_data()
     QTest::newRow("written, with a cover") << QByteArray() << true;
     QTest::newRow("no streams") << QByteArray("end\n") << true;
     QTest::newRow("nothing") << QByteArray("") << false;
-    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1 h264\n") << false;
+    QTest::newRow("no end") << QByteArray("stream p 1 0 25 0 1 0 h264\n") << false;
     QTest::newRow("after the end") << QByteArray("end\nstream p 1 0 25 0 1\n") << false;
-    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1 h264\nend\n") << false;
-    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1 h264\nend\n") << false;
-    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1 h264\nend\n") << false;
-    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1 h264\nend\n") << false;
-    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1 aac\nend\n") << false;
+    QTest::newRow("unknown kind") << QByteArray("stream x 1 0 25 0 1 0 h264\nend\n") << false;
+    QTest::newRow("flag not 0 or 1") << QByteArray("stream p 2 0 25 0 1 0 h264\nend\n") << false;
+    QTest::newRow("rate not a number") << QByteArray("stream p 1 0 fast 0 1 0 h264\nend\n") << false;
+    QTest::newRow("rate with trailing letters") << QByteArray("stream p 1 0 25fps 0 1 0 h264\nend\n") << false;
+    QTest::newRow("channels with trailing letters") << QByteArray("stream s 1 0 0 2ch 1 0 aac\nend\n") << false;
     QTest::newRow("cover size with trailing letters") << QByteArray("cover image/png 1 1 3b\nabc\nend\n") << false;
     QTest::newRow("a word short") << QByteArray("stream p 1 0 25 0 1\nend\n") << false;
+    QTest::newRow("held seconds not a number") << QByteArray("stream p 1 0 25 0 1 long h264\nend\n") << false;
+    QTest::newRow("held seconds below nothing") << QByteArray("stream p 1 0 25 0 1 -1 h264\nend\n") << false;
     QTest::newRow("cover cut short") << QByteArray("cover image/png 1 1 10\nabc\nend\n") << false;
     QTest::newRow("cover longer than said") << QByteArray("cover image/png 1 1 2\nabc\nend\n") << false;
     // A size one past the largest wraps to nothing when the newline is counted.
@@ -867,14 +888,14 @@ void TestAdapterTranslation::streamReports_data()
         << QByteArray("cover image/png 1 1 18446744073709551615\nend\n") << false;
     // The byte after the cover must be its newline, not the next line's start.
     QTest::newRow("cover without its newline") << QByteArray("cover image/png 1 1 3\nabcXend\n") << false;
-    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1 pcm_s16le\nchapters 3 untitled\nend\n")
+    QTest::newRow("untitled chapters") << QByteArray("stream s 1 0 0 2 1 0 pcm_s16le\nchapters 3 untitled\nend\n")
                                        << true;
     QTest::newRow("titled chapters") << QByteArray("chapters 1 titled\nend\n") << true;
     QTest::newRow("no chapters counted") << QByteArray("chapters 0 titled\nend\n") << false;
     QTest::newRow("chapters not counted") << QByteArray("chapters untitled\nend\n") << false;
     QTest::newRow("chapters of another kind") << QByteArray("chapters 3 named\nend\n") << false;
     QTest::newRow("chapters twice") << QByteArray("chapters 3 untitled\nchapters 3 untitled\nend\n") << false;
-    QTest::newRow("colours") << QByteArray("stream p 1 0 25 0 1 hevc\ncolours smpte2084 bt2020 bt2020nc tv\nend\n")
+    QTest::newRow("colours") << QByteArray("stream p 1 0 25 0 1 0 hevc\ncolours smpte2084 bt2020 bt2020nc tv\nend\n")
                              << true;
     QTest::newRow("colours a name short") << QByteArray("colours smpte2084 bt2020 bt2020nc\nend\n") << false;
     QTest::newRow("colours a name long") << QByteArray("colours smpte2084 bt2020 bt2020nc tv pc\nend\n") << false;
@@ -888,7 +909,7 @@ void TestAdapterTranslation::streamReports()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, read);
-    adapter::InputStreams written = inputOf("P@25 S3u C*");
+    adapter::InputStreams written = inputOf("P@25~14.4 S3u C*");
     written.streams[0].frameRate = 30000.0 / 1001;
     written.cover.data = std::string("\xff\xd8\n\0end\n", 9);
     written.chapters = 4;
@@ -911,6 +932,7 @@ void TestAdapterTranslation::streamReports()
         QCOMPARE(a.channels, b.channels);
         QCOMPARE(a.channelsLabelled, b.channelsLabelled);
         QCOMPARE(a.codec, b.codec.empty() ? std::string("none") : b.codec);
+        QCOMPARE(a.heldSeconds, b.heldSeconds);
     }
     QCOMPARE(report->cover.mime, written.cover.mime);
     QCOMPARE(report->cover.data, written.cover.data);

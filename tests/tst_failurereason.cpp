@@ -59,6 +59,15 @@ void TestFailureReason::fromTranscripts_data()
         << "rifx-not-implemented" << OutputKind::Sound
         << "FFmpeg cannot read this variant of the input's format: WAVEFORMATEX support for RIFX files is not "
            "implemented";
+    // Neither an encoder's warning nor FFmpeg's words on a packet it could
+    // not decode is a cause a person can act on.
+    QTest::newRow("an encoder's warning last, after packets that did not decode")
+        << "realmedia-encoder-warning-after-decoding-errors" << OutputKind::Both
+        << "the input is damaged: parts of it do not decode";
+    // FFmpeg gives up when most packets fail to decode, the decoder's
+    // complaint before each, and names no cause of its own.
+    QTest::newRow("sound that mostly does not decode")
+        << "opus-start-does-not-decode" << OutputKind::Sound << "the input is damaged: parts of it do not decode";
     QTest::newRow("a picture in a codec FFmpeg does not know")
         << "unknown-picture-codec" << OutputKind::Both << "the input's picture cannot be decoded: unknown codec";
 }

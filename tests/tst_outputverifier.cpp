@@ -402,12 +402,15 @@ void TestOutputVerifier::readsEveryVerdictWord_data()
                           << "the input is damaged: its picture stops for 2.0 s at 5.0 s";
     QTest::newRow("unmatched") << "unmatched sound" << about(K::Unmatched, S::Sound)
                                << "the output carries a sound the input does not have";
+    QTest::newRow("undecodable start") << "undecodable sound 4.300" << timed(K::InputUndecodableStart, 4.3, 0, S::Sound)
+                                       << "the input's sound is damaged in its first 4.3 s";
     // Words the check does not know, or values that are not what the word takes.
     const Failure nonsense = Failure::of(K::ProbeNonsense);
     const QString nonsenseText = "the output could not be checked: reelwise-probe gave an answer that makes no sense";
     QTest::newRow("unknown stream") << "length subtitle 4.000 10.000" << nonsense << nonsenseText;
     QTest::newRow("number with letters") << "damaged 6.000x 10.000" << nonsense << nonsenseText;
     QTest::newRow("a value short") << "hole picture 2.000" << nonsense << nonsenseText;
+    QTest::newRow("undecodable without where") << "undecodable sound" << nonsense << nonsenseText;
     QTest::newRow("unreadable what") << "unreadable both oops" << nonsense << nonsenseText;
 }
 

@@ -2,11 +2,13 @@
 // against the bytes that are there (bytes written by the test), a header's
 // declared length, and what demuxing a real file made by FFmpeg shows.
 
+#include "OggDamage.h"
 #include "TestSupport.h"
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
 #include "probe/MediaSurvey.h"
 #include "probe/TrackReferences.h"
+#include "probe/Verdict.h"
 
 #include <QtTest>
 
@@ -130,6 +132,10 @@ private slots:
     void chaptersFromFfmpeg();
     void repeatedTimestamps_data();
     void repeatedTimestamps();
+    void decodedSoundLength_data();
+    void decodedSoundLength();
+    void soundThatStartsDamaged_data();
+    void soundThatStartsDamaged();
 };
 
 void TestProbeFiles::containerFit_data()
@@ -315,6 +321,81 @@ void TestProbeFiles::repeatedTimestamps()
     QVERIFY(survey.picture()->packets >= 100);
     QCOMPARE(survey.picture()->increasing, increasing);
     QCOMPARE(survey.picture()->firstBackwardsAt, brokenAt);
+}
+
+// Sound formats whose packets may misstate their length: each lasts as
+// long as it decodes (4.1234 s of sine, to within one of its frames).
+void TestProbeFiles::decodedSoundLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("encoding");
+    QTest::addColumn<double>("decoded"); // seconds, as "ffmpeg -i FILE -f null -" counts the samples
+    // RealAudio 1.0 stamps every packet with the same time.
+    QTest::newRow("RealAudio 1.0") << "a.ra" << QStringList{"-ar", "8000", "-c:a", "real_144"} << 4.16;
+    // The others' packets tell the truth: decoding them would cost for nothing.
+    QTest::newRow("TTA") << "a.tta" << QStringList{"-c:a", "tta"} << 4.1234;
+    QTest::newRow("Speex") << "a.spx" << QStringList{"-ar", "16000", "-c:a", "libspeex"} << 4.14;
+    QTest::newRow("AMR") << "a.amr" << QStringList{"-ar", "8000", "-c:a", "libopencore_amrnb", "-b:a", "12.2k"} << 4.14;
+}
+
+void TestProbeFiles::decodedSoundLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, encoding);
+    QFETCH(double, decoded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QByteArray log;
+    const int code = TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                             QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-f",
+                                                         "lavfi", "-i", "sine=f=440:sample_rate=44100:duration=4.1234"}
+                                                 << encoding << "file:" + path,
+                                             &log);
+    QVERIFY2(code == 0, log.constData());
+    const MediaSurvey survey = surveyMedia(path.toStdString());
+    QCOMPARE(QString::fromStdString(survey.error), QString());
+    QVERIFY(survey.sound());
+    QVERIFY2(std::abs(survey.sound()->length() - decoded) < 0.001,
+             qPrintable(QString::number(survey.sound()->length())));
+}
+
+// Sound whose first packets do not decode: where the first that does starts.
+void TestProbeFiles::soundThatStartsDamaged_data()
+{
+    QTest::addColumn<double>("spoiled"); // seconds of pages spoiled, 0: none
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("whole") << 0.0 << false << "";
+    // A page holds a second of Opus: the first two are spoiled (FFmpeg's
+    // Opus starts 6.5 ms early, for the encoder's priming).
+    QTest::newRow("spoiled start") << 2.5 << true << "undecodable sound 1.993";
+    QTest::newRow("spoiled start, longer") << 4.3 << true << "undecodable sound 3.994";
+}
+
+void TestProbeFiles::soundThatStartsDamaged()
+{
+    QFETCH(double, spoiled);
+    QFETCH(bool, late);
+    QFETCH(QString, verdict);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("whole.ogv");
+    QByteArray log;
+    const int code = TestSupport::runProgram(
+        QStringLiteral("ffmpeg"),
+        {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=15", "-f",
+         "lavfi", "-i", "sine=sample_rate=48000", "-t", "8", "-c:v", "libtheora", "-c:a", "libopus", "file:" + whole},
+        &log);
+    QVERIFY2(code == 0, log.constData());
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = spoiled > 0 ? OggDamage::spoilOpusStart(file.readAll(), spoiled) : file.readAll();
+    QVERIFY(!bytes.isEmpty());
+    const MediaSurvey survey = surveyMedia(writeFile(dir, bytes).toStdString());
+    QCOMPARE(QString::fromStdString(survey.error), QString());
+    QVERIFY(survey.sound());
+    QCOMPARE(survey.sound()->decodesFrom.has_value(), late);
+    QVERIFY(!survey.brokenOff);
+    QCOMPARE(QString::fromStdString(judgeInput(survey)), verdict);
 }
 
 QTEST_GUILESS_MAIN(TestProbeFiles)

@@ -470,6 +470,23 @@ void addToneMap(const Streams &s, const Codecs &c, std::vector<std::string> &fil
     filters.insert(formats.empty() ? filters.end() : encoderFormat, toneMap);
 }
 
+// A stream whose last frames are repeats FFmpeg never reads (see
+// StreamFacts::heldSeconds) would stop at its last real frame: the last
+// picture is held to the stream's own end, behind the filter that sets the
+// rate, so that the repeats come at that rate.
+void holdLastFrame(const Streams &s, std::vector<std::string> &filters)
+{
+    if (!s.picture || !(s.picture->heldSeconds > 0))
+        return;
+    const auto rate =
+        std::find_if(filters.begin(), filters.end(), [](const std::string &f) { return f.starts_with("fps="); });
+    if (rate == filters.end())
+        return;
+    char duration[48];
+    std::snprintf(duration, sizeof duration, "trim=duration=%.6f", s.picture->heldSeconds);
+    filters.insert(rate + 1, {"tpad=stop=-1:stop_mode=clone", duration});
+}
+
 // FFmpeg 5.1 drops the last frame's duration behind any filter, so a held
 // last frame (a slide show, a 1 fps clip, an Apple Video clip's last second)
 // would be cut short; the fps filter first keeps it. Without a rate of the
@@ -486,6 +503,7 @@ void addFrameRate(const Parsed &p, const Output &o, const Streams &s, std::vecto
                    "fps=" + (rate.empty() ? inputRateCappedAt(container.maxFrameRate, container.wholeFrameRate,
                                                               container.millisecondClock)
                                           : rate));
+    holdLastFrame(s, filters);
     setOption(out, "-vf", join(filters, ","));
     if (!rate.empty())
         setOption(out, "-r", rate);
@@ -545,9 +563,10 @@ std::optional<Translation> addPicture(const Parsed &p, const Output &o, const Co
         return error;
     std::vector<std::string> filters = pictureFilters(p, o, c, size);
     addToneMap(s, c, filters);
-    if (o.gif)
+    if (o.gif) {
+        holdLastFrame(s, filters);
         addGifPalette(p, std::move(filters), cmd.out);
-    else
+    } else
         addFrameRate(p, o, s, std::move(filters), cmd.out);
     addQuality(p, o, c, cmd.out);
     return std::nullopt;
@@ -669,7 +688,9 @@ void addStrictAndMuxer(const Output &o, const Codecs &c, OptionList &out)
 Translation assemble(const Parsed &p, const Command &cmd, std::string_view workingDir)
 {
     Translation t;
-    t.args = {"-hide_banner", "-nostdin"};
+    // FFmpeg gives up without a word when most packets fail to decode; the
+    // output check then says where the input is damaged instead.
+    t.args = {"-hide_banner", "-nostdin", "-max_error_rate", "1"};
     if (p.overwrite)
         t.args.emplace_back("-y");
     // Only plain files, and only demuxers that read nothing but the input.

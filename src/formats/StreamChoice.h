@@ -20,6 +20,9 @@ struct StreamFacts {
     int channels = 0;             // sound
     bool channelsLabelled = true; // sound: the input says which channel is which
     std::string codec;            // FFmpeg's name of its codec ("h264", "subrip")
+    // Pictures: how long the stream shows, from its first frame, where its
+    // last frames are repeats FFmpeg drops (0: its packets tell).
+    double heldSeconds = 0;
 };
 
 struct ChosenStreams {

@@ -43,7 +43,7 @@ bool readStream(std::string_view &text, StreamFacts &s)
     s.kind = kind == "p" ? StreamKind::Picture : kind == "s" ? StreamKind::Sound : StreamKind::Other;
     if ((kind != "p" && kind != "s" && kind != "o") || !flag(word(text), s.defaultFlag) ||
         !flag(word(text), s.coverArt) || !number(word(text), s.frameRate) || !number(word(text), s.channels) ||
-        !flag(word(text), s.channelsLabelled))
+        !flag(word(text), s.channelsLabelled) || !number(word(text), s.heldSeconds) || !(s.heldSeconds >= 0))
         return false;
     s.codec = std::string(word(text));
     return !s.codec.empty();
@@ -77,8 +77,8 @@ std::string writeStreamReport(const InputStreams &input)
     std::string text;
     char line[128];
     for (const StreamFacts &s : input.streams) {
-        std::snprintf(line, sizeof line, "stream %c %d %d %.17g %d %d ", kindLetter(s.kind), int(s.defaultFlag),
-                      int(s.coverArt), s.frameRate, s.channels, int(s.channelsLabelled));
+        std::snprintf(line, sizeof line, "stream %c %d %d %.17g %d %d %.17g ", kindLetter(s.kind), int(s.defaultFlag),
+                      int(s.coverArt), s.frameRate, s.channels, int(s.channelsLabelled), s.heldSeconds);
         text += line + (s.codec.empty() ? std::string("none") : s.codec) + '\n';
     }
     const CoverImage &c = input.cover;

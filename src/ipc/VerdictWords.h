@@ -11,6 +11,7 @@
 //   backwards picture|sound AT       an output stream's timestamps stop increasing
 //   unmatched picture|sound          an output stream the input has no source for
 //   hole picture|sound SECONDS AT    the input's stream lacks a stretch, which the output lacks too
+//   undecodable picture|sound UNTIL  the input's stream does not decode until UNTIL
 // Seconds are written with a point and three decimals.
 namespace VerdictWords {
 
@@ -23,6 +24,7 @@ inline constexpr auto kLength = "length";
 inline constexpr auto kBackwards = "backwards";
 inline constexpr auto kUnmatched = "unmatched";
 inline constexpr auto kHole = "hole";
+inline constexpr auto kUndecodable = "undecodable";
 
 // Which stream a word is about, and which file is unreadable.
 inline constexpr const char *kPicture = "picture", *kSound = "sound";

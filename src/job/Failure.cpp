@@ -53,6 +53,8 @@ QString checkReason(const Failure &f, QString (*shown)(const QString &))
         return tr("the input is damaged: its %1 stops for %2 s at %3 s").arg(stream, s, total);
     case K::Unmatched:
         return tr("the output carries a %1 the input does not have").arg(stream);
+    case K::InputUndecodableStart:
+        return tr("the input's %1 is damaged in its first %2 s").arg(stream, s);
     case K::OutputNotWritten:
         return tr("the output file was not written");
     case K::OutputEmpty:

@@ -31,10 +31,11 @@ public:
         InputBrokenOff,   // seconds readable
         OutputUnreadable, // detail: the probe's message
         NoStream,
-        LengthDiffers, // stream, seconds: the output's, totalSeconds: the input's
-        Backwards,     // stream, seconds: where
-        Hole,          // stream, seconds: how long, totalSeconds: where
-        Unmatched,     // stream
+        LengthDiffers,         // stream, seconds: the output's, totalSeconds: the input's
+        Backwards,             // stream, seconds: where
+        Hole,                  // stream, seconds: how long, totalSeconds: where
+        Unmatched,             // stream
+        InputUndecodableStart, // stream, seconds: until where it does not decode
         OutputNotWritten,
         OutputEmpty,
         // the output check could not run

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 namespace FailureReason {
 
@@ -34,7 +37,13 @@ const QRegularExpression kNoise(QStringLiteral(
     "|\\] (frame [IPB]|mb [IPB]|ref [PB] |final ratefactor|Weighted P-Frames|consecutive B-frames|coded y,"
     "|i16 v,h|i8 v,h|i4 v,h|i8c dc|8x8 transform|direct mvs|kb/s:|Qavg|SSIM|PSNR|\\d+ frames left in the queue)"
     // a second line of advice after the real message
-    "|to use it anyway"));
+    "|to use it anyway"
+    // an encoder's warning: it went on, so it is not why the run stopped
+    "|^\\[[^ \\]]+ @ [^\\]]*\\] warning, "
+    // the listing of the files, their streams and their tags
+    "|^\\s+\\S|^(Input|Output) #\\d+, .*:$|^Stream mapping:$"
+    // a packet that did not decode: FFmpeg goes on without it
+    "|^Error while decoding stream #"));
 
 // System errors win wherever they stand: the lines after them only echo them.
 const QRegularExpression
@@ -165,6 +174,19 @@ QString undecodable(const QStringList &lines)
     return {};
 }
 
+const QLatin1String kDecodingError("Error while decoding stream #");
+
+// What a decoder says just before FFmpeg reports the packet it could not
+// decode: the same complaint in the decoder's words, not a cause.
+QSet<QString> decoderComplaints(const QStringList &lines)
+{
+    QSet<QString> said;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i].startsWith(kDecodingError))
+            said.insert(tidy(lines[i - 1]));
+    return said;
+}
+
 // The line that names the fault, rewritten where a known fault says more.
 QString namingLine(const QStringList &lines, OutputKind kind)
 {
@@ -178,9 +200,13 @@ QString namingLine(const QStringList &lines, OutputKind kind)
         for (const Rewrite &r : kRewrites)
             if (const auto m = r.pattern.match(*it); m.hasMatch())
                 return r.text(m, kind);
+    const QSet<QString> complaints = decoderComplaints(lines);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-        if (!it->trimmed().isEmpty() && !kNoise.match(*it).hasMatch())
+        if (!it->trimmed().isEmpty() && !kNoise.match(*it).hasMatch() && !complaints.contains(tidy(*it)))
             return tidy(*it);
+    // Nothing else went wrong: the packets that did not decode stopped it.
+    if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.startsWith(kDecodingError); }))
+        return tr("the input is damaged: parts of it do not decode");
     return {};
 }
 

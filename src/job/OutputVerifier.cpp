@@ -37,6 +37,7 @@ const VerdictRule kVerdicts[] = {
     {VerdictWords::kBackwards, Values::StreamSeconds, Failure::Kind::Backwards},
     {VerdictWords::kHole, Values::StreamTwoSeconds, Failure::Kind::Hole},
     {VerdictWords::kUnmatched, Values::Stream, Failure::Kind::Unmatched},
+    {VerdictWords::kUndecodable, Values::StreamSeconds, Failure::Kind::InputUndecodableStart},
 };
 
 bool readSeconds(const QString &word, double &into)

@@ -1,5 +1,6 @@
 #include "probe/InputStreams.h"
 
+#include "probe/HeldFrames.h"
 #include "probe/StreamKindOf.h"
 
 extern "C" {
@@ -49,6 +50,15 @@ formats::PictureColours coloursOf(const AVStream *stream)
             colourName(av_color_space_name(p->color_space)), colourName(av_color_range_name(p->color_range))};
 }
 
+double heldSecondsOf(const AVFormatContext *context, const AVStream *stream)
+{
+    const std::optional<double> end = heldPictureEnd(context, stream);
+    if (!end)
+        return 0;
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    return *end - double(start) * av_q2d(stream->time_base);
+}
+
 } // namespace
 
 std::optional<formats::InputStreams> readInputStreams(const std::string &url, const std::string &formatWhitelist)
@@ -79,8 +89,10 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
         facts.defaultFlag = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
         facts.coverArt = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
         facts.codec = avcodec_get_name(stream->codecpar->codec_id);
-        if (facts.kind == formats::StreamKind::Picture && !facts.coverArt)
+        if (facts.kind == formats::StreamKind::Picture && !facts.coverArt) {
             facts.frameRate = rateOf(stream);
+            facts.heldSeconds = heldSecondsOf(context, stream);
+        }
         if (facts.kind == formats::StreamKind::Sound) {
             facts.channels = stream->codecpar->ch_layout.nb_channels;
             facts.channelsLabelled = stream->codecpar->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC;

@@ -6,6 +6,9 @@
 
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/DecodedLength.h"
+#include "probe/FirstDecodable.h"
+#include "probe/HeldFrames.h"
 #include "probe/TrackReferences.h"
 
 extern "C" {
@@ -79,6 +82,15 @@ std::optional<double> declaredByLibrary(const AVFormatContext *context)
 }
 
 } // namespace
+
+double MediaSurvey::startSeconds() const
+{
+    double start = std::numeric_limits<double>::max();
+    for (const StreamSurvey &s : streams)
+        if (s.kind != StreamKind::Other && s.packets > 0 && !s.attachedPicture)
+            start = std::min(start, s.start);
+    return start == std::numeric_limits<double>::max() ? 0 : start;
+}
 
 double MediaSurvey::readableSeconds() const
 {
@@ -183,8 +195,24 @@ void track(const AVPacket &p, AVRational base, AVRational rate, Tracker &t, Stre
     t.previousEnd = order != AV_NOPTS_VALUE && p.duration > 0 ? order + p.duration : AV_NOPTS_VALUE;
 }
 
-// Demuxes every packet; the status that ended the reading.
-int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, MediaSurvey &survey)
+using Decoders = std::vector<std::unique_ptr<DecodedLength>>;
+
+// The sound the encoder takes, decoded from its start until a packet decodes.
+struct SoundStart {
+    int stream = -1;
+    std::unique_ptr<FirstDecodable> decoder;
+
+    void add(const AVPacket &p)
+    {
+        if (decoder && p.stream_index == stream && decoder->searching())
+            decoder->add(p);
+    }
+};
+
+// Demuxes every packet, and decodes those whose packets misstate their
+// length; the status that ended the reading.
+int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, Decoders &decoders, SoundStart &soundStart,
+                MediaSurvey &survey)
 {
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     int status = 0;
@@ -195,6 +223,9 @@ int readPackets(AVFormatContext *c, std::vector<Tracker> &trackers, MediaSurvey 
         if (p.stream_index >= 0 && unsigned(p.stream_index) < trackers.size())
             track(p, c->streams[p.stream_index]->time_base, c->streams[p.stream_index]->r_frame_rate,
                   trackers[size_t(p.stream_index)], survey.streams[size_t(p.stream_index)]);
+        if (p.stream_index >= 0 && unsigned(p.stream_index) < decoders.size() && decoders[size_t(p.stream_index)])
+            decoders[size_t(p.stream_index)]->add(p);
+        soundStart.add(p);
         av_packet_unref(packet.get());
     }
     return status;
@@ -249,6 +280,22 @@ void measureSpans(const AVFormatContext *c, const std::vector<Tracker> &trackers
         // frame for as long as the others: a 1 fps clip is not a second short.
         if (!t.lastHasDuration && s.packets > 1)
             s.end += (s.end - s.start) / double(s.packets - 1);
+        // Frames held by packets FFmpeg drops still show.
+        if (const std::optional<double> held = heldPictureEnd(c, c->streams[i]))
+            s.end = std::max(s.end, *held);
+    }
+}
+
+// Sound that decodes to another length than its packets claim lasts as
+// long as it decodes.
+void measureDecoded(Decoders &decoders, MediaSurvey &survey)
+{
+    for (size_t i = 0; i < decoders.size(); ++i) {
+        StreamSurvey &s = survey.streams[i];
+        if (!decoders[i] || s.packets == 0)
+            continue;
+        if (const std::optional<double> decoded = decoders[i]->finish())
+            s.end = s.start + *decoded;
     }
 }
 
@@ -265,11 +312,21 @@ MediaSurvey surveyMedia(const std::string &absolutePath)
     AVFormatContext *c = context.get();
     surveyStreams(c, survey);
     std::vector<Tracker> trackers(c->nb_streams);
-    const int readStatus = readPackets(c, trackers, survey);
+    Decoders decoders(c->nb_streams);
+    for (unsigned i = 0; i < c->nb_streams; ++i)
+        if (survey.streams[i].kind == StreamKind::Sound)
+            decoders[i] = DecodedLength::forStream(c->streams[i]);
+    SoundStart soundStart{survey.bestSound,
+                          survey.bestSound >= 0 ? FirstDecodable::forStream(c->streams[survey.bestSound]) : nullptr};
+    const int readStatus = readPackets(c, trackers, decoders, soundStart, survey);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
     survey.missingTrackReference = missingTrackReference(c, absolutePath);
     measureSpans(c, trackers, survey);
+    measureDecoded(decoders, survey);
+    if (const std::optional<int64_t> late = soundStart.decoder ? soundStart.decoder->lateStart() : std::nullopt)
+        survey.streams[size_t(soundStart.stream)].decodesFrom =
+            double(*late) * av_q2d(c->streams[soundStart.stream]->time_base);
 
     const std::optional<double> byLibrary = declaredByLibrary(c);
     const std::optional<double> byHeader = declaredByHeader(absolutePath);

@@ -25,6 +25,9 @@ struct StreamSurvey {
     // sound or picture missing from the input), added up, and the first.
     double holeSeconds = 0;
     double firstHoleAt = 0;
+    // Sound whose first packets do not decode: where, in seconds, the
+    // first packet that does starts (nothing when the first one decodes).
+    std::optional<double> decodesFrom;
 
     double length() const { return packets ? end - start : 0; }
     // One picture: nothing to measure a length by.
@@ -48,6 +51,8 @@ struct MediaSurvey {
 
     // From the earliest start to the latest end over the streams read.
     double readableSeconds() const;
+    // The earliest start over the streams read, in seconds.
+    double startSeconds() const;
     const StreamSurvey *picture() const { return bestPicture >= 0 ? &streams[size_t(bestPicture)] : nullptr; }
     const StreamSurvey *sound() const { return bestSound >= 0 ? &streams[size_t(bestSound)] : nullptr; }
 };

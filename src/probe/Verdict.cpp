@@ -48,6 +48,13 @@ std::string judgeInput(const MediaSurvey &input)
 {
     if (!input.error.empty())
         return word(VerdictWords::kUnreadable) + word(VerdictWords::kInput) + input.error;
+    // FFmpeg drops what does not decode: the output's sound would start
+    // late, or be cut or stretched to fit, so no output is the input's. The
+    // most precise cause first: such packets also shorten what reads.
+    if (const StreamSurvey *sound = input.sound();
+        sound && sound->decodesFrom && *sound->decodesFrom - sound->start > shortTolerance(*sound, *sound))
+        return word(VerdictWords::kUndecodable) + word(VerdictWords::kSound) +
+               seconds(*sound->decodesFrom - input.startSeconds());
     const double readable = input.readableSeconds();
     if (input.declaredSeconds && wellShort(readable, *input.declaredSeconds))
         return word(VerdictWords::kDamaged) + seconds(readable) + ' ' + seconds(*input.declaredSeconds);

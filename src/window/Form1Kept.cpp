@@ -6,6 +6,7 @@
 
 #include "app/ListKeeper.h"
 #include "conversion/ListRunner.h"
+#include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
 
 #include <QComboBox>

@@ -60,6 +60,9 @@ corpus=(
   "libjs-dojo-dojox|usr/share/javascript/dojox/embed/resources/version.mov|mov-png-rgba-4x4-15fps-two-frames.mov"
   "janus-demos|usr/share/janus/demos/surround/ChID-BLITS-EBU.mp4|surround-5.1-he-aac-h264-800x600-8fps-47s.mp4"
   "pampi|usr/share/pampi/presentations/data/pampi-help/tour.mp4|h264-damaged-slices-960x540-24fps-nosound-11s.mp4"
+  # a desktop screencast in Theora: 216 frames, 117 of them empty packets
+  # that repeat the frame before, 22 at the end
+  "gnome-mahjongg|usr/share/help/C/gnome-mahjongg/figures/hints-video.ogv|screencast-theora-repeat-packets-held-end-14.4s.ogv"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
@@ -73,6 +76,8 @@ corpus=(
   "tkdesk|usr/lib/tkdesk/sounds/start.au|au-mulaw-8012hz-mono-5s.au"
   "heroes-sound-tracks|usr/share/games/heroes/mod/intro.xm|tracker-module-xm-22s.xm"
   "ddnet-data|usr/share/games/ddnet/data/audio/music_menu.wv|wavpack-stereo-44khz-25s.wv"
+  # RealAudio: AC-3 in a .ra file
+  "emacspeak|usr/share/emacs/site-lisp/emacspeak/media/welcome.ra|realaudio-ac3-mono-12s.ra"
   # sound: AIFF, 24 bits in three unlabelled channels (five samples), 64-bit
   # float in WAVE_FORMAT_EXTENSIBLE, and a big-endian RIFX that FFmpeg cannot read
   "puredata-doc|usr/share/puredata/doc/sound/bell.aiff|aiff-s16be-mono-44khz-3.5s.aiff"

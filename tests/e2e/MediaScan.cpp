@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -55,6 +56,7 @@ void count(Stream &s, const AVPacket &packet, AVRational base)
     if (time == AV_NOPTS_VALUE)
         return;
     const double t = double(time) * av_q2d(base);
+    s.timesStill = s.timesStill && (s.packets == 1 || t == s.start);
     s.start = std::min(s.start, t);
     if (t + duration >= s.end) {
         s.end = t + duration;
@@ -70,9 +72,24 @@ void settle(Stream &s)
         s.start = 0;
         s.end = s.durations;
     }
+    // Packets whose times stand still (RealAudio 1.0 stamps them all alike)
+    // play one after another as well.
+    if (s.packets > 1 && s.everyDuration && s.timesStill)
+        s.end = s.start + s.durations;
     // Without durations the last frame lasts as long as the others.
     if (!s.endHasDuration && s.packets > 1)
         s.end += (s.end - s.start) / (s.packets - 1);
+}
+
+// Theora in Ogg repeats a frame with an empty packet that the demuxer
+// drops; the last page's position, the stream's duration, still counts it.
+void holdRepeats(Stream &s, const AVFormatContext *input, const AVStream *stream)
+{
+    if (s.packets == 0 || std::string_view(input->iformat->name) != "ogg" ||
+        stream->codecpar->codec_id != AV_CODEC_ID_THEORA || stream->duration == AV_NOPTS_VALUE)
+        return;
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    s.end = std::max(s.end, double(start + stream->duration) * av_q2d(stream->time_base));
 }
 
 } // namespace
@@ -111,6 +128,8 @@ Media scanMedia(const QString &path)
         av_packet_unref(packet.get());
     }
     settle(media.picture);
+    if (chosen.picture >= 0)
+        holdRepeats(media.picture, input.get(), input->streams[chosen.picture]);
     settle(media.sound);
     return media;
 }

@@ -11,8 +11,9 @@ struct Stream {
     bool endHasDuration = true; // ASF keeps no packet durations
     double durations = 0;       // the packets' durations added up
     bool everyDuration = true;
-    double aspect = 0; // display aspect ratio, pictures only
-    double pixel = 1;  // pixel aspect ratio, pictures only
+    bool timesStill = true; // every packet carries the first one's time
+    double aspect = 0;      // display aspect ratio, pictures only
+    double pixel = 1;       // pixel aspect ratio, pictures only
     double length() const { return packets ? end - start : 0; }
 };
 

@@ -5,6 +5,7 @@
 // clearly refused (exit 1, no file left, a message that names the cause).
 
 #include "MediaScan.h"
+#include "OggDamage.h"
 #include "TestSupport.h"
 #include "job/AVC.h"
 #include "job/EncoderCommand.h"
@@ -28,18 +29,38 @@ const QStringList kGenericLines{"Conversion failed!",
                                 "muxing overhead",
                                 "Qavg",
                                 "does not contain any stream",
+                                "Error while decoding",
+                                "encoder         :",
                                 "Done"};
 
 // Files of the corpus cut short at test time: name and the share kept.
 const std::pair<const char *, double> kDamagedCopies[] = {
     {"asf-wmv2-wmav2-560x320-4.4s.asf", 0.52},          {"surround-5.1-aac-mpeg4-720p-3.6s.mkv", 0.77},
     {"phone-vfr-h264-1080p-aac-stereo-1.6s.mp4", 0.31}, {"ogg-theora-vorbis-mono-560x320-5.5s.ogv", 0.52},
-    {"mp3-44khz-stereo-bounce-5.3s.mp3", 0.52},
+    {"mp3-44khz-stereo-bounce-5.3s.mp3", 0.52},         {"screencast-theora-repeat-packets-held-end-14.4s.ogv", 0.6},
 };
 const QStringList kForDamaged{"WAVE Sound (WAV)",     "MP3 Sound (MP3)",       "Zune WMV",
                               "Zune MPEG-4 Video",    "MP4 Video (H.264/AAC)", "WebM Video (VP9/Opus)",
                               "MPEG (Max Compatible)"};
 const QStringList kForUnreadable{"MP3 Sound (MP3)", "MP4 Video (H.264/AAC)"};
+
+// Files of kinds no Debian package holds, made at test time from a real
+// file: its name, FFmpeg's options, and the copy's name. TTA and Speex carry
+// no channel layout; RealAudio 1.0 stamps every packet with the same time.
+struct MadeCopy {
+    const char *source;
+    QStringList options;
+    const char *name;
+};
+const MadeCopy kMadeCopies[] = {
+    {"hello-8khz-mono.wav", {"-c:a", "tta"}, "tta-mono-8khz-no-layout.tta"},
+    {"hello-8khz-mono.wav", {"-c:a", "libspeex"}, "speex-mono-8khz-no-layout.spx"},
+    {"hello-8khz-mono.wav", {"-c:a", "real_144"}, "realaudio-1.0-mono-8khz-same-timestamps.ra"},
+};
+
+// Whole files that readers have called damaged: every profile that fits
+// must convert them, a refusal is as wrong as a bad output.
+const QStringList kWhole{"screencast-theora-repeat-packets-held-end-14.4s.ogv"};
 
 // The shape of the picture inside any black bars: a picture fitted into a
 // fixed frame keeps its shape inside the bars, not the frame's.
@@ -138,6 +159,7 @@ struct Run {
     int exitCode = -1;
     QString text;    // what the program printed
     QString problem; // empty when clean or clearly refused
+    QString refusal; // when set, the run must be refused with a reason that says this
 };
 
 // Converts with the program and keeps what it said. Called on a worker
@@ -176,6 +198,10 @@ QString judge(Run &run, const Media &input)
     if (run.exitCode == 1) {
         if (!left.isEmpty())
             return QStringLiteral("refused, but left %1").arg(left.join(u' '));
+        if (kWhole.contains(QFileInfo(run.file).fileName()))
+            return QStringLiteral("refused a whole file: %1").arg(last);
+        if (!run.refusal.isEmpty() && !last.contains(run.refusal))
+            return QStringLiteral("refused for another reason: %1").arg(last);
         for (const QString &generic : kGenericLines)
             if (last.contains(generic))
                 return QStringLiteral("refused with a generic reason: %1").arg(last);
@@ -183,6 +209,8 @@ QString judge(Run &run, const Media &input)
     }
     if (run.exitCode != 0)
         return QStringLiteral("exit code %1: %2").arg(run.exitCode).arg(last);
+    if (!run.refusal.isEmpty())
+        return QStringLiteral("Done, though it should be refused: %1").arg(last);
     if (left.size() != 1)
         return QStringLiteral("Done, with %1 files in the output folder").arg(left.size());
     const QString output = run.out.filePath(left.first());
@@ -235,6 +263,29 @@ QStringList commandOf(const Profile &profile)
     return EncoderCommand::arguments(settings, true);
 }
 
+// The real Ogg file with its sound made Opus, then its first 4 s spoiled.
+QString spoilSoundStart(const QStringList &files, const QTemporaryDir &dir)
+{
+    const auto source = std::find_if(files.cbegin(), files.cend(), [](const QString &f) {
+        return f.endsWith(QLatin1String("ogg-theora-vorbis-mono-560x320-5.5s.ogv"));
+    });
+    const QString opus = dir.filePath(QStringLiteral("opus.ogv"));
+    if (source == files.cend() ||
+        TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                {"-nostdin", "-hide_banner", "-loglevel", "error", "-i", "file:" + *source, "-c:v",
+                                 "copy", "-c:a", "libopus", "file:" + opus}) != 0)
+        return {};
+    QFile whole(opus);
+    if (!whole.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = OggDamage::spoilOpusStart(whole.readAll(), 4.3);
+    const QString spoiled = dir.filePath(QStringLiteral("sound-start-spoiled-ogg-theora-opus-5.5s.ogv"));
+    QFile out(spoiled);
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return spoiled;
+}
+
 } // namespace
 
 class TestE2ECorpus : public QObject
@@ -274,6 +325,29 @@ void TestE2ECorpus::everyProfileOnEveryFile()
         files << cut;
         damaged << cut;
     }
+    for (const MadeCopy &made : kMadeCopies) {
+        const auto source = std::find_if(files.cbegin(), files.cend(),
+                                         [&](const QString &f) { return f.endsWith(QLatin1String(made.source)); });
+        QVERIFY2(source != files.cend(), made.source);
+        const QString copy = damagedDir.filePath(QLatin1String(made.name));
+        QByteArray log;
+        QVERIFY2(TestSupport::runProgram(
+                     QStringLiteral("ffmpeg"),
+                     QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-i", "file:" + *source}
+                         << made.options << "file:" + copy,
+                     &log) == 0,
+                 log.constData());
+        files << copy;
+    }
+    // A real file's sound as Opus, its first 4 s spoiled so that they do not
+    // decode (no Debian package holds such a file): every run is refused,
+    // saying where the sound is damaged, whatever share of it decodes.
+    QHash<QString, QString> refusals;
+    const QString spoiled = spoilSoundStart(files, damagedDir);
+    QVERIFY(!spoiled.isEmpty());
+    files << spoiled;
+    damaged << spoiled;
+    refusals.insert(spoiled, QStringLiteral("the input's sound is damaged in its first 4.0 s"));
     // To look into one file or profile: REELWISE_CORPUS_ONLY=regex (file or profile name).
     const QRegularExpression only(qEnvironmentVariable("REELWISE_CORPUS_ONLY"));
 
@@ -330,6 +404,7 @@ void TestE2ECorpus::everyProfileOnEveryFile()
             run->profile = name;
             run->file = f;
             run->extension = extension;
+            run->refusal = refusals.value(f);
             runs.push_back(std::move(run));
         }
     }
