@@ -77,6 +77,21 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     return true;
 }
 
+bool ListRunner::append(const QStringList &inputs)
+{
+    if (!active_ || cancelRequested_ || inputs.isEmpty())
+        return false;
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        item.bytes = QFileInfo(input).size(); // weighs it in the list's share done
+        items_ << item;
+    }
+    // Outside the caller: a file may end at once and report it.
+    QTimer::singleShot(0, this, &ListRunner::fill);
+    return true;
+}
+
 void ListRunner::fill()
 {
     if (!active_)

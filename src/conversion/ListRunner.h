@@ -61,6 +61,9 @@ public:
     // other file converts from the start. False as start() is, or when every
     // file is done.
     bool startFrom(const QList<Item> &items, const ConversionRequest &base);
+    // Adds files to the end of the running list, as waiting; they start as
+    // room comes free. False when no list runs or it is being cancelled.
+    bool append(const QStringList &inputs);
     // Stops every running file and starts no other; a paused list is
     // continued as it stops, so that its encoders hear the stop.
     void cancel();
