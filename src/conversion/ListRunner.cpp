@@ -157,9 +157,11 @@ void ListRunner::startItem(int index)
 
     ConversionRequest request = base_;
     request.inputPath = items_[index].input;
+    request.reservedBytes = stillToWrite();
     starting_ = index;
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
+    items_[index].estimate = outcome.estimate;
     if (outcome.kind == StartOutcome::NotSupported)
         onEnded(index, Outcome::Failed, outcome.failure);
     else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
@@ -385,6 +387,15 @@ int ListRunner::settledCount() const
 bool ListRunner::hasEnded(Outcome outcome)
 {
     return outcome != Outcome::Waiting && outcome != Outcome::Running;
+}
+
+qint64 ListRunner::stillToWrite() const
+{
+    qint64 bytes = 0;
+    for (auto it = jobs_.cbegin(); it != jobs_.cend(); ++it)
+        if (it.key() != starting_)
+            bytes += qint64(double(items_[it.key()].estimate) * (1 - items_[it.key()].fraction));
+    return bytes;
 }
 
 void ListRunner::reportProgress()

@@ -31,8 +31,9 @@ public:
         QStringList lastLines; // the encoder's last lines, for a failure or a cancel
         double fraction = 0;   // of this file
         bool fractionKnown = false;
-        double seconds = 0; // the input's length, once its encoder said it
-        qint64 bytes = 0;   // the input's size, for a length not known yet
+        double seconds = 0;  // the input's length, once its encoder said it
+        qint64 bytes = 0;    // the input's size, for a length not known yet
+        qint64 estimate = 0; // the output's expected bytes, once started; 0: no estimate
     };
     struct Summary {
         int done = 0, failed = 0, cancelled = 0, notStarted = 0, waiting = 0, running = 0;
@@ -122,6 +123,8 @@ private:
     void onProgress(int index, double fraction, bool known);
     void onEnded(int index, Outcome outcome, const Failure &failure);
     void reportProgress();
+    // What the running files are still expected to write.
+    qint64 stillToWrite() const;
 
     QString programFolder_;
     ConversionRequest base_;
