@@ -54,8 +54,8 @@ int main(int argc, char **argv)
     auto *atOnce = new QSpinBox(&window);
     atOnce->setGeometry(216, 109, 57, 20);
     atOnce->setSpecialValueText(QStringLiteral("Auto"));
-    for (int i = 0; i < 5; ++i)
-        (new QPushButton(QStringLiteral("&Push"), &window))->setGeometry(24 + i * 52, 256, 50, 25);
+    for (int i = 0; i < 7; ++i)
+        (new QPushButton(QStringLiteral("&Push"), &window))->setGeometry(24 + i * 36, 256, 34, 25);
     for (int i = 0; i < 2; ++i) {
         auto *check = new QCheckBox(QStringLiteral("Check"), &window);
         check->setGeometry(320 + i * 90, 144, 81, 14);

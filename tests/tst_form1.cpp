@@ -89,7 +89,8 @@ void TestForm1::firstRunDefaults()
     Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentIndex(4);
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text2")->text(), fx_.folder_ + "/Media/");
     QVERIFY(QFileInfo(fx_.folder_ + "/Media").isDir());
-    QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text1")->isReadOnly());
+    // A path can be typed into the input box.
+    QVERIFY(!Form1Fixture::find<QLineEdit>(*f, "Text1")->isReadOnly());
     // Without the designed "MS Sans Serif", the text boxes are in the window's face.
     if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
         for (const char *box : {"Text1", "Text2"})
@@ -124,8 +125,9 @@ void TestForm1::optionsRoundTrip()
     QVERIFY(Form1Fixture::find<QCheckBox>(*f, "Check1")->isChecked());
     QVERIFY(Form1Fixture::find<QRadioButton>(*f, "Option1")->isChecked());
     QVERIFY(!Form1Fixture::find<QRadioButton>(*f, "Option2")->isChecked());
-    // The output folder is not stored.
-    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text2")->text(), fx_.folder_ + "/Media/");
+    // The typed output folder is kept under a key of its own.
+    QCOMPARE(s.value("Options/OutputFolder").toString(), QStringLiteral("/somewhere/else/"));
+    QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text2")->text(), QStringLiteral("/somewhere/else/"));
     QVERIFY(Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
     QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo2")->count(), 72); // typed text never joins the list
 }
@@ -164,12 +166,26 @@ void TestForm1::oddStoredValues()
     Form1Fixture::writeOptions(
         {{"Op1", "No Such Profile"}, {"Op3", ""}, {"Op13", ""}, {"Op9", "banana"}, {"Op10", "2"}});
     auto f = fx_.makeForm();
-    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), QString());
-    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QString());
-    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo9")->currentText(), QStringLiteral(".avi"));
-    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check1")->checkState(), Qt::Unchecked);
-    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check2")->checkState(), Qt::PartiallyChecked);
+    // A profile not offered gives way to the one a first run gets, and the user is told once.
+    const QString first = QStringLiteral("AVI (MPEG4-XviD-Best Quality)");
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), first);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(),
+             QStringLiteral("The profile \"No Such Profile\" is not offered; \"%1\" is chosen.").arg(first));
+    // The odd values stand behind the fixed profile's, as stored.
+    const CustomSettings kept = f->customSettings();
+    QCOMPARE(kept.videoBitrate, QString());
+    QCOMPARE(kept.extension, QStringLiteral(".avi"));
+    QCOMPARE(kept.sameQuality, 0);
+    QCOMPARE(kept.deInterlace, 2);
     QVERIFY(!Form1Fixture::find<QComboBox>(*f, "Combo2")->isEnabled());
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText("Custom Format");
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo3")->currentText(), QString());
+    QCOMPARE(Form1Fixture::find<QCheckBox>(*f, "Check2")->checkState(), Qt::PartiallyChecked);
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentText(first);
+    f->close();
+    f = fx_.makeForm();
+    QCOMPARE(Form1Fixture::find<QComboBox>(*f, "Combo1")->currentText(), first);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QString());
 }
 
 void TestForm1::listsInOrder()
@@ -263,9 +279,10 @@ void TestForm1::cancelledBrowseKeepsLastPick()
     Form1Fixture::find<QLabel>(*f, "Label9")->setText("Done");
     cmdopen::setNextAnswer(std::nullopt);
     f->Browse();
-    // The dialog keeps its last pick, which loads again.
+    // A cancel adds nothing: the last pick stays, once.
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), QStringLiteral("/a/first.avi"));
-    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded first.avi"));
+    QCOMPARE(f->inputFiles(), QStringList{"/a/first.avi"});
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"));
 }
 
 void TestForm1::animationAndOutcomes()
@@ -297,8 +314,8 @@ void TestForm1::animationAndOutcomes()
 
 void TestForm1::notSupportedReturnsToIdle()
 {
-    Form1Fixture::writeOptions({{"Op1", "Not a profile"}});
     auto f = fx_.makeForm();
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentIndex(-1);
     Form1Fixture::find<QLineEdit>(*f, "Text1")->setText(fx_.programDir_->filePath("clip.avi"));
     f->Convert();
     QCOMPARE(fx_.messageBoxes_, QStringList{"Not Supported|Error:  is not defined."});

@@ -160,15 +160,15 @@ void TestForm1Batch::droppedFilesMakeList()
     QCOMPARE(f->inputFiles(), paths);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), paths[0]);
-    // A folder among them: the drop is refused as a whole.
-    QVERIFY(!drop({paths[0], fx_.programDir_->path()}));
+    // Something that is neither a file nor a folder: the drop is refused as a whole.
+    QVERIFY(!drop({paths[0], fx_.programDir_->filePath("missing.avi")}));
     QCOMPARE(f->inputFiles(), paths);
 }
 
 void TestForm1Batch::batchWithUnknownProfileStartsNothing()
 {
-    Form1Fixture::writeOptions({{"Op1", "Not a profile"}});
     auto f = fx_.makeForm();
+    Form1Fixture::find<QComboBox>(*f, "Combo1")->setCurrentIndex(-1);
     cmdopen::setNextAnswer(QStringList{fx_.programDir_->filePath("a.avi"), fx_.programDir_->filePath("b.avi")});
     f->Browse();
     f->Convert();

@@ -329,8 +329,9 @@ void TestForm1Feedback::everyControlNamed()
         if (qobject_cast<QPushButton *>(w))
             names << name;
     }
-    // The two "..." buttons say what each does.
+    // The three "..." buttons say what each does.
     QVERIFY(names.contains("Choose the input file"));
+    QVERIFY(names.contains("Choose the output folder"));
     QVERIFY(names.contains("Open the output folder"));
     QVERIFY(!names.contains("..."));
     // The designed tool tips stay.
@@ -359,12 +360,14 @@ void TestForm1Feedback::controlsReadable()
     QVERIFY(progress->font().pointSizeF() >= 8);
     QVERIFY(progress->height() >= QFontMetrics(progress->font()).height());
 
-    // The input box looks locked, refuses typing, and its path can be copied.
+    // With a list, the input box looks locked, refuses typing, and its path can be copied.
     auto *text1 = Form1Fixture::find<QLineEdit>(*f, "Text1");
+    QCOMPARE(text1->palette().color(QPalette::Base),
+             Form1Fixture::find<QLineEdit>(*f, "Text2")->palette().color(QPalette::Base));
+    cmdopen::setNextAnswer(QStringList{"/media/videos/clip.avi", "/media/videos/other.avi"});
+    f->Browse();
     QVERIFY(text1->palette().color(QPalette::Base) !=
             Form1Fixture::find<QLineEdit>(*f, "Text2")->palette().color(QPalette::Base));
-    cmdopen::setNextAnswer(QStringList{"/media/videos/clip.avi"});
-    f->Browse();
     QTest::keyClicks(text1, "typed");
     QCOMPARE(text1->text(), QStringLiteral("/media/videos/clip.avi"));
     text1->selectAll();

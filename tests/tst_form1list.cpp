@@ -189,15 +189,17 @@ void TestForm1List::listStatesThroughRun()
     QStringList written = QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden);
     written.sort();
     QCOMPARE(written, (QStringList{"a.avi", "c.avi"}));
-    // A done row opens its file; a failed one its own details.
-    emit list->doubleClicked(f->fileList().index(0));
+    // A done row opens its file, once for a double-click; a failed one its own details.
+    const QPoint row0 = list->visualRect(f->fileList().index(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row0);
     QCOMPARE(opened_, QStringList{fx_.folder_ + "/Media/a.avi"});
-    emit list->doubleClicked(f->fileList().index(1));
+    emit list->activated(f->fileList().index(1));
     QVERIFY(f->detailsDialog().isVisible());
     QVERIFY2(f->detailsDialog().text().startsWith("Conversion failed: in.avi: Invalid data"),
              qPrintable(f->detailsDialog().text()));
     QVERIFY(f->detailsDialog().text().contains("Input #0, avi, from 'in.avi':"));
-    emit list->doubleClicked(f->fileList().index(4)); // nothing to open
+    emit list->activated(f->fileList().index(4)); // nothing to open
     QCOMPARE(opened_.size(), 1);
 }
 
@@ -238,16 +240,10 @@ void TestForm1List::lockedDuringRun()
     QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text2")->isReadOnly());
     QVERIFY(Form1Fixture::find<QPushButton>(*f, "Command6")->isEnabled());
     QVERIFY(!Form1Fixture::find<Button>(*f, "Command1")->Enabled());
-    // No other input gets in: not by the dialog, not by a drop.
+    QVERIFY(Form1Fixture::find<QLineEdit>(*f, "Text1")->isReadOnly());
+    QVERIFY(!Form1Fixture::find<QPushButton>(*f, "OutputBrowse")->isEnabled());
+    // The files being converted stay; the input box shows the first.
     const QStringList before = f->inputFiles();
-    cmdopen::setNextAnswer(QStringList{fx_.input("other.avi")});
-    f->Browse();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(fx_.input("dropped.avi"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(f.get(), &enter);
-    QVERIFY(!enter.isAccepted());
-    QCOMPARE(f->inputFiles(), before);
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), before[0]);
     f->Cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
@@ -454,9 +450,10 @@ void TestForm1List::tabOrderAndKeys()
         order << w->objectName();
     }
     // The channels are one stop; the arrow keys move within them.
-    QCOMPARE(order, (QStringList{"Text1",  "Command8", "Text2",  "AtOnce",  "Combo1",   "Command4",    "Command5",
-                                 "Combo2", "Combo3",   "Combo7", "Combo8",  "Combo9",   "Check1",      "Check2",
-                                 "Combo4", "Combo5",   "Combo6", "Option1", "FileList", "RemoveFiles", "ClearFiles"}));
+    QCOMPARE(order, (QStringList{"Text1",  "Command8", "AddFolder", "Text2",    "OutputBrowse", "AtOnce",
+                                 "Combo1", "Command4", "Command5",  "Combo2",   "Combo3",       "Combo7",
+                                 "Combo8", "Combo9",   "Check1",    "Check2",   "Combo4",       "Combo5",
+                                 "Combo6", "Option1",  "FileList",  "AddFiles", "RemoveFiles",  "ClearFiles"}));
     // Enter on a focused button presses that button.
     Form1Fixture::find<QPushButton>(*f, "Command4")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -23,6 +23,7 @@ private slots:
     void argumentsChooseTheWindow();
     void twoFilesOpenAsTheList();
     void oneFileOpensAsPicked();
+    void folderOpensWithItsFiles();
 
 private:
     Form1Fixture fx_;
@@ -92,6 +93,24 @@ void TestForm1Open::oneFileOpensAsPicked()
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Done"), 20000);
     QCOMPARE(f->lastOutputFile(), fx_.folder_ + "/Media/clip.avi");
+}
+
+void TestForm1Open::folderOpensWithItsFiles()
+{
+    // "reelwise clips": the folder's media files, below it too, in order.
+    const QString folder = fx_.programDir_->filePath("clips");
+    QDir().mkpath(folder + "/more");
+    const QStringList inputs{fx_.input("clips/b.wav"), fx_.input("clips/more/a.mp3")};
+    QFile(folder + "/notes.txt").open(QIODevice::WriteOnly);
+    const QStringList files = LaunchArguments::filesToOpen({"reelwise", "clips"}, fx_.programDir_->path());
+    QCOMPARE(files, QStringList{folder});
+    QVERIFY(LaunchArguments::opensWindow({"reelwise", folder}));
+    const std::unique_ptr<Form1> f = WindowStart::open(files, fx_.folder_);
+    QCOMPARE(f->inputFiles(), inputs);
+    QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files, skipped 1"));
+    QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("2 done, 0 failed"),
+                              20000);
 }
 
 QTEST_MAIN(TestForm1Open)

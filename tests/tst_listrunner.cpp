@@ -48,6 +48,7 @@ private slots:
     void outputFolderThatCannotBeMade_data();
     void outputFolderThatCannotBeMade();
     void releaseLetsRunningFinish();
+    void filesJoinARunningList();
     void automaticFollowsTheEncoder();
     void automaticGrowsWhileCoresIdle();
     void destroyedRunnerLeavesNothing();
@@ -309,6 +310,29 @@ void TestListRunner::inputsNamedForWhatTheyAre()
     // It never reached a job; the next file converts.
     QCOMPARE(started.size(), 1);
     QCOMPARE(runner.items()[1].outcome, ListRunner::Outcome::Done);
+}
+
+void TestListRunner::filesJoinARunningList()
+{
+    ListRunner runner(programDir_->path());
+    runner.setMaxAtOnce(1);
+    QSignalSpy ended(&runner, &ListRunner::itemEnded), finished(&runner, &ListRunner::finished);
+    QVERIFY(!runner.append({input("early.wav")})); // no list runs yet
+    QVERIFY(runner.start({input("one.wav")}, {kProfile, QString(), outDir_->path(), {}}));
+    QVERIFY(runner.append({input("two.wav"), input("three.wav")}));
+    QCOMPARE(runner.count(), 3);
+    QCOMPARE(runner.items()[2].outcome, Outcome::Waiting);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QCOMPARE(runner.summary().done, 3);
+    QCOMPARE(ended.size(), 3);
+    QCOMPARE(outputFolderFiles(), (QStringList{"one.mp3", "three.mp3", "two.mp3"}));
+    QVERIFY(!runner.append({input("late.wav")})); // the list is through
+    // A list being cancelled takes no more.
+    QVERIFY(runner.start({input("four-hang.wav")}, {kProfile, QString(), outDir_->path(), {}}));
+    runner.cancel();
+    QVERIFY(!runner.append({input("five.wav")}));
+    QCOMPARE(runner.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
 }
 
 void TestListRunner::outputFolderMadeWithParents()

@@ -74,6 +74,16 @@ void TestProgressParser::realOutput_data()
                               << true << 0.0;
     QTest::newRow("negative time") << QStringList{duration, "size=       0kB time=-00:00:00.02 bitrate=N/A speed=N/A"}
                                    << true << 0.0;
+    const QString atTen = "frame=  300 fps=150 q=-0.0 size=    1024KiB time=00:00:10.00 bitrate= 838.9kbits/s";
+    QTest::newRow("first of two passes, half way")
+        << QStringList{"avformat.dll: pass 1 of 2", duration, atTen} << true << 0.25;
+    QTest::newRow("second of two passes, half way")
+        << QStringList{"avformat.dll: pass 1 of 2", duration, atTen, "avformat.dll: pass 2 of 2", duration, atTen}
+        << true << 0.75;
+    QTest::newRow("second pass begun") << QStringList{"avformat.dll: pass 1 of 2", duration,
+                                                      "avformat.dll: pass 2 of 2"}
+                                       << true << 0.5;
+    QTest::newRow("a pass past the count") << QStringList{duration, "avformat.dll: pass 3 of 2", atTen} << true << 0.5;
     QTest::newRow("time in a file name") << QStringList{duration, "Input #0, avi, from 'time=00:00:19.00.avi':"} << true
                                          << 0.0;
 }

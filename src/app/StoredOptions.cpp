@@ -112,6 +112,16 @@ void writeAtOnce(QSettings &settings, int value)
     write(settings, {"AtOnce", "AtOnce", "0"}, QString::number(value));
 }
 
+QString readOutputFolder(QSettings &settings)
+{
+    return read(settings, {"OutputFolder", "Text2", ""});
+}
+
+void writeOutputFolder(QSettings &settings, const QString &folder)
+{
+    write(settings, {"OutputFolder", "Text2", ""}, folder);
+}
+
 int parseBoolean(const QString &text)
 {
     const QString t = text.trimmed();

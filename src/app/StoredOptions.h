@@ -38,6 +38,12 @@ inline constexpr int kMaxAtOnce = 16;
 int readAtOnce(QSettings &settings);
 void writeAtOnce(QSettings &settings, int value);
 
+// The output folder the user picked or typed, kept beside the thirteen as
+// "OutputFolder"; empty (the default) is the default output folder, which
+// follows the program wherever it is.
+QString readOutputFolder(QSettings &settings);
+void writeOutputFolder(QSettings &settings, const QString &folder);
+
 // "True"/"False" as the store keeps them; nullopt-like -1 for anything else.
 int parseBoolean(const QString &text);    // 1 true, 0 false, -1 not a Boolean
 int parseCheckValue(const QString &text); // 0, 1 or 2; -1 for anything else

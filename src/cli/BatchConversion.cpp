@@ -39,14 +39,16 @@ void BatchConversion::ProgressLine::end()
 void BatchConversion::printAsItRuns(ListRunner &runner, QEventLoop &loop, ProgressLine &line)
 {
     const int count = int(request_.inputs.size());
-    connect(&runner, &ListRunner::itemStarted, &loop, [&runner, &line, count](int index) {
+    connect(&runner, &ListRunner::itemStarted, &loop, [this, &runner, &line, count](int index) {
         line.end();
         const ListRunner::Item &item = runner.items()[index];
         // Names are shown escaped: a name is never a terminal command or a line of its own.
         const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
-        Console::out(count > 1
-                         ? tr("Converting %1 of %2: %3\n      to %4\n").arg(index + 1).arg(count).arg(input, output)
-                         : tr("Converting %1\n      to %2\n").arg(input, output));
+        const QString size = sizeNote(item.estimate, request_.sizeLimit);
+        Console::out(
+            count > 1
+                ? tr("Converting %1 of %2: %3\n      to %4%5\n").arg(index + 1).arg(count).arg(input, output, size)
+                : tr("Converting %1\n      to %2%3\n").arg(input, output, size));
     });
     // The updating line is for a person at a terminal; a pipe or a log gets
     // only whole lines: each file's when it starts and when it ends.
@@ -93,7 +95,8 @@ int BatchConversion::run()
         for (const Result &r : std::as_const(results_))
             Console::err(resultLine(r));
     } else {
-        runner.start(request_.inputs, {request_.profileName, QString(), request_.outputFolder, request_.custom});
+        runner.start(request_.inputs,
+                     {request_.profileName, QString(), request_.outputFolder, request_.custom, request_.sizeLimit});
         if (InterruptWatcher::wasInterrupted())
             runner.cancel();
         if (runner.isActive())
@@ -146,4 +149,12 @@ QString BatchConversion::resultLine(const Result &r)
         break;
     }
     return tr("Not started: %1\n").arg(input);
+}
+
+QString BatchConversion::sizeNote(qint64 estimate, qint64 sizeLimit)
+{
+    if (estimate <= 0)
+        return {};
+    return sizeLimit > 0 ? tr(" (at most %1)").arg(Failure::sizeText(sizeLimit))
+                         : tr(" (about %1)").arg(Failure::sizeText(estimate));
 }

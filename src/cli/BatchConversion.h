@@ -15,7 +15,8 @@ struct BatchRequest {
     QString outputFolder;
     CustomSettings custom;
     QStringList inputs;
-    int atOnce = 0; // files converted at the same time; 0 chooses from the cores and the encoder
+    int atOnce = 0;       // files converted at the same time; 0 chooses from the cores and the encoder
+    qint64 sizeLimit = 0; // --max-size in bytes; 0: the profile's own rates
 };
 
 // The command line's words for a list run: progress, one result line per
@@ -42,6 +43,8 @@ public:
     // "3 done, 1 failed", with the cancelled and unstarted ones when there are any.
     static QString summary(const QList<Result> &results);
     static QString resultLine(const Result &result);
+    // " (about 48 MB)", " (at most 25 MB)", or nothing without an estimate.
+    static QString sizeNote(qint64 estimate, qint64 sizeLimit);
 
 private:
     // The updating progress line and how many result lines are out.

@@ -12,6 +12,7 @@
 #include "cli/VersionInfo.h"
 #include "conversion/ConversionStarter.h"
 #include "conversion/OutputNaming.h"
+#include "conversion/SizeBudget.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QCommandLineParser>
@@ -56,6 +57,11 @@ struct Options {
                                "encoder uses one core, else one more whenever the running encoders leave a core "
                                "idle)."),
                             tr("N")};
+    QCommandLineOption maxSize{QStringLiteral("max-size"),
+                               tr("Fit each output into SIZE (25M, 1.5G; powers of 1000): the picture's bit rate "
+                                  "is worked out from the input's length, in two passes where the encoder has them; "
+                                  "an output over the size is never kept."),
+                               tr("SIZE")};
 };
 
 QString usageHint()
@@ -146,6 +152,18 @@ std::optional<int> atOnceOf(const QCommandLineParser &parser, const Options &o)
     return atOnce;
 }
 
+// The size limit in bytes (0: none), or nothing when --max-size is not a size.
+std::optional<qint64> sizeLimitOf(const QCommandLineParser &parser, const Options &o)
+{
+    if (!parser.isSet(o.maxSize))
+        return 0;
+    const std::optional<qint64> bytes = SizeBudget::parseSize(parser.value(o.maxSize));
+    if (!bytes)
+        Console::err(tr("reelwise: --max-size takes a size such as 25M or 1.5G, not \"%1\".\n")
+                         .arg(ShownName::escaped(parser.value(o.maxSize))));
+    return bytes;
+}
+
 // The conversion asked for, each of its parts checked before any file is read.
 int convert(const QCommandLineParser &parser, const Options &o)
 {
@@ -176,7 +194,8 @@ int convert(const QCommandLineParser &parser, const Options &o)
         return Failure;
     }
     const std::optional<int> atOnce = atOnceOf(parser, o);
-    if (!atOnce)
+    const std::optional<qint64> sizeLimit = sizeLimitOf(parser, o);
+    if (!atOnce || !sizeLimit)
         return Failure;
     QString why;
     const QString outputFolder =
@@ -188,7 +207,7 @@ int convert(const QCommandLineParser &parser, const Options &o)
         Console::err(why);
         return Failure;
     }
-    BatchConversion batch({profile, outputFolder, custom.settings, inputs, *atOnce});
+    BatchConversion batch({profile, outputFolder, custom.settings, inputs, *atOnce, *sizeLimit});
     return batch.run();
 }
 
@@ -202,7 +221,7 @@ int run(const QStringList &arguments)
         tr("Converts each FILE with the profile NAME, several at once where the encoder leaves cores free, and\n"
            "prints one result line per file in the order given.\n"
            "Without arguments, opens the window. Exit status: 0 all done, 1 any failed, 2 interrupted."));
-    parser.addOptions({o.help, o.profile, o.outputDir, o.jobs, o.list, o.plain, o.details, o.version});
+    parser.addOptions({o.help, o.profile, o.outputDir, o.jobs, o.maxSize, o.list, o.plain, o.details, o.version});
     parser.addOptions(CustomOptions::commandLineOptions());
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("The files to convert."), QStringLiteral("FILE..."));
     if (!parser.parse(arguments)) {

@@ -2,11 +2,14 @@
 
 #include "conversion/OutputFolder.h"
 #include "conversion/OutputNaming.h"
+#include "conversion/SizeBudget.h"
 #include "job/AVC.h"
 #include "job/InputCheck.h"
+#include "job/InputFacts.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 ConversionStarter::ConversionStarter(AVC &job, QObject *parent) : QObject(parent), job_(job)
 {
@@ -49,6 +52,11 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
     if (Failure problem = OutputFolder::make(request.outputFolder); problem.failed())
         return refused(outcome, problem);
 
+    // Before anything is written: a size that cannot be met, or an output
+    // with no room in the folder, fails now rather than near its end.
+    if (Failure problem = planSize(request, extension, outcome.estimate); problem.failed())
+        return refused(outcome, problem);
+
     job_.SourceFile(request.inputPath);
     const auto reservation =
         OutputNaming::reserve(request.outputFolder, QFileInfo(request.inputPath).fileName(), extension);
@@ -82,5 +90,60 @@ Failure ConversionStarter::refusal(const ConversionRequest &request, const QStri
             return Failure::withPath(Failure::Kind::NameNotUtf8, path);
     if (!OutputNaming::isValidExtension(extension))
         return Failure::withDetail(Failure::Kind::BadExtension, extension);
+    return {};
+}
+
+Failure ConversionStarter::planSize(const ConversionRequest &request, const QString &extension, qint64 &estimate)
+{
+    JobSettings settings = job_.currentSettings();
+    settings.DestFile = extension;
+    if (request.sizeLimit > 0 && !SizeBudget::controlsPictureRate(settings, extension))
+        return Failure::withDetail(Failure::Kind::SizeNeedsPicture, request.profileName);
+    // A missing input is the encoder's to report, in its own words.
+    if (!QFileInfo::exists(request.inputPath))
+        return {};
+    const std::optional<InputFacts> input =
+        InputFactsReader::read(job_.helperFolder(), request.inputPath, job_.probeServer().get());
+    if (request.sizeLimit > 0) {
+        if (!input || input->seconds <= 0)
+            return Failure::withPath(Failure::Kind::LengthUnknown, request.inputPath);
+        if (Failure problem = fitInto(request, extension, *input); problem.failed())
+            return problem;
+        estimate = request.sizeLimit;
+    } else {
+        estimate = input ? SizeBudget::estimate(settings, *input, extension) : 0;
+    }
+    const qint64 free = QStorageInfo(request.outputFolder).bytesAvailable() - request.reservedBytes;
+    if (estimate > 0 && estimate > free) {
+        Failure f = Failure::of(Failure::Kind::NoRoom);
+        f.bytes = estimate;
+        f.limitBytes = qMax<qint64>(0, free);
+        return f;
+    }
+    return {};
+}
+
+Failure ConversionStarter::fitInto(const ConversionRequest &request, const QString &extension, const InputFacts &input)
+{
+    const JobSettings &settings = job_.currentSettings();
+    const SizeBudget::Fit fit = SizeBudget::fit(request.sizeLimit, settings, input, extension);
+    if (fit.tooSmall) {
+        Failure f = Failure::withNumber(Failure::Kind::SizeTooSmall, qMax(0, fit.totalKbps));
+        f.limitBytes = request.sizeLimit;
+        f.seconds = input.seconds;
+        return f;
+    }
+    // A device's ceiling stays; a fixed quality would ignore the rate.
+    int kbps = fit.pictureKbps;
+    if (const int ceiling = settings.MaxVideoBitrate.toInt(); ceiling > 0)
+        kbps = qMin(kbps, ceiling);
+    job_.VideoBitrate(QString::number(kbps));
+    // The sound's rate the budget counted on, where the profile leaves it
+    // to the encoder's default (an MPEG stream's MP2 would take 384 kbit/s).
+    if (!SizeBudget::soundKbps(settings, input, extension))
+        job_.AudioBitrate(QString::number(int(SizeBudget::kDefaultSoundKbps)));
+    job_.SameQuality(false);
+    job_.VideoQuantiserScale(QString());
+    job_.fitInto(request.sizeLimit, input.seconds);
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "job/Failure.h"
+#include "job/InputFacts.h"
 #include "profiles/CustomSettings.h"
 
 #include <QObject>
@@ -13,6 +14,10 @@ struct ConversionRequest {
     QString inputPath;
     QString outputFolder;
     CustomSettings custom; // read only for "Custom Format"
+    qint64 sizeLimit = 0;  // the most bytes the output may take; 0: the profile's own rates
+    // What other files still being written to the same folder are expected
+    // to take of its free space.
+    qint64 reservedBytes = 0;
 };
 
 struct StartOutcome {
@@ -22,8 +27,9 @@ struct StartOutcome {
         NotStarted,   // refused here (refusal says why) or by the job (its ErrorEvent)
     };
     Kind kind = NotStarted;
-    QString outputPath; // the named output, also when the start then failed
-    Failure failure;    // why this start was refused before the job was asked
+    QString outputPath;  // the named output, also when the start then failed
+    Failure failure;     // why this start was refused before the job was asked
+    qint64 estimate = 0; // the output's expected bytes; 0 when the profile gives no estimate
 };
 
 // Applies a profile to the job, names the output and starts the job: the one
@@ -42,6 +48,12 @@ public:
 private:
     // Why this request must not start, or no failure.
     static Failure refusal(const ConversionRequest &request, const QString &extension);
+
+    // Works out the output's size (and, for a size limit, the picture's
+    // rate the job then runs with) and checks the room for it.
+    Failure planSize(const ConversionRequest &request, const QString &extension, qint64 &estimate);
+    // The picture's rate and the two passes for a size limit.
+    Failure fitInto(const ConversionRequest &request, const QString &extension, const InputFacts &input);
 
     // Tells the job's listeners why (its ErrorEvent) and returns the outcome.
     StartOutcome refused(StartOutcome outcome, const Failure &failure);

@@ -58,8 +58,6 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, cores_);
     most_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::most(base, cores_);
     gauge_.reset({});
-    if (most_ > atOnce_ && items.size() > atOnce_)
-        gaugeTimer_.start();
     items_.clear();
     for (const Item &given : items) {
         Item item;
@@ -86,6 +84,21 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     return true;
 }
 
+bool ListRunner::append(const QStringList &inputs)
+{
+    if (!active_ || cancelRequested_ || inputs.isEmpty())
+        return false;
+    for (const QString &input : inputs) {
+        Item item;
+        item.input = input;
+        item.bytes = QFileInfo(input).size(); // weighs it in the list's share done
+        items_ << item;
+    }
+    // Outside the caller: a file may end at once and report it.
+    QTimer::singleShot(0, this, &ListRunner::fill);
+    return true;
+}
+
 void ListRunner::fill()
 {
     if (!active_)
@@ -100,6 +113,12 @@ void ListRunner::fill()
            jobs_.size() < 2 * atOnce_ && (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
            (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
+    // On "Auto" with files waiting, the list watches what its encoders take
+    // (files may also join a running list).
+    if (active_ && most_ > atOnce_ && !gaugeTimer_.isActive() && nextWaiting(next_) < count()) {
+        gauge_.reset(runningEncoders());
+        gaugeTimer_.start();
+    }
     if (jobs_.isEmpty() && (cancelRequested_ || (nextWaiting(next_) >= count() && retry_.isEmpty()))) {
         active_ = false;
         gaugeTimer_.stop();
@@ -156,9 +175,11 @@ void ListRunner::startItem(int index)
 
     ConversionRequest request = base_;
     request.inputPath = items_[index].input;
+    request.reservedBytes = stillToWrite();
     starting_ = index;
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
+    items_[index].estimate = outcome.estimate;
     if (outcome.kind == StartOutcome::NotSupported)
         onEnded(index, Outcome::Failed, outcome.failure);
     else if (outcome.kind != StartOutcome::Started && jobs_.contains(index))
@@ -429,6 +450,15 @@ int ListRunner::settledCount() const
 bool ListRunner::hasEnded(Outcome outcome)
 {
     return outcome != Outcome::Waiting && outcome != Outcome::Running;
+}
+
+qint64 ListRunner::stillToWrite() const
+{
+    qint64 bytes = 0;
+    for (auto it = jobs_.cbegin(); it != jobs_.cend(); ++it)
+        if (it.key() != starting_)
+            bytes += qint64(double(items_[it.key()].estimate) * (1 - items_[it.key()].fraction));
+    return bytes;
 }
 
 void ListRunner::reportProgress()

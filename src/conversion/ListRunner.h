@@ -34,8 +34,9 @@ public:
         QStringList lastLines; // the encoder's last lines, for a failure or a cancel
         double fraction = 0;   // of this file
         bool fractionKnown = false;
-        double seconds = 0; // the input's length, once its encoder said it
-        qint64 bytes = 0;   // the input's size, for a length not known yet
+        double seconds = 0;  // the input's length, once its encoder said it
+        qint64 bytes = 0;    // the input's size, for a length not known yet
+        qint64 estimate = 0; // the output's expected bytes, once started; 0: no estimate
     };
     struct Summary {
         int done = 0, failed = 0, cancelled = 0, notStarted = 0, waiting = 0, running = 0;
@@ -69,6 +70,9 @@ public:
     // other file converts from the start. False as start() is, or when every
     // file is done.
     bool startFrom(const QList<Item> &items, const ConversionRequest &base);
+    // Adds files to the end of the running list, as waiting; they start as
+    // room comes free. False when no list runs or it is being cancelled.
+    bool append(const QStringList &inputs);
     // Stops every running file and starts no other; a paused list is
     // continued as it stops, so that its encoders hear the stop.
     void cancel();
@@ -130,6 +134,8 @@ private:
     void reportProgress();
     void gaugeCores();
     QList<qint64> runningEncoders() const;
+    // What the running files are still expected to write.
+    qint64 stillToWrite() const;
 
     QString programFolder_;
     // Found once for the list, not once a file.

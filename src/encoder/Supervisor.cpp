@@ -104,8 +104,9 @@ pid_t startEncoder(const std::vector<std::string> &args, const sigset_t &mask)
     return pid;
 }
 
-// Ends this process as the encoder ended.
-[[noreturn]] void endLike(int status)
+} // namespace
+
+void endLike(int status)
 {
     if (WIFEXITED(status))
         std::exit(WEXITSTATUS(status));
@@ -118,6 +119,8 @@ pid_t startEncoder(const std::vector<std::string> &args, const sigset_t &mask)
     ::raise(s);
     std::_Exit(128 + s);
 }
+
+namespace {
 
 void stopProbe(Probe &probe)
 {
@@ -289,6 +292,30 @@ void execFfmpeg(const std::vector<std::string> &args)
         std::fprintf(stderr, "avformat.dll: FFmpeg was not found on the PATH; install the ffmpeg package\n");
     else
         std::fprintf(stderr, "avformat.dll: cannot start FFmpeg: %s\n", std::strerror(error));
+}
+
+int runToEnd(const std::vector<std::string> &args, bool &stopped)
+{
+    const sigset_t watched = watchedSignals();
+    sigset_t original;
+    ::sigprocmask(SIG_BLOCK, &watched, &original);
+    const pid_t child = startEncoder(args, original);
+    int status = W_EXITCODE(127, 0);
+    for (bool ended = child < 0; !ended;) {
+        siginfo_t info;
+        const int s = ::sigwaitinfo(&watched, &info);
+        if (s < 0)
+            continue;
+        if (s != SIGCHLD) {
+            // FFmpeg stops as asked; nothing follows it.
+            stopped = true;
+            ::kill(child, s);
+            continue;
+        }
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+    }
+    ::sigprocmask(SIG_SETMASK, &original, nullptr);
+    return status;
 }
 
 void runEncoder(const std::vector<std::string> &first, const std::string &probeProgram, const std::string &inputUrl,

@@ -31,6 +31,13 @@ using FinalCommand = std::function<Translation(const std::optional<InputStreams>
 [[noreturn]] void runEncoder(const std::vector<std::string> &first, const std::string &probeProgram,
                              const std::string &inputUrl, const FinalCommand &final);
 
+// Runs FFmpeg with these arguments as a child to its end, passing stop
+// signals on (stopped tells whether one came); its wait status.
+int runToEnd(const std::vector<std::string> &args, bool &stopped);
+
+// Ends this process as the encoder whose wait status this is ended.
+[[noreturn]] void endLike(int status);
+
 // Becomes FFmpeg with these arguments; returns only if it cannot.
 void execFfmpeg(const std::vector<std::string> &args);
 

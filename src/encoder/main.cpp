@@ -5,6 +5,7 @@
 #include "encoder/EncoderProbe.h"
 #include "encoder/Supervisor.h"
 #include "encoder/Translator.h"
+#include "encoder/TwoPass.h"
 #include "ipc/HelperNames.h"
 #include "ipc/OpenDescriptor.h"
 
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -112,7 +114,13 @@ std::string probeProgram()
 
 int main(int argc, char **argv)
 {
-    const std::vector<std::string> oldArgs(argv + 1, argv + argc);
+    std::vector<std::string> oldArgs(argv + 1, argv + argc);
+    std::string passError;
+    const std::optional<std::string> passLog = adapter::takeTwoPass(oldArgs, passError);
+    if (!passError.empty()) {
+        std::fprintf(stderr, "avformat.dll: %s\n", passError.c_str());
+        return adapter::Translation::BadUsage;
+    }
     const std::string here = workingDir();
     // First without knowing the input's streams: the first picture and sound.
     adapter::Translation first = adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here);
@@ -131,12 +139,28 @@ int main(int argc, char **argv)
         input.empty() && in != first.args.end() && in + 1 != first.args.end())
         input = *(in + 1);
     applyPins(pins, first.args);
+    // Two passes where the encoder has them: the first to its end here, the
+    // second as the conversion proper.
+    const bool twoPasses = passLog && adapter::hasPasses(first.args);
+    if (twoPasses) {
+        bool stopped = false;
+        // The job's progress takes each pass as its half of the run.
+        std::fprintf(stderr, "avformat.dll: pass 1 of 2\n");
+        const int status = adapter::runToEnd(adapter::firstPass(first.args, *passLog), stopped);
+        if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            adapter::endLike(status);
+        adapter::addSecondPass(first.args, *passLog);
+        std::fprintf(stderr, "avformat.dll: pass 2 of 2\n");
+    }
     // Again, knowing them: the command maps them by index.
     const auto final = [&](const std::optional<adapter::InputStreams> &streams) {
         adapter::Translation t =
             adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, streams ? &*streams : nullptr);
-        if (t.status == adapter::Translation::Ok)
+        if (t.status == adapter::Translation::Ok) {
             applyPins(pins, t.args);
+            if (twoPasses)
+                adapter::addSecondPass(t.args, *passLog);
+        }
         return t;
     };
     adapter::runEncoder(first.args, input.empty() ? std::string() : probeProgram(), input, final);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <QFile>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -51,10 +52,7 @@ AVC::AVC(HelperFolder::Choice helpers, QObject *parent)
         if (process_)
             process_->kill();
     });
-    connect(&verifier_, &OutputVerifier::finished, this, [this] {
-        const Failure &problem = verifier_.failure();
-        endRun(problem.failed() ? problem : output_.commit());
-    });
+    connect(&verifier_, &OutputVerifier::finished, this, &AVC::afterCheck);
 }
 
 namespace {
@@ -143,6 +141,13 @@ void AVC::ConvertMedia(bool OverWrite)
         output_.discard();
         settings_ = JobSettings();
         return refuse(problem);
+    }
+    // The passes' logs go to a folder of this run's own, gone with the run.
+    retried_ = false;
+    passLog_.reset();
+    if (settings_.TwoPass) {
+        passLog_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/reelwise-passes-XXXXXX"));
+        settings_.PassLog = passLog_->isValid() ? passLog_->filePath(QStringLiteral("pass")) : QString();
     }
     // The adapter writes the open temporary file; the destination's name
     // tells it only the format.
@@ -313,6 +318,56 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
     }
 }
 
+void AVC::afterCheck()
+{
+    if (const Failure &problem = verifier_.failure(); problem.failed())
+        return endRun(problem);
+    if (const Failure over = sizeProblem(); over.failed()) {
+        if (!retried_ && retryBelow(over))
+            return;
+        return endRun(over);
+    }
+    endRun(output_.commit());
+}
+
+Failure AVC::sizeProblem() const
+{
+    struct stat st = {};
+    if (settings_.SizeLimit <= 0 || ::fstat(output_.fileDescriptor(), &st) != 0 || st.st_size <= settings_.SizeLimit)
+        return {};
+    Failure f = Failure::of(Failure::Kind::OverSize);
+    f.bytes = st.st_size;
+    f.limitBytes = settings_.SizeLimit;
+    return f;
+}
+
+bool AVC::retryBelow(const Failure &over)
+{
+    // The overshoot, spread over the length, comes off the picture's rate,
+    // with as much again to spare.
+    static constexpr int kLowestKbps = 16;
+    const double excessKbps = double(over.bytes - over.limitBytes) * 8 / 1000 / qMax(settings_.Length, 0.001);
+    const int lower = int(settings_.VideoBitrate.toDouble() - 2 * excessKbps);
+    if (lower < kLowestKbps || cancelled_)
+        return false;
+    settings_.VideoBitrate = QString::number(lower);
+    retried_ = true;
+    retryPending_ = true;
+    // Out of the check's own signal: the next run prepares a new check.
+    QTimer::singleShot(0, this, [this] {
+        if (!retryPending_)
+            return;
+        retryPending_ = false;
+        startEncoderProcess(EncoderCommand::arguments(settings_, true));
+        // Paused between the tries: the second waits too.
+        if (paused_) {
+            paused_ = false;
+            pause();
+        }
+    });
+    return true;
+}
+
 void AVC::refuse(const Failure &failure)
 {
     failure_ = failure;
@@ -321,6 +376,8 @@ void AVC::refuse(const Failure &failure)
 
 void AVC::endRun(const Failure &failure)
 {
+    retryPending_ = false;
+    passLog_.reset();
     verifier_.discard();
     output_.discard();
     closeInput();
@@ -363,6 +420,9 @@ void AVC::CancelConvert()
         endRun(Failure::of(Failure::Kind::Cancelled));
         return;
     }
+    // Between the size's two tries nothing runs: the second never starts.
+    if (retryPending_)
+        return endRun(Failure::of(Failure::Kind::Cancelled));
     // Nothing to stop without an encoder.
     if (!process_ || cancelled_)
         return;

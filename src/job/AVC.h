@@ -12,9 +12,11 @@
 #include <QHash>
 #include <QObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 // The encoder job: holds the settings of one conversion, runs the encoder on
 // them and reports how it goes. One run at a time.
@@ -62,6 +64,17 @@ public:
     void AudioSamples(const QString &v) { settings_.AudioSamples = v; }
     void AudioChannels(const QString &v) { settings_.AudioChannels = v; }
 
+    // Our own: the output may take at most limitBytes, its picture's rate
+    // worked out from lengthSeconds; it is encoded in two passes where the
+    // encoder has them, and an output over the size is never kept: it is
+    // encoded once more at the rate its overshoot shows, else fails (OverSize).
+    void fitInto(qint64 limitBytes, double lengthSeconds)
+    {
+        settings_.SizeLimit = limitBytes;
+        settings_.Length = lengthSeconds;
+        settings_.TwoPass = limitBytes > 0;
+    }
+
     void ConvertMedia(bool OverWrite);
     // Ends the run; a paused one is continued as it is stopped, so that it
     // can hear the stop.
@@ -96,7 +109,13 @@ public:
     // The folder the encoder and the probe are taken from.
     const QString &helperFolder() const { return programFolder_; }
     // The output checks of later runs go through this server (ProbeServer.h).
-    void setProbeServer(std::shared_ptr<ProbeServer> server) { verifier_.setProbeServer(std::move(server)); }
+    void setProbeServer(std::shared_ptr<ProbeServer> server)
+    {
+        probeServer_ = server;
+        verifier_.setProbeServer(std::move(server));
+    }
+    // The list's probe server, or null: a start's own reads go through it too.
+    const std::shared_ptr<ProbeServer> &probeServer() const { return probeServer_; }
 
     // For tests and diagnostics: what the settings hold now, and the command
     // line the last start used.
@@ -143,6 +162,12 @@ private:
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onErrorOccurred(QProcess::ProcessError error);
     void endRun(const Failure &failure);
+    // After the output check passed: the size check, another try, or the rename.
+    void afterCheck();
+    // Whether the output is over the size limit: the failure that says so.
+    Failure sizeProblem() const;
+    // Starts the encoder again at a lower rate; false when no lower rate is worth it.
+    bool retryBelow(const Failure &over);
     Failure openInput();
     void closeInput();
     Failure encoderFailure(int exitCode, QProcess::ExitStatus status) const;
@@ -169,4 +194,8 @@ private:
     bool cancelled_ = false;
     bool released_ = false;
     bool paused_ = false;
+    std::shared_ptr<ProbeServer> probeServer_;
+    std::unique_ptr<QTemporaryDir> passLog_; // the two passes' log files, this run's only
+    bool retried_ = false;                   // the size's second try has run
+    bool retryPending_ = false;              // it starts on the next turn of the event loop
 };

@@ -64,6 +64,9 @@ QStringList arguments(const JobSettings &s, bool overWrite)
     if (isGifOutput(s.DestFile))
         args << QStringLiteral("-pix_fmt") << QStringLiteral("rgb24") << QStringLiteral("-loop_output")
              << QStringLiteral("0") << QStringLiteral("-r") << QStringLiteral("2");
+    // The adapter's own option: both passes, their logs under this prefix.
+    if (!s.PassLog.isEmpty())
+        args << QStringLiteral("-twopass") << s.PassLog;
     args << s.DestFile;
     return args;
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -109,6 +110,33 @@ QString outputReason(const Failure &f, QString (*shown)(const QString &))
     }
 }
 
+// The target size's and the free space's sentences.
+QString sizeReason(const Failure &f, QString (*shown)(const QString &))
+{
+    using K = Failure::Kind;
+    switch (f.kind) {
+    case K::SizeNeedsPicture:
+        return tr("a target size needs a profile that writes a picture at a bit rate; \"%1\" does not")
+            .arg(shown(f.detail));
+    case K::LengthUnknown:
+        return tr("the length of %1 cannot be read, so no bit rate can be worked out for the target size")
+            .arg(shown(QDir::toNativeSeparators(f.path)));
+    case K::SizeTooSmall:
+        return tr("%1 for %2 is %3 kbit/s in all: too small for a picture")
+            .arg(Failure::sizeText(f.limitBytes), Failure::lengthText(f.seconds))
+            .arg(f.number);
+    case K::OverSize:
+        return tr("the output is %1, %2 over the target size of %3, also after a second try at a lower rate")
+            .arg(Failure::sizeText(f.bytes), Failure::sizeText(f.bytes - f.limitBytes),
+                 Failure::sizeText(f.limitBytes));
+    case K::NoRoom:
+        return tr("not enough room in the output folder: needs about %1, %2 free")
+            .arg(Failure::sizeText(f.bytes), Failure::sizeText(f.limitBytes));
+    default:
+        return {};
+    }
+}
+
 // The job's and the start's own sentences.
 QString jobReason(const Failure &f, QString (*shown)(const QString &))
 {
@@ -177,6 +205,10 @@ bool Failure::isConversionFailure() const
     case Kind::CannotCreateOutput:
     case Kind::CannotMakeFolder:
     case Kind::NoFreeName:
+    case Kind::SizeNeedsPicture:
+    case Kind::LengthUnknown:
+    case Kind::SizeTooSmall:
+    case Kind::NoRoom:
         return false;
     default:
         return true;
@@ -195,6 +227,8 @@ QString Failure::reason(QString (*shown)(const QString &)) const
     if (QString text = jobReason(*this, shown); !text.isEmpty())
         return text;
     if (QString text = checkReason(*this, shown); !text.isEmpty())
+        return text;
+    if (QString text = sizeReason(*this, shown); !text.isEmpty())
         return text;
     return outputReason(*this, shown);
 }
@@ -231,6 +265,29 @@ QString Failure::fileTypeText(FileType type)
         break;
     }
     return tr("an unknown kind of file");
+}
+
+QString Failure::sizeText(qint64 bytes)
+{
+    static constexpr struct {
+        double unit;
+        const char *name;
+    } kUnits[] = {{1e9, "GB"}, {1e6, "MB"}, {1e3, "kB"}};
+    for (const auto &u : kUnits)
+        if (double(bytes) >= u.unit) {
+            const double value = double(bytes) / u.unit;
+            return QStringLiteral("%1 %2").arg(value < 10 ? QString::number(std::round(value * 10) / 10)
+                                                          : QString::number(value, 'f', 0),
+                                               QLatin1String(u.name));
+        }
+    return tr("%1 bytes").arg(bytes);
+}
+
+QString Failure::lengthText(double seconds)
+{
+    if (seconds >= 120)
+        return tr("%1 minutes").arg(QString::number(seconds / 60, 'f', seconds < 600 ? 1 : 0));
+    return tr("%1 s").arg(secondsText(seconds));
 }
 
 QString Failure::streamText(Stream s)

@@ -64,6 +64,12 @@ public:
         NotSupported,  // detail: the profile's name
         InputNotFound, // path
         NotPlainFile,  // path, fileType
+        // a target size and the room for the output
+        SizeNeedsPicture, // detail: the profile's name; it writes no picture or sets no rate
+        LengthUnknown,    // path: the input, whose length the probe could not read
+        SizeTooSmall,     // limitBytes: the size, seconds: the length, number: kbit/s for the whole output
+        OverSize,         // bytes: the output's size, limitBytes: the target, after one more try
+        NoRoom,           // bytes: the estimate, limitBytes: the free space
     };
     Q_ENUM(Kind)
     enum class Stream { Picture, Sound };
@@ -79,6 +85,8 @@ public:
     int number = 0;
     Stream stream = Stream::Picture;
     FileType fileType = FileType::Other;
+    qint64 bytes = 0;
+    qint64 limitBytes = 0;
 
     bool failed() const { return kind != Kind::None; }
     friend bool operator==(const Failure &, const Failure &) = default;
@@ -101,6 +109,10 @@ public:
     // "a FIFO", "a device", ...
     static QString fileTypeText(FileType type);
     static QString streamText(Stream stream);
+    // A size as every text shows it: "48 MB", "1.5 GB", "700 kB" (powers of 1000).
+    static QString sizeText(qint64 bytes);
+    // A length as the target size's texts show it: "10 minutes", "45 s".
+    static QString lengthText(double seconds);
 
     static Failure of(Kind kind)
     {

@@ -27,6 +27,13 @@ struct JobSettings {
     QString AudioChannels;
     bool DeInterlace = false;
     bool SameQuality = false;
+    // Our own, beyond the old set: the most bytes the output may take (0: no
+    // limit), the input's length the rate was worked out from, and whether
+    // the encoder runs twice (its log files under PassLog, the job's own).
+    qint64 SizeLimit = 0;
+    double Length = 0;
+    bool TwoPass = false;
+    QString PassLog;
 
     bool operator==(const JobSettings &) const = default;
 };

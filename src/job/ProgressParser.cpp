@@ -43,18 +43,32 @@ bool ProgressParser::setPosition(double seconds)
     position_ = std::max(position_, seconds);
     if (duration_ <= 0)
         return false;
-    const double f = std::clamp(position_ / duration_, 0.0, 1.0);
+    const double f = (pass_ + std::clamp(position_ / duration_, 0.0, 1.0)) / passes_;
     if (f <= fraction_)
         return false;
     fraction_ = f;
     return true;
 }
 
+bool ProgressParser::startPass(QStringView line)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^avformat\.dll: pass (\d) of (\d)$)"));
+    const auto m = re.match(line.toString());
+    const int pass = m.hasMatch() ? m.capturedView(1).toInt() : 0,
+              passes = m.hasMatch() ? m.capturedView(2).toInt() : 0;
+    if (pass < 1 || pass > passes)
+        return false;
+    pass_ = pass - 1;
+    passes_ = passes;
+    position_ = 0;
+    return setPosition(0);
+}
+
 bool ProgressParser::addLine(QByteArrayView line)
 {
     // Every line this parser reads starts with one of these letters.
     line = line.trimmed();
-    if (line.isEmpty() || !QByteArrayView("Dfsop").contains(line.front()))
+    if (line.isEmpty() || !QByteArrayView("Dfsopa").contains(line.front()))
         return false;
     return addLine(QStringView(QString::fromUtf8(line)));
 }
@@ -80,6 +94,8 @@ bool ProgressParser::addLine(QStringView line)
         const auto t = parseClock(line.mid(9));
         return t && setPosition(*t);
     }
+    if (line.startsWith(u"avformat.dll: pass "))
+        return startPass(line);
     if (line == u"progress=end")
         return setPosition(std::max(position_, duration_));
     if (line.contains(u"time=") && (line.startsWith(u"frame=") || line.startsWith(u"size="))) {

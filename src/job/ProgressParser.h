@@ -7,7 +7,8 @@
 // Reads FFmpeg's own figures from its output lines: the input's duration from
 // the "Duration:" line, the position from the "time=" statistics or from the
 // machine-readable "out_time" lines. The fraction done never goes backwards
-// and never passes 1.
+// and never passes 1. For an encode in two passes the adapter announces each
+// ("avformat.dll: pass 2 of 2"), and each pass is its share of the whole.
 class ProgressParser
 {
 public:
@@ -25,8 +26,11 @@ public:
 
 private:
     bool setPosition(double seconds);
+    bool startPass(QStringView line);
 
     double duration_ = -1; // -1: not seen yet, 0: seen but not available
     double position_ = 0;
     double fraction_ = 0;
+    int pass_ = 0; // the passes before this one
+    int passes_ = 1;
 };

@@ -7,6 +7,9 @@
 //
 //   reelwise-probe INPUT            the check, as the job runs it
 //   reelwise-probe --survey FILE    what it reads from one file, for people
+//   reelwise-probe --length URL     "length SECONDS picture 0|1 sound 0|1":
+//                                   what a start reads before it runs; exit
+//                                   code 1 and nothing when it cannot
 //   reelwise-probe --streams URL    the input's streams, for the adapter
 //                                   (see StreamReport.h); exit code 1 and
 //                                   nothing when FFmpeg cannot open it
@@ -18,6 +21,7 @@
 #include "ipc/OpenDescriptor.h"
 #include "ipc/StreamReport.h"
 #include "probe/ForkServer.h"
+#include "probe/InputLength.h"
 #include "probe/InputStreams.h"
 #include "probe/MediaSurvey.h"
 #include "probe/Verdict.h"
@@ -60,6 +64,15 @@ int printSurvey(const std::string &path)
     return 0;
 }
 
+int printLength(const std::string &url)
+{
+    const auto length = readInputLength(url, std::string(formats::inputFormatWhitelist()));
+    if (!length)
+        return 1;
+    std::printf("length %.3f picture %d sound %d\n", length->seconds, int(length->picture), int(length->sound));
+    return 0;
+}
+
 // The input's streams, written whole to `fd`; false when FFmpeg cannot open it.
 bool writeStreams(const std::string &url, int fd)
 {
@@ -97,6 +110,8 @@ int probeMain(int argc, char **argv)
     av_log_set_level(AV_LOG_QUIET);
     if (argc == 3 && std::strcmp(argv[1], "--survey") == 0)
         return printSurvey(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--length") == 0)
+        return printLength(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--streams") == 0)
         return writeStreams(argv[2], STDOUT_FILENO) ? 0 : 1;
     if (argc != 2 || argv[1][0] != '/') {

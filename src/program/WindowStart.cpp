@@ -15,7 +15,7 @@ std::unique_ptr<Form1> open(const QStringList &files, const QString &programFold
     auto window = std::make_unique<Form1>(programFolder);
     // Files given are what the user asked for; else an unfinished list comes back.
     if (!files.isEmpty())
-        window->loadInputs(files);
+        window->addInputs(files); // a folder stands for its media files
     else
         window->offerKeptList();
     window->show();

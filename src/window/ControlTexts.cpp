@@ -18,13 +18,20 @@ struct Entry {
 
 // The owner-drawn twins and the On Top box keep their designed tool tips.
 constexpr Entry kEntries[] = {
-    {"Text1", QT_TRANSLATE_NOOP("ControlTexts", "The file to convert; choose it with the button beside it"),
+    {"Text1",
+     QT_TRANSLATE_NOOP("ControlTexts", "The file to convert: type its path, or choose files with the button beside it"),
      QT_TRANSLATE_NOOP("ControlTexts", "Input file")},
-    {"Command8", QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file"),
+    {"Command8", QT_TRANSLATE_NOOP("ControlTexts", "Choose files to convert; more than one makes a list"),
      QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file")},
     {"Command2", "Browse For Video", QT_TRANSLATE_NOOP("ControlTexts", "Choose the input file")},
     {"Text2", QT_TRANSLATE_NOOP("ControlTexts", "The folder the converted file is written to"),
      QT_TRANSLATE_NOOP("ControlTexts", "Output folder")},
+    {"OutputBrowse", QT_TRANSLATE_NOOP("ControlTexts", "Choose the output folder"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Choose the output folder")},
+    {"AddFiles", QT_TRANSLATE_NOOP("ControlTexts", "Add files to the list"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Add files")},
+    {"AddFolder", QT_TRANSLATE_NOOP("ControlTexts", "Add the media files of a folder and the folders in it"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Add a folder")},
     {"AtOnce",
      QT_TRANSLATE_NOOP("ControlTexts", "How many files of a list convert at the same time; Auto: one per core when "
                                        "the profile's encoder uses one core, else one more whenever the running "

@@ -20,6 +20,20 @@ void FileListModel::setFiles(const QStringList &paths)
     endResetModel();
 }
 
+void FileListModel::append(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    const int first = int(entries_.size());
+    beginInsertRows({}, first, first + int(paths.size()) - 1);
+    for (const QString &p : paths) {
+        Entry e;
+        e.path = p;
+        entries_.append(e);
+    }
+    endInsertRows();
+}
+
 QStringList FileListModel::files() const
 {
     QStringList paths;

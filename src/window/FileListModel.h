@@ -23,6 +23,8 @@ public:
     explicit FileListModel(QObject *parent = nullptr);
 
     void setFiles(const QStringList &paths);
+    // More files at the end, waiting.
+    void append(const QStringList &paths);
     QStringList files() const;
     const Entry &entry(int row) const { return entries_[row]; }
 

@@ -14,6 +14,7 @@
 #include "profiles/ProfileCatalogue.h"
 #include "window/BrowseFilter.h"
 #include "window/Form1Geometry.h"
+#include "window/LinkLabel.h"
 #include "window/OnTop.h"
 #include "window/ProfilePreview.h"
 #include "window/ShownChildrenAccessible.h"
@@ -132,7 +133,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
     FillOptionLists();
     defaultOutputFolder_ = DefaultOutputFolder::ensure(programFolder_);
     Text2->setText(defaultOutputFolder_ + u'/');
-    Command4->setToolTip(tr("Open the default output folder, %1").arg(QDir::toNativeSeparators(defaultOutputFolder_)));
+    updateExploreTip();
     restoreOptions();
     onProfileChanged();
     applyOnTopMarker();
@@ -171,8 +172,7 @@ void Form1::restoreOptions()
     std::unique_ptr<QSettings> settings(StoredOptions::openSettings());
     const auto &o = StoredOptions::options();
     auto text = [&](int i) { return StoredOptions::read(*settings, o[i]); };
-    // The profile list takes only one of its own entries.
-    Combo1->setCurrentIndex(Combo1->findText(text(0), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    restoreProfile(text(0));
     QComboBox *editable[] = {Combo2, Combo3, Combo4, Combo5, Combo6, Combo7, Combo8};
     for (int i = 1; i <= 7; ++i)
         setComboText(editable[i - 1], text(i));
@@ -193,9 +193,13 @@ void Form1::restoreOptions()
     if (Combo9->currentText().isEmpty())
         setComboText(Combo9, QStringLiteral(".avi"));
     atOnce_->setValue(StoredOptions::readAtOnce(*settings));
+    restoreOutputFolder(*settings);
     // What the controls hold now is the user's own.
     showingCustom_ = true;
-    if (const QStringList notices = StoredOptions::takeNotices(); !notices.isEmpty())
+    QStringList notices = StoredOptions::takeNotices();
+    if (!profileNotice_.isEmpty())
+        notices << std::exchange(profileNotice_, QString());
+    if (!notices.isEmpty())
         Label9->setText(notices.join(u' '));
 }
 
@@ -222,6 +226,7 @@ void Form1::saveOptions()
     for (int i = 0; i < 13; ++i)
         StoredOptions::write(*settings, o[i], values[i]);
     StoredOptions::writeAtOnce(*settings, atOnce_->value());
+    saveOutputFolder(*settings);
     settings->sync();
     saveRoom();
 }
@@ -286,6 +291,9 @@ void Form1::onProfileChanged()
     // values are kept aside and come back with "Custom Format".
     if (showingCustom_)
         customValues_ = readCustomControls();
+    // A name saved with the last profile says nothing of the next.
+    if (!running_ && outcome_->isVisible())
+        setOutcomeLine(QString(), QString(), detailsLink_->isVisible());
     if (const Profile *profile = ProfileCatalogue::find(Combo1->currentText())) {
         writeCustomControls(ProfilePreview::settingsOf(*profile));
         showingCustom_ = false;

@@ -30,6 +30,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QSpinBox;
 class cmdopen;
 
@@ -73,6 +74,14 @@ public:
     QStringList inputFiles() const { return inputs_; }
     // Shows these files as the input: one in the box, several as a list.
     void loadInputs(const QStringList &paths);
+    // Adds files and the media files of folders to the list (to the running
+    // list as waiting); files the last run converted or failed on make way
+    // first. Says how many were added and how many of a folder's files were
+    // skipped.
+    void addInputs(const QStringList &paths);
+    // The folder the "..." beside Convert opens: the one the last run wrote
+    // to, the default output folder until a file was converted.
+    QString exploreFolder() const;
     // The list's files and what became of each.
     FileListModel &fileList() const { return *fileList_; }
     // Where the output goes unless the user types another folder.
@@ -99,6 +108,10 @@ public:
     // The list's commands: take the selected files out, or all of them.
     void RemoveSelected();
     void ClearList();
+    // Asks for a folder whose media files join the list.
+    void AddFolder();
+    // Asks for the output folder.
+    void ChooseOutputFolder();
     // Shows the whole last outcome, when there is more to it than the status line.
     void ShowDetails();
     // Stops the running conversion's encoders and checks where they are, or
@@ -152,6 +165,15 @@ private:
     void onListActivated(const QModelIndex &index);
     void connectList();
     void setRunning(bool on);
+    void lockInputs(bool running);
+    void appendWhileRunning(const QStringList &files, int skipped);
+    void onInputTyped(const QString &text);
+    void rememberOutputFolder();
+    void updateExploreTip();
+    void sayCannotOpen(const QString &path, bool folder);
+    void restoreOutputFolder(QSettings &settings);
+    void saveOutputFolder(QSettings &settings) const;
+    void restoreProfile(const QString &stored);
     void updateViewButton();
     int ask(const QString &title, const QString &text, const QStringList &choices);
     void askToCancel();
@@ -188,6 +210,8 @@ private:
     QString LastOutputFile_;  // the last run's checked output; empty until one is done
     QString runOutputFolder_; // the output folder as the run started
     QString defaultOutputFolder_;
+    QString lastRunFolder_; // where the last run wrote; empty until a file was converted
+    QString profileNotice_; // a stored profile that is not offered any more
     QStringList inputs_;
     bool running_ = false;
     bool stopRequested_ = false; // a close that needs no more asking
@@ -218,7 +242,8 @@ private:
     QButtonGroup *channels_ = nullptr;
     QWidget *listPanel_ = nullptr;
     QListView *listView_ = nullptr;
-    QPushButton *removeButton_ = nullptr, *clearButton_ = nullptr;
+    QPushButton *addButton_ = nullptr, *addFolderButton_ = nullptr, *removeButton_ = nullptr, *clearButton_ = nullptr;
+    QPushButton *outputBrowse_ = nullptr; // chooses the output folder
     FileListModel *fileList_ = nullptr;
     InterruptWatcher *stopWatcher_ = nullptr;
     QMessageBox *question_ = nullptr; // while a real question is open

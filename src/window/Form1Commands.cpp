@@ -45,12 +45,13 @@ Form1::MessageBoxHandler &messageBoxHandler()
     return handler;
 }
 
-// The local files of a drop; none unless every item is a plain local file.
+// The local files and folders of a drop; none unless every item is one.
 QStringList droppedFiles(const QMimeData *mime)
 {
     QStringList paths;
     for (const QUrl &url : mime->urls()) {
-        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+        const QFileInfo info(url.isLocalFile() ? url.toLocalFile() : QString());
+        if (!url.isLocalFile() || !(info.isFile() || info.isDir()))
             return {};
         paths << QDir::toNativeSeparators(url.toLocalFile());
     }
@@ -72,6 +73,8 @@ void Form1::Browse()
     CD1_->Filter = filterText();
     CD1_->FilterIndex = 1;
     CD1_->MultiSelect = true;
+    // A cancel adds nothing: the last pick is in the list already.
+    CD1_->CancelError = true;
     try {
         CD1_->ShowOpen();
         if (!CD1_->hasResults() || CD1_->cFileTitle(1).isEmpty())
@@ -79,7 +82,7 @@ void Form1::Browse()
         QStringList paths;
         for (int i = 1; i <= CD1_->resultCount(); ++i)
             paths << CD1_->cFileName(i);
-        loadInputs(paths);
+        addInputs(paths);
     } catch (const std::exception &) {
         // A dialog that fails leaves everything as it was.
     }
@@ -126,6 +129,11 @@ void Form1::Convert()
         return;
     // One file is a list of one: the box's file, as shown.
     const QStringList inputs = inputs_.size() > 1 ? inputs_ : QStringList{Text1->text()};
+    // The rows are the runner's items, one for one: files may join them during the run.
+    if (fileList_->files() != inputs) {
+        inputs_ = inputs;
+        fileList_->setFiles(inputs);
+    }
     fileList_->resetStates();
     runner_->setMaxAtOnce(atOnce_->value());
     // A refused start (a profile not supported) has said why in its box.
@@ -156,8 +164,9 @@ void Form1::View()
 {
     // Only a file this window saw finished, and only while it is there.
     updateViewButton();
-    if (!LastOutputFile_.trimmed().isEmpty() && QFileInfo(LastOutputFile_).isFile())
-        ShellLaunch::OpenDocument(LastOutputFile_, QString());
+    if (!LastOutputFile_.trimmed().isEmpty() && QFileInfo(LastOutputFile_).isFile() &&
+        ShellLaunch::OpenDocument(LastOutputFile_, QString()) <= 32)
+        sayCannotOpen(LastOutputFile_, false);
 }
 
 void Form1::updateViewButton()
@@ -169,7 +178,9 @@ void Form1::updateViewButton()
 
 void Form1::Explore()
 {
-    ShellLaunch::Explore(defaultOutputFolder_);
+    const QString folder = exploreFolder();
+    if (!ShellLaunch::Explore(folder))
+        sayCannotOpen(folder, true);
 }
 
 DetailsDialog &Form1::detailsDialog()
@@ -249,6 +260,7 @@ void Form1::showRunningFiles()
 
 void Form1::onFinished()
 {
+    rememberOutputFolder();
     // A profile that is not supported started nothing: its box said so.
     if (singleFile())
         showSingleOutcome();
@@ -320,6 +332,7 @@ void Form1::setRunning(bool on)
     Command3->setEnabled(on);
     Command3->setVisible(on);
     Text2->setReadOnly(on);
+    lockInputs(on);
     Command6->setEnabled(on);
     showPauseButton(on);
     UpdateCustomControls();
@@ -357,16 +370,16 @@ void Form1::onProgress(double fraction, bool known)
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)
 {
-    // The input of a running conversion stays what it is.
-    if (!running_ && !droppedFiles(event->mimeData()).isEmpty())
+    // During a run too: dropped files join the list as waiting.
+    if (!droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedFiles(event->mimeData());
-    if (running_ || paths.isEmpty())
+    if (paths.isEmpty())
         return;
-    loadInputs(paths);
+    addInputs(paths);
     event->acceptProposedAction();
 }

@@ -198,15 +198,16 @@ void Form1::buildInputAndOutput()
     atOnce_->setSpecialValueText(tr("Auto"));
     atOnceLabel->setBuddy(atOnce_);
 
-    Text1 = lineEdit(this, "Text1", twipsRect(360, 720, 3255, 285), true);
-    Text2 = lineEdit(this, "Text2", twipsRect(360, 1920, 3735, 285), false);
-    // Locked, and looking it: the window's grey, yet its path can be selected and copied.
-    QPalette locked = Text1->palette();
-    locked.setColor(QPalette::Base, locked.color(QPalette::Window));
-    Text1->setPalette(locked);
+    // A path can be typed or pasted into the input box; a list locks it.
+    Text1 = lineEdit(this, "Text1", twipsRect(360, 720, 3255, 285), false);
+    // The output box leaves room for its folder chooser, as the input's does.
+    Text2 = lineEdit(this, "Text2", twipsRect(360, 1920, 3255, 285), false);
     inputLabel->setBuddy(Text1);
     outputLabel->setBuddy(Text2);
     Command8 = push(Frame3, "Command8", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
+    outputBrowse_ = push(Frame4, "OutputBrowse", QStringLiteral("..."), twipsRect(3600, 600, 495, 255));
+    // Where the Output group has its "At once": a folder's media files join the list.
+    addFolderButton_ = push(Frame3, "AddFolder", tr("Folder..."), twipsRect(3240, 315, 855, 270));
 }
 
 // The Convert group: its buttons, the status line and the profile list.
@@ -302,6 +303,9 @@ void Form1::connectCommands()
     connect(Command7, &QPushButton::clicked, this, &Form1::View);
     connect(Button2, &Button::Click, this, &Form1::View);
     connect(Command4, &QPushButton::clicked, this, &Form1::Explore);
+    connect(outputBrowse_, &QPushButton::clicked, this, &Form1::ChooseOutputFolder);
+    connect(addFolderButton_, &QPushButton::clicked, this, &Form1::AddFolder);
+    connect(Text1, &QLineEdit::textEdited, this, &Form1::onInputTyped);
 }
 
 void Form1::buildOwnerDrawnButtons()

@@ -62,7 +62,7 @@ void Form1::buildListPanel()
     listView_->setAccessibleName(tr("Files"));
     listView_->setToolTip(tr("Double-click a converted file to open it, a failed one for its details"));
     title->setBuddy(listView_);
-    connect(listView_, &QListView::doubleClicked, this, &Form1::onListActivated);
+    // A double-click is an activation too: one connection opens a file once.
     connect(listView_, &QListView::activated, this, &Form1::onListActivated);
     // Delete takes the selected files out, as Remove does.
     listView_->installEventFilter(this);
@@ -75,13 +75,16 @@ void Form1::buildListPanel()
         b->setToolTip(tip);
         return b;
     };
-    removeButton_ = button("RemoveFiles", tr("Re&move"), tr("Take the selected files out of the list"), 18);
-    clearButton_ = button("ClearFiles", tr("Clea&r"), tr("Empty the list"), 48);
+    addButton_ = button("AddFiles", tr("Add..."), tr("Add files to the list"), 18);
+    removeButton_ = button("RemoveFiles", tr("Re&move"), tr("Take the selected files out of the list"), 48);
+    clearButton_ = button("ClearFiles", tr("Clea&r"), tr("Empty the list"), 78);
+    connect(addButton_, &QPushButton::clicked, this, &Form1::Browse);
     connect(removeButton_, &QPushButton::clicked, this, &Form1::RemoveSelected);
     connect(clearButton_, &QPushButton::clicked, this, &Form1::ClearList);
     // The list comes last in the tab order.
     QWidget::setTabOrder(Option2, listView_);
-    QWidget::setTabOrder(listView_, removeButton_);
+    QWidget::setTabOrder(listView_, addButton_);
+    QWidget::setTabOrder(addButton_, removeButton_);
     QWidget::setTabOrder(removeButton_, clearButton_);
 }
 
@@ -118,6 +121,7 @@ void Form1::loadInputs(const QStringList &paths)
     if (details_)
         details_->hide();
     setOutcomeLine(QString(), QString(), false);
+    lockInputs(running_);
     if (designedHeight_)
         showListPanel(paths.size() > 1);
 }
@@ -156,7 +160,8 @@ void Form1::onListActivated(const QModelIndex &index)
         return;
     const FileListModel::Entry &e = fileList_->entry(index.row());
     if (e.state == FileListModel::State::Done && QFileInfo(e.output).isFile()) {
-        ShellLaunch::OpenDocument(e.output, QString());
+        if (ShellLaunch::OpenDocument(e.output, QString()) <= 32)
+            sayCannotOpen(e.output, false);
     } else if (e.state == FileListModel::State::Failed && !e.details.isEmpty()) {
         detailsDialog().setText(e.details);
         details_->show();
@@ -201,12 +206,12 @@ void Form1::setTabOrder()
 {
     // Top left to bottom right: the input, the output, the Convert group,
     // the video and audio settings, then the list (when it is made).
-    const QList<QWidget *> chain{Text1,    Command8, Text2,        static_cast<QWidget *>(atOnce_),
-                                 Combo1,   Command4, Command5,     Command6,
-                                 Command3, Command7, detailsLink_, Combo2,
-                                 Combo3,   Combo7,   Combo8,       Combo9,
-                                 Check1,   Check2,   Combo4,       Combo5,
-                                 Combo6,   Option1,  Option2};
+    const QList<QWidget *> chain{
+        Text1,        Command8, addFolderButton_, Text2,    outputBrowse_, static_cast<QWidget *>(atOnce_),
+        Combo1,       Command4, Command5,         Command6, Command3,      Command7,
+        detailsLink_, Combo2,   Combo3,           Combo7,   Combo8,        Combo9,
+        Check1,       Check2,   Combo4,           Combo5,   Combo6,        Option1,
+        Option2};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

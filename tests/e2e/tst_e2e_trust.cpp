@@ -93,6 +93,7 @@ private slots:
     void hostileNames_data();
     void hostileNames();
     void unreadableInputAndReadOnlyFolder();
+    void fullOutputFolder_data();
     void fullOutputFolder();
     void typedCustomValues_data();
     void typedCustomValues();
@@ -238,20 +239,33 @@ void TestE2ETrust::unreadableInputAndReadOnlyFolder()
     QVERIFY2(text.contains("Cannot create the output file"), text.constData());
 }
 
+void TestE2ETrust::fullOutputFolder_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("says");
+    // A fixed rate is known too big before anything is written.
+    QTest::newRow("estimated") << "WAVE Sound (WAV)"
+                               << "not enough room in the output folder: needs about 5.1 MB, ";
+    // A fixed quality gives no estimate: the disk fills, and that fails cleanly.
+    QTest::newRow("filled anyway") << "MPEG (Best Quality)"
+                                   << "Conversion failed:";
+}
+
 void TestE2ETrust::fullOutputFolder()
 {
+    QFETCH(QString, profile);
+    QFETCH(QString, says);
     QTemporaryDir mountPoint;
     if (::mount("tmpfs", mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
         QSKIP("cannot mount a small file system here (needs root)");
     QByteArray text;
-    const int code =
-        TestSupport::reelwise({"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(), longClip_}, &text);
-    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
+    const int code = TestSupport::reelwise({"--profile", profile, "--output-dir", mountPoint.path(), longClip_}, &text);
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(code, 1);
-    QVERIFY2(text.contains("Conversion failed:"), text.constData());
+    QVERIFY2(text.contains(says.toUtf8()), text.constData());
     QVERIFY(!text.contains("Done"));
-    Q_UNUSED(left);
+    QCOMPARE(left, QStringList());
 }
 
 void TestE2ETrust::typedCustomValues_data()

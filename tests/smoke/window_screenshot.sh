@@ -7,7 +7,6 @@ set -euo pipefail
 program=$1
 output=$2
 shots=${3:-}
-display=:97
 scratch=$(mktemp -d)
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
@@ -25,8 +24,14 @@ cp "$program" "$(dirname "$program")/avformat.dll" "$(dirname "$program")/reelwi
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/runtime"
 unset QT_QPA_PLATFORM
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own: the server picks a free number and writes it, so
+# that runs side by side never draw on each other's screen.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 x_pid=$!
+for _ in $(seq 50); do
+  [ -s "$scratch/display" ] && break || sleep 0.1
+done
+display=:$(head -n1 "$scratch/display")
 for _ in $(seq 50); do
   xdpyinfo -display "$display" >/dev/null 2>&1 && break || sleep 0.1
 done

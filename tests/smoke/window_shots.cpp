@@ -108,7 +108,12 @@ int main(int argc, char **argv)
     // One file at a time, so that the picture shows the second one running
     // whatever the machine's cores.
     window.findChild<QSpinBox *>(QStringLiteral("AtOnce"))->setValue(1);
-    cmdopen::setNextAnswer(QStringList{clip, second, notMedia, clip});
+    // Each file once: a list takes a file it holds already no second time.
+    const QString third = inputs + QStringLiteral("/third.avi");
+    QFile::remove(third); // left by a run at another scale
+    if (!QFile::copy(clip, third))
+        return 1;
+    cmdopen::setNextAnswer(QStringList{clip, second, notMedia, third});
     window.Browse();
     window.Convert();
     QElapsedTimer clock;
@@ -154,6 +159,26 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!shoot(window, out.filePath(QStringLiteral("window-list-cancelled.png"))))
+        return 1;
+
+    // A folder added after the cancel: its media files, below it too, in
+    // order, after the files the cancel left; the converted and the failed
+    // ones made way.
+    const QString folder = inputs + QStringLiteral("/holiday");
+    QDir().mkpath(folder + QStringLiteral("/day 2"));
+    for (const char *name : {"beach 1.avi", "beach 10.avi", "beach 2.avi", "day 2/harbour.avi"})
+        QFile::copy(clip, folder + u'/' + QLatin1String(name));
+    QFile notes(folder + QStringLiteral("/notes.txt"));
+    if (!notes.open(QIODevice::WriteOnly))
+        return 1;
+    notes.close();
+    window.addInputs({folder});
+    QTest::qWait(300);
+    if (status(window) != QStringLiteral("Added 4 files, skipped 1")) {
+        std::fprintf(stderr, "expected Added 4 files, skipped 1, got: %s\n", qPrintable(status(window)));
+        return 1;
+    }
+    if (!shoot(window, out.filePath(QStringLiteral("window-folder-added.png"))))
         return 1;
     window.close();
     return 0;

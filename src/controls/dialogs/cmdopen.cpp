@@ -1,6 +1,7 @@
 #include "controls/dialogs/cmdopen.h"
 
 #include "controls/PropertyBag.h"
+#include "controls/dialogs/FileDialogColumns.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -105,6 +106,7 @@ std::optional<QStringList> cmdopen::runDialog(const Request &r)
     }
     if (!r.defaultName.isEmpty())
         dialog.selectFile(r.defaultName);
+    FileDialogColumns::fit(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFiles();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class ProbeServer;
+
+// The input's length and streams, read by the probe before a start.
+struct InputFacts {
+    double seconds = 0;
+    bool picture = false;
+    bool sound = false;
+};
+
+namespace InputFactsReader {
+
+// Runs the probe in helperFolder on the input (an absolute path), through
+// the list's probe server when there is one; nothing when the probe is
+// missing, fails or cannot read it.
+std::optional<InputFacts> read(const QString &helperFolder, const QString &input, const ProbeServer *server = nullptr);
+
+// The probe's "--length" line; nothing when it is not one.
+std::optional<InputFacts> parse(const QByteArray &line);
+
+} // namespace InputFactsReader

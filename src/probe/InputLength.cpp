@@ -1,0 +1,55 @@
+#include "probe/InputLength.h"
+
+#include "probe/StreamKindOf.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+
+namespace {
+
+// The longest stream's end, for containers that give no overall length.
+double longestStream(const AVFormatContext *context)
+{
+    double longest = 0;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream *s = context->streams[i];
+        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            longest = std::max(longest, double(s->duration) * av_q2d(s->time_base));
+    }
+    return longest;
+}
+
+} // namespace
+
+std::optional<InputLength> readInputLength(const std::string &url, const std::string &formatWhitelist)
+{
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", formatWhitelist.c_str(), 0);
+    AVFormatContext *context = nullptr;
+    const int status = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0)
+        return std::nullopt;
+    if (avformat_find_stream_info(context, nullptr) < 0) {
+        avformat_close_input(&context);
+        return std::nullopt;
+    }
+    InputLength length;
+    length.seconds = context->duration != AV_NOPTS_VALUE && context->duration > 0
+                         ? double(context->duration) / AV_TIME_BASE
+                         : longestStream(context);
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream *stream = context->streams[i];
+        const formats::StreamKind kind = streamKindOf(stream);
+        if (kind == formats::StreamKind::Picture && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            length.picture = true;
+        if (kind == formats::StreamKind::Sound)
+            length.sound = true;
+    }
+    avformat_close_input(&context);
+    return length;
+}

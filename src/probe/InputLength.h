@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What a start needs to know of an input before it runs: how long it is and
+// whether it carries a picture and sound. Read from the header (and as far
+// as FFmpeg looks for streams), never by demuxing the whole file.
+struct InputLength {
+    double seconds = 0;
+    bool picture = false;
+    bool sound = false;
+};
+
+std::optional<InputLength> readInputLength(const std::string &url, const std::string &formatWhitelist);
