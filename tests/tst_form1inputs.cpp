@@ -241,6 +241,8 @@ void TestForm1Inputs::convertedFilesMakeWay()
     qputenv("FAKE_ENCODER_MODE", "byname");
     f->Convert();
     QTRY_COMPARE_WITH_TIMEOUT(f->fileList().entry(2).state, FileListModel::State::Converting, 20000);
+    // b's output check may still run beside c's encoder: a cancel would stop it too.
+    QTRY_COMPARE_WITH_TIMEOUT(f->fileList().entry(0).state, FileListModel::State::Done, 20000);
     f->Cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 20000);
     QCOMPARE(status(*f), QStringLiteral("Cancelled: 1 done, 1 failed, 2 not converted"));

@@ -166,6 +166,8 @@ void TestForm1List::listStatesThroughRun()
     qputenv("FAKE_ENCODER_MODE", "mute");
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "Command5"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(3).state == FileListModel::State::Converting, 20000);
+    // c's output check may still run beside d's encoder.
+    QTRY_VERIFY_WITH_TIMEOUT(f->fileList().entry(2).state == FileListModel::State::Done, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::processesUsing(fx_.folder_).isEmpty(), 10000);
     // The row shows the file's share, the bar the list's.
     emit f->runner()->itemProgress(3, 0.42, true);
