@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up bench: an empty Qt window of the main
 // window's size, with nothing of ours in it.
 #include <QApplication>

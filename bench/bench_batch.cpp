@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list of files converted by one reelwise command against the best a person
 // gets from the same plain FFmpeg runs (the adapter's translated arguments)
 // started by hand 1, 2, ... N at a time on the machine's N cores, the rounds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forced repaints of a 100 x 30 button with a caption, for each style, and a
 // repeated request for the look already drawn.
 // Usage: bench_buttonpaint [repaints=2000]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fit into a size costs: "MP4 Video (H.264/AAC)" with --max-size (two
 // passes) against the same profile without it (one pass), runs alternating.
 // The size is the one-pass output's own, so both encode at about one rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the window-memory bench: Qt's own controls of the main
 // window, of the same kinds and number, in the window's font and at its
 // size, with nothing of ours (no pictures, no owner-drawn buttons, no

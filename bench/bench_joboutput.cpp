@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An encoder writing 20 MB of output: run through the job (which reads it
 // all) against the same encoder writing to /dev/null, alternating.
 // Usage: bench_joboutput [pairs=7]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keeping the window's list on disk costs a 300-file list: the same
 // list run through the runner with and without its keeper, side by side,
 // the fake encoder ending each file at once (so that the bookkeeping is as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting a clip with "Zune MPEG-4 AVC" through reelwise, against plain
 // FFmpeg given the adapter's translated arguments, runs alternating.
 // Usage: bench_overhead [seconds=20] [pairs=11] [PROFILE INPUT]

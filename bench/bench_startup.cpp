@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time to a mapped window: from starting the program to the X
 // server's MapNotify for its window, on a private Xvfb, watched by xev. An
 // empty Qt window of the same size is measured side by side as the yardstick.

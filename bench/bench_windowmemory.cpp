@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of the window at rest: the program is started on a private
 // Xvfb, left alone for a while after its window is mapped, and its peak
 // resident size (VmHWM) read; an empty Qt window of the same size is measured

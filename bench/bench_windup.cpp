@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from the encoder's last instant to the job's Complete, the output
 // check included, for an encoder that ends at once with 10 s of sound after
 // a short log and for one that writes no log at all.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every target that runs moc runs it through a wrapper that leaves out the
 # compiler's own include folders: a clean build spends a fifth of its time in
 # moc otherwise. Call once, after every target is made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter's translation of the old option set, row by row of its tables.
 
 #include "encoder/AdapterTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's output file against the attacks its checks exist for: the
 // hidden temporary file or the reserved name swapped for another plain file,
 // a link, or a file of someone else's, and the 255-byte name limit. The

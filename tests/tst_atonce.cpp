@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many files of a list convert at the same time by default: every
 // profile against a list written apart from the encoder table, and the
 // custom format's codec and extension.

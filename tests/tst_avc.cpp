@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoder job against a fake encoder: preconditions, outcomes, cancel,
 // heavy output, and the settings' life cycle.
 

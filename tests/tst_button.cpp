@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button as a widget: stored properties, property sets, and mouse,
 // keyboard and access-key input driven through real events.
 

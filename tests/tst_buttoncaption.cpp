@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's caption worked out from the drawing rules: where its lines
 // lie, to the pixel, how it wraps, and the colours and layers each look draws
 // it in, effects and the bold default caption included.

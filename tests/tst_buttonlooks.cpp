@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's colours, shapes and resolution: the system colour table, the
 // readable pressed captions of scheme 1, the ellipse of style 13, drawing at
 // twice the pixels, and the see-through style over the widgets behind it.

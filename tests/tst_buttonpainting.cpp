@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's drawing, checked pixel by pixel on its own image.
 
 #include "controls/button/ButtonRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's looks in its states, worked out from the drawing rules: the
 // focus marks, the default button, style 3's edges, the gradients' direction,
 // the colour schemes and the pictures in each look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog control's open and save dialogs: inputs, results, cancel.
 
 #include "controls/PropertyBag.h"

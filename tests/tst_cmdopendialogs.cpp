@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog control's font, colour, page setup and printer dialogs, answered
 // through its seam, and each real Qt dialog opened and closed once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of the command line that decide without running anything:
 // argument bytes, the display check, name suggestions, the custom options
 // against the window's own reading of the stored options, the batch's exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reason a failed run gives, picked from FFmpeg's real output: one
 // transcript per kind of failure, kept in tests/fixtures/ffmpeg.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe server and its client: a request carries everything a probe
 // would have had, the client ends as the forked run ended, and nothing
 // outlives the one who wants the answer.

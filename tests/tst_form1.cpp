@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on real widgets under the offscreen platform, with a
 // private settings file and a fake encoder in a private program folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several files in the window: converted one after another, with a summary,
 // a failure among them, a cancel in the middle, and a drop of several.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tells the user: messages in full, the written file, the
 // browse filters, the greyed panel, restored entries, named and readable controls.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window converts and where: files and folders added by the
 // dialog, by a drop and during a run, with their counts; a typed input path;
 // the output folder chosen, kept, made and opened; what is said when the

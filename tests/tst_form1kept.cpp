@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and the list it keeps: a kept list offered at start with each
 // file's state, continued without converting a done file again, cleared; a
 // damaged or newer kept list refused with the notice; the Pause button.

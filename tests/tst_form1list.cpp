@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several files as a list with each one's outcome; what a run locks; what
 // is offered after it (View, Details); the short status texts; keyboard,
 // screen reader, the channels choice, the default output folder, and

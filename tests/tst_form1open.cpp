@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program opened with files, as a file manager's "Open with" does it:
 // file names alone open the window with them loaded; any option is the
 // command line's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tells the truth and cuts nothing: whole status texts, a list's
 // progress weighed by length that never goes back, the owner-drawn Cancel in
 // its frame, the title's progress, a notification when nobody watches, and

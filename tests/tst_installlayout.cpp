@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an installed program finds its helpers and puts its output: the
 // helpers in its private folder (relative to its own, so any prefix works) or
 // beside it; the default output folder never among installed programs.

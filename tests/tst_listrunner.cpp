@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list runner on the fake encoder, whose input's name picks what happens
 // to each file ("fail", "hang", "slow"), and the real output probe: outcomes,
 // names, order, several at once against one at a time, cancel, release.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kept list: written and read back whole, refused with a notice when it
 // is damaged or of a newer version (and set aside, never used), and what a
 // kept list means at the next start.

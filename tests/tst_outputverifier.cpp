@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output check with the real probe on files FFmpeg makes here: damaged
 // inputs, lengths that must come from the streams and not from headers,
 // tags or logs, unequal picture and sound, one-frame results, and outputs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leftovers of killed runs: a run that opens an output folder removes the
 // files a dead run of ours left there (an empty reservation, a hidden
 // temporary file), and nothing else: not a file whose mark names another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe's readings of files on disk: the sizes a container writes down
 // against the bytes that are there (bytes written by the test), a header's
 // declared length, and what demuxing a real file made by FFmpeg shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profiles applied to the job and the start of a conversion, checked as the
 // argument vectors the encoder receives.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an output will weigh and the rate that fits a size: the arithmetic,
 // and the words that tell a size, a length and the refusals.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter runs FFmpeg before the probe has read the input and replaces it
 // when the probe's report changes the command. Here the FFmpeg on the PATH is
 // a script that notes each start and each stop signal, and the report comes

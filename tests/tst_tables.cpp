@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter's and the format library's tables, row by row, against lists
 // written here apart from them, and against what FFmpeg itself can encode.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter's two passes: which encoders get them, and the two commands.
 
 #include "encoder/TwoPass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe's verdicts on surveys made by hand: each tolerance and threshold
 // at its edge and one step past it, and each kind of answer.
 

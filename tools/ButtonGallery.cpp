@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every button style in its disabled, up, hot and down looks, for each
 // colour scheme, with and without a picture, into one labelled PNG; below
 // them every style once more at 200 % (a screen of device pixel ratio 2).

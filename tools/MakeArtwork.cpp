@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's artwork: the window's 1920 x 1200 background picture and
 // the application icon. Run once; its output is kept under resources/.
 // Usage: make_artwork RESOURCES_DIR

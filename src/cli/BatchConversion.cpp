@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/BatchConversion.h"
 
 #include "app/InterruptWatcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The adapter's knowledge of the old encoder option set and of FFmpeg 5.1,
 // kept as data so that each row can be read, reviewed and tested on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of FFmpeg's filters and tags that the translation puts together:
 // plain functions of their values, apart from the rules that choose them.

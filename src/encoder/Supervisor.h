@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts FFmpeg at once, before the input's streams are known, and reads them
 // beside it with the probe program: both load FFmpeg's libraries at the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the old encoder's command line into an FFmpeg 5.1 command line.
 

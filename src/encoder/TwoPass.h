@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two passes for an output that must fit a size: the adapter's own option
 // "-twopass PREFIX", beside the old set. The first pass writes only the

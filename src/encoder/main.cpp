@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoder adapter: takes the old encoder's command line, translates it for
 // FFmpeg 5.1 and runs FFmpeg, whose output reaches the caller's pipe
 // directly; ending this process ends the encoder (see Supervisor.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each codec name of the old encoder and how FFmpeg 5.1 encodes it, if at
 // all: the adapter translates by it, the window's lists grey by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every output container the program writes, one row each: the muxer, what it
 // carries, what the adapter must do for it. Every reader (the adapter, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How many cores a conversion keeps busy: most encoders of the profiles work
 // on one core, so several files can convert side by side; H.264 and VP9

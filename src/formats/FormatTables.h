@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files FFmpeg may not write on the program's behalf, and the demuxers
 // an input may be read with. Kept as data so each row can be reviewed on its

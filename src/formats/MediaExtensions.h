@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which file names a folder's scan takes as media: an extension and the
 // demuxer FFmpeg reads it with. A file is taken only when that demuxer is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of an input's streams a conversion takes. The adapter maps exactly
 // these and the output check compares the output with exactly these, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle tracks a conversion can carry: text ones, which every
 // subtitle encoder can write again in its own format. A picture subtitle (a

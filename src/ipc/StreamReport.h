@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What was read of an input's streams, as one process tells another: the
 // probe reads the input's header and the adapter chooses and maps streams

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/DescriptorBudget.h"
 
 #include <cerrno>

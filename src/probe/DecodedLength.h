@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The length of sound whose packets misstate it, from its decoded samples.
 #pragma once
 

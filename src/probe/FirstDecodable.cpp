@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "probe/FirstDecodable.h"
 
 std::unique_ptr<FirstDecodable> FirstDecodable::forStream(const AVStream *stream)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a stream's first packet that decodes lies.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The probe server's loop (see ForkRequest.h). Reads requests from `requests`

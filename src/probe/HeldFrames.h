@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a picture stream's packets end before its picture does.
 #pragma once
 

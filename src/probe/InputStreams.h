@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the adapter needs of an input before its conversion can be final: its
 // streams (the conversion maps the very streams the output check compares)

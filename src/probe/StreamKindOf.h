@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kind of an input or output stream, from what FFmpeg's demuxer says.
 #pragma once
 

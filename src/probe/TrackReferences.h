@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Whether a QuickTime or MP4 file's tracks refer to a track it does not hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output probe. Started with the input's absolute path when the encoder
 // starts, it demuxes the whole input at once, while the encoder works. Then it
 // reads the output's absolute path from standard input (ended by NUL or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/WindowStart.h"
 
 #include "window/Form1Geometry.h"

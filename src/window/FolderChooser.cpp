@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FolderChooser.h"
 
 #include "controls/dialogs/FileDialogColumns.h"

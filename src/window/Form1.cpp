@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Form1.h"
 
 #include "window/GreyedEntries.h"

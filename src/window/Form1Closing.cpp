@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window stops: closing it while a conversion runs, Escape, and the
 // stop signals a desktop session or a terminal sends.
 

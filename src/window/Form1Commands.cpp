@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands and how it shows a running conversion and its outcome.
 
 #include "window/Form1.h"

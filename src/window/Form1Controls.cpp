@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls, placed as designed.
 
 #include "window/Form1.h"

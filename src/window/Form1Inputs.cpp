@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window converts and where: files and folders added to the list,
 // during a run too; a path typed into the input box; the output folder,
 // chosen, kept and opened; a stored profile that is no longer offered.

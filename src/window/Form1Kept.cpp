@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list kept on disk while it runs (ListStore): offered again when the
 // window starts after a session that ended before the list was through, with
 // each file's state, to be continued or cleared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window uses its room: the status line takes the lines it needs and
 // moves what stands below it down, the window grows to hold it, and room the
 // user adds goes to the file list. The room added is kept from one run to

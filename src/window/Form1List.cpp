@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input as a list when several files are loaded: each file with what
 // became of it, Remove and Clear before Convert, a double-click for the
 // result. The single-file window stays as designed; the list opens below it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause and resume: the running file's (or the list's) encoders and checks
 // stop where they are and go on; the time left stands still meanwhile, and
 // Cancel and close work as ever.

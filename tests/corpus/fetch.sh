@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fetches real audio and video files that ship inside Debian 12 packages into
 # a cache folder: the packages are downloaded and unpacked, never installed,
 # and nothing lands in the source tree. Prints the cache's file list path.

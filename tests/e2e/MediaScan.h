@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a media file holds, read with FFmpeg's libraries inside the test:
 // independent of the program's own probe, and without the cost of starting
 // ffprobe (it loads some two hundred libraries) for every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attacks on what a run may write and read, through the real program: no file
 // outside the output folder, no bystander changed, nothing half-done under a
 // final name, no encoder left behind, and a message that says what happened.

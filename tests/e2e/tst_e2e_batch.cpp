@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several files in one command, "Custom Format" from the command line with
 // its options and with the window's stored values, and names that are not
 // text.

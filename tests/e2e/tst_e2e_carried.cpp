@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a conversion carries beyond a plain picture and sound: a picture of
 // high dynamic range shown right on a standard screen, and the subtitle
 // tracks and chapters of containers that hold them; the real program, the

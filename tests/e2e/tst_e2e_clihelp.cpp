@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A newcomer's first minutes: no display, --version, a misspelt profile,
 // --list-profiles in both forms, --help, the bash completion and the
 // installed manual page.

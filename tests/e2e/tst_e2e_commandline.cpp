@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless command line, run as a person runs it: odd file names, bad
 // input, a missing FFmpeg, and the adapter on its own.
 

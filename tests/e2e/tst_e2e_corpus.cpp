@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fixed profile on every real file it fits (files from Debian packages,
 // fetched by tests/corpus/fetch.sh), through the program's command line. Each
 // run must be clean (exit 0, a full decode without an error, the streams the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A size you can trust and room checked first, on real clips: --max-size
 // gives files at or just under the size, a size too small or a folder too
 // full is refused before anything is written, and a file that cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's list kept on disk: the window program killed with SIGKILL
 // while the second of three files converts, then started again. The kept
 // list shows the first file done and the others waiting; continued, it

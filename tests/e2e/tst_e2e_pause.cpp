@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause and resume a running list with the real encoder: the encoders stop
 // (their processor time stands still, they are in the stopped state), the
 // list's running time stands still, and once resumed every file ends done

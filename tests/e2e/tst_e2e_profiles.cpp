@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fixed profile converts a generated clip through the job and the real
 // adapter, and FFmpeg's own probe reads the result back as the profile asks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stops from outside on the command line: Ctrl+C typed at a real (pseudo)
 // terminal reaching the whole foreground process group, the terminal hung
 // up, each stop signal sent to the program, and a reader that goes away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which streams a conversion takes, what music keeps, and the reasons a run
 // on an unusable input gives: the real program, the real adapter and FFmpeg
 // on files made here with FFmpeg, checked with ffprobe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trust under faults, load and hostile input, with the real adapter, the real
 // FFmpeg and real files: "Done" means a whole file, nothing of the user's is
 // overwritten, and no input makes anything run but the encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop signals to the window program mid-run, with the real encoder: the
 // running file and the rest of the list stop, nothing is left in the output
 // folder (no hidden file, no reservation), no encoder or probe runs on, and

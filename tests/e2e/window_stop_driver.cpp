@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as the desktop starts it (the same Form1 and stop
 // handling as the program's main), with files loaded and Convert pressed,
 // so that a test can send it a stop signal mid-run. Prints "converting"

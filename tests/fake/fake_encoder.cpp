@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the encoder, installed as "avformat.dll" in a test's program
 // folder. FAKE_ENCODER_MODE picks what it does; FAKE_ENCODER_ARGS, when set,
 // names a file that receives its arguments, one per line, NUL-separated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the output probe, installed as "reelwise-probe" in a test's
 // program folder. FAKE_PROBE_MODE picks how it misbehaves.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe server's loop with a stand-in for the probe, for its tests:
 // `fork_fixture --serve FD` serves requests on socket FD, each forked child
 // running one of these:

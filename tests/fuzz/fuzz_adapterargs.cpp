@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter's whole argument list: old options from its own table, each
 // with a number value of any shape and length, on an input whose streams the
 // probe reported, to any output extension. Built from the bytes, so that the

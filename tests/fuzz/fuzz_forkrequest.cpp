@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe server's reader of a client's fork request, on any packet.
 #include "ipc/ForkRequest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output name derived from any input name and extension.
 #include "conversion/OutputNaming.h"
 #include "job/EncoderCommand.h"

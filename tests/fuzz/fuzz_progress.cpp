@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoder's output cut into lines and read for progress, on any bytes.
 #include "job/OutputLines.h"
 #include "job/ProgressParser.h"

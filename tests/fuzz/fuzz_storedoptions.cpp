@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored options read back from a settings file holding any bytes.
 #include "app/StoredOptions.h"
 

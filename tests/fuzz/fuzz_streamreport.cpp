@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter's reader of the probe's stream report, on any bytes.
 #include "ipc/StreamReport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter's translation of an old command line, on any arguments.
 #include "encoder/Translator.h"
 

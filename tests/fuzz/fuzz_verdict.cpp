@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The job's reader of the probe's one-line verdict, on any line.
 #include "job/OutputVerifier.h"
 

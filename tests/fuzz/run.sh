@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each for a bounded time
 # (default 60 s each). A crash leaves its input in build-fuzz/fuzz/; keep it
 # under tests/fuzz/cases/<target>/ once fixed, so it runs with every build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program on a private X server, takes a screenshot of its window
 # and checks that the window was really drawn; with a shots driver, then takes
 # pictures after a failed and after a finished conversion beside OUTPUT.png.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real window on a real X server through a failed and a finished
 // conversion with the real encoder, and takes a picture of the screen after
 // each. Usage: window_shots PROGRAM_FOLDER OUTPUT_FOLDER

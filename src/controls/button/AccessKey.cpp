@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/button/AccessKey.h"
 
 QChar accessKeyOf(const QString &caption)

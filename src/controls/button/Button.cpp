@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's life with its host: construction, methods, host
 // notifications, persistence and the see-through background.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's input: mouse, keyboard, focus and the hover watch move it
 // between its up, down and hover looks and raise its events.
 

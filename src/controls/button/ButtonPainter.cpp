@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painting core every style draws with.
 
 #include "controls/button/ButtonPainter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on the button: the per-look drawing and the embossing effects.
 
 #include "controls/button/ButtonPainter.h"

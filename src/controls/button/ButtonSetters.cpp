@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button's property sets: store the value, then the effects the value
 // has, then tell the host.
 

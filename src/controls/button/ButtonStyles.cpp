@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The styles drawn from bevels and frames, and the table that picks a style.
 
 #include "controls/button/ButtonStyles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The styles drawn pixel by pixel: tinted gradients, rounded and flat faces.
 
 #include "controls/button/ButtonStyles.h"

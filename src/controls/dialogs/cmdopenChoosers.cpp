@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog control's font and colour dialogs.
 
 #include "controls/dialogs/cmdopen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog control's page setup and printer dialogs. They are a library of
 // their own, with Qt's printing module: the window never shows them, so the
 // program neither contains nor loads them.

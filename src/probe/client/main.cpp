@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe client: what the job starts in place of the probe while a probe
 // server runs for its list (see ForkRequest.h). It hands the server its
 // arguments, environment, folder and open files, waits, and ends as the
