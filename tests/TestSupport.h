@@ -52,6 +52,9 @@ QList<qint64> childProcesses(qint64 parent = 0, Zombies zombies = Zombies::Count
 
 // A process's short name ("avformat.dll", "ffmpeg"); empty when it is gone.
 QString commandOf(qint64 pid);
+// A process's /proc/PID/stat fields from its state on (the name before it
+// may hold spaces and brackets); empty when it has gone.
+QList<QByteArray> statFields(qint64 pid);
 
 // Other processes whose command line names `folder`, each as "PID: command line".
 QStringList processesUsing(const QString &folder);

@@ -22,20 +22,11 @@ struct ProcessTimes {
     qint64 ticks = 0; // user and system time
 };
 
-// "pid (name) state ppid ...": the name may hold spaces and brackets.
-QList<QByteArray> statFields(int pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray stat = f.readAll();
-    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-}
+using TestSupport::statFields;
 
 QByteArray commandOf(int pid)
 {
-    QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    return TestSupport::commandOf(pid).toLatin1();
 }
 
 // Every process under this test.

@@ -77,20 +77,11 @@ void TestE2ESignals::adapterPassesStopsToFfmpeg()
 
 namespace {
 
-// "pid (name) state ppid ...", from the state on: the name may hold spaces.
-QList<QByteArray> statFields(int pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray stat = f.readAll();
-    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-}
+using TestSupport::statFields;
 
 QByteArray commandOf(int pid)
 {
-    QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    return TestSupport::commandOf(pid).toLatin1();
 }
 
 // The process and everything under it that does work, with each one's
