@@ -388,6 +388,9 @@ void TestForm1Truth::screenReaderTold()
             rowNames << QString::number(e.child());
     });
     qputenv("FAKE_ENCODER_MODE", "byname");
+    // One at a time: each file's start is read out on its own, where "Auto"
+    // may start the second beside the first.
+    Form1Fixture::find<QSpinBox>(*f, "AtOnce")->setValue(1);
     f->Convert();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 20000);
     Announce::setObserver({});

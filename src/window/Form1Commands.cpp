@@ -252,11 +252,15 @@ void Form1::showRunningFiles()
     }
     if (names.isEmpty())
         return;
+    const QString before = Label9->text();
     if (names.size() > 1)
         Label9->setText(tr("%1 running: %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
     else
         Label9->setText(tr("%1 of %2: %3").arg(only + 1).arg(runner_->count()).arg(names.first()));
-    Announce::textChanged(Label9);
+    // Read out once: the same files named again (a check ending beside the
+    // next encode) is no news.
+    if (Label9->text() != before)
+        Announce::textChanged(Label9);
 }
 
 void Form1::onFinished()
