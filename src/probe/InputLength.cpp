@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "probe/InputLength.h"
+#include "probe/OpenInput.h"
 
 #include "probe/StreamKindOf.h"
 
@@ -27,13 +28,8 @@ double longestStream(const AVFormatContext *context)
 
 std::optional<InputLength> readInputLength(const std::string &url, const std::string &formatWhitelist)
 {
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", formatWhitelist.c_str(), 0);
     AVFormatContext *context = nullptr;
-    const int status = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (status < 0)
+    if (openWhitelisted(&context, url, formatWhitelist) < 0)
         return std::nullopt;
     if (avformat_find_stream_info(context, nullptr) < 0) {
         avformat_close_input(&context);

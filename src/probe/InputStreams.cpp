@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "probe/InputStreams.h"
+#include "probe/OpenInput.h"
 
 #include "probe/HeldFrames.h"
 #include "probe/StreamKindOf.h"
@@ -66,13 +67,8 @@ std::optional<formats::InputStreams> readInputStreams(const std::string &url, co
 {
     // FFmpeg prints what is wrong with the input itself, a moment later.
     av_log_set_level(AV_LOG_QUIET);
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", formatWhitelist.c_str(), 0);
     AVFormatContext *context = nullptr;
-    const int status = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (status < 0)
+    if (openWhitelisted(&context, url, formatWhitelist) < 0)
         return std::nullopt;
     // Formats without a header (MPEG program and transport streams, FLV)
     // announce their streams as packets arrive: look as far as FFmpeg will.

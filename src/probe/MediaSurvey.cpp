@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "probe/MediaSurvey.h"
+#include "probe/OpenInput.h"
 
 #include "formats/FormatTables.h"
 #include "formats/StreamChoice.h"
@@ -127,11 +128,7 @@ std::optional<std::string> openInput(const std::string &absolutePath, StreamInfo
     AVFormatContext *raw = nullptr;
     // "file:" keeps every name a plain file, whatever it looks like, and the
     // encoder's own whitelists keep playlists from opening other files.
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", std::string(formats::inputFormatWhitelist()).c_str(), 0);
-    int status = avformat_open_input(&raw, ("file:" + absolutePath).c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int status = openWhitelisted(&raw, "file:" + absolutePath, std::string(formats::inputFormatWhitelist()));
     context.reset(raw);
     if (status >= 0 && !headerSuffices(context.get()))
         info = StreamInfo::Decoded;
