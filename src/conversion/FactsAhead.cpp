@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <utility>
+
 FactsAhead::FactsAhead(QObject *parent) : QObject(parent)
 {
     limit_.setSingleShot(true);
@@ -46,7 +48,15 @@ void FactsAhead::request(int index, const QString &input)
         return;
     }
     queue_.push_back(index);
-    launch();
+    // Files asked for together go to one probe.
+    if (!std::exchange(launchPending_, true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                launchPending_ = false;
+                launch();
+            },
+            Qt::QueuedConnection);
 }
 
 void FactsAhead::launch()
@@ -144,10 +154,10 @@ void FactsAhead::waitFor(int index)
 {
     // The process's signals come within its waits: the lines are taken, an
     // ended read makes way for the next.
+    launch();
     while (isRequested(index) && !isReady(index) && probe_) {
         QProcess *probe = probe_;
-        if (!probe->waitForReadyRead(InputFactsReader::kReadLimitMs) && probe_ == probe &&
-            probe->state() != QProcess::NotRunning) {
+        if (!probe->waitForReadyRead(limit_.interval()) && probe_ == probe && probe->state() != QProcess::NotRunning) {
             // No answer in time: as the limit would.
             stopRead();
             readEnded();

@@ -35,6 +35,9 @@ public:
     // The most files one probe reads.
     static constexpr int kMostPerRead = 8;
 
+    // How long the probe may take for each file; tests shorten it.
+    void setReadLimit(int ms) { limit_.setInterval(ms); }
+
     // Where the probe is, and the list's server, if any, for the reads from here on.
     void setProbe(const QString &helperFolder, std::shared_ptr<ProbeServer> server);
 
@@ -86,4 +89,5 @@ private:
     int reads_ = 0;      // the probes started: which one a late call is for
     QTimer limit_;       // for each answer
     bool paused_ = false;
+    bool launchPending_ = false;
 };
