@@ -111,13 +111,13 @@ void FactsAhead::takeLines()
     }
 }
 
-void FactsAhead::answer(int index, std::optional<InputFacts> facts)
+void FactsAhead::answer(int index, const std::optional<InputFacts> &facts)
 {
     const auto it = entries_.find(index);
     if (it == entries_.end() || it->second.done)
         return;
     it->second.done = true;
-    it->second.facts = std::move(facts);
+    it->second.facts = facts;
     emit ready(index);
 }
 

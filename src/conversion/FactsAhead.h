@@ -75,7 +75,7 @@ private:
     };
     void launch();
     void takeLines();
-    void answer(int index, std::optional<InputFacts> facts);
+    void answer(int index, const std::optional<InputFacts> &facts);
     void readEnded();
     void stopRead();
 
