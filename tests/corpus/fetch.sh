@@ -64,6 +64,9 @@ corpus=(
   # a desktop screencast in Theora: 216 frames, 117 of them empty packets
   # that repeat the frame before, 22 at the end
   "gnome-mahjongg|usr/share/help/C/gnome-mahjongg/figures/hints-video.ogv|screencast-theora-repeat-packets-held-end-14.4s.ogv"
+  # a game's cut scene in Matroska at an odd rate (1506/125, 12.048 fps):
+  # Microsoft Video 1 with Vorbis stereo at 11 kHz
+  "planetblupi-common|usr/share/planetblupi/movie/play113.mkv|oddrate-12.048fps-msvideo1-vorbis-11khz-5s.mkv"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
