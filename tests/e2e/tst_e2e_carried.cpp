@@ -169,17 +169,20 @@ private slots:
     void subtitlesAndChaptersWhereTheyFit();
 
 private:
-    int convert(const QString &profile, const QString &input, QString *output, QString *text);
+    int convert(const QString &profile, const QString &input, QString *output, QString *text,
+                const QStringList &more = {});
 
     QTemporaryDir dir_;
 };
 
-int TestE2ECarried::convert(const QString &profile, const QString &input, QString *output, QString *text)
+int TestE2ECarried::convert(const QString &profile, const QString &input, QString *output, QString *text,
+                            const QStringList &more)
 {
     const QString folder = dir_.filePath(QStringLiteral("out-%1").arg(QRandomGenerator::global()->generate()));
     QDir().mkpath(folder);
     QByteArray said;
-    const int code = TestSupport::reelwise({"--profile", profile, "--output-dir", folder, input}, &said);
+    const int code = TestSupport::reelwise(
+        QStringList{"--profile", profile, "--output-dir", folder} + more + QStringList{input}, &said);
     *text = QString::fromUtf8(said);
     const QStringList made = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
     *output = made.size() == 1 ? QDir(folder).filePath(made.first()) : QString();
@@ -267,24 +270,29 @@ void TestE2ECarried::highDynamicRangeToStandard_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<bool>("tagged"); // the container keeps colour tags
     QTest::addColumn<bool>("mapped");
+    QTest::addColumn<QStringList>("more"); // options
     QTest::newRow("PQ to MP4") << "pq.mp4"
-                               << "MP4 Video (H.264/AAC)" << true << true;
+                               << "MP4 Video (H.264/AAC)" << true << true << QStringList{};
     QTest::newRow("HLG to WebM") << "hlg.mkv"
-                                 << "WebM Video (VP9/Opus)" << true << true;
+                                 << "WebM Video (VP9/Opus)" << true << true << QStringList{};
     QTest::newRow("PQ to AVI") << "pq.mp4"
-                               << "AVI (MPEG4-XviD-Compatible)" << false << true;
+                               << "AVI (MPEG4-XviD-Compatible)" << false << true << QStringList{};
     QTest::newRow("HLG at a device's size") << "hlg.mkv"
-                                            << "Sony PSP (Normal)" << false << true;
+                                            << "Sony PSP (Normal)" << false << true << QStringList{};
     QTest::newRow("HDR10 to MP4") << "hdr10.mp4"
-                                  << "MP4 Video (H.264/AAC)" << true << true;
+                                  << "MP4 Video (H.264/AAC)" << true << true << QStringList{};
     QTest::newRow("HDR10 to WebM") << "hdr10.mp4"
-                                   << "WebM Video (VP9/Opus)" << true << true;
+                                   << "WebM Video (VP9/Opus)" << true << true << QStringList{};
     QTest::newRow("HDR10 to QuickTime") << "hdr10.mp4"
-                                        << "QuickTime MOV" << true << true;
+                                        << "QuickTime MOV" << true << true << QStringList{};
+    // Both passes know the picture is HDR: the first maps it too.
+    QTest::newRow("HDR10 to MP4 in two passes")
+        << "hdr10.mp4"
+        << "MP4 Video (H.264/AAC)" << true << true << QStringList{"--max-size", "300k"};
     QTest::newRow("standard to MP4") << "sdr.mp4"
-                                     << "MP4 Video (H.264/AAC)" << true << false;
+                                     << "MP4 Video (H.264/AAC)" << true << false << QStringList{};
     QTest::newRow("standard to WebM") << "sdr.mp4"
-                                      << "WebM Video (VP9/Opus)" << true << false;
+                                      << "WebM Video (VP9/Opus)" << true << false << QStringList{};
 }
 
 void TestE2ECarried::highDynamicRangeToStandard()
@@ -293,8 +301,9 @@ void TestE2ECarried::highDynamicRangeToStandard()
     QFETCH(QString, profile);
     QFETCH(bool, tagged);
     QFETCH(bool, mapped);
+    QFETCH(QStringList, more);
     QString output, text;
-    QCOMPARE(convert(profile, dir_.filePath(input), &output, &text), 0);
+    QCOMPARE(convert(profile, dir_.filePath(input), &output, &text, more), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
     const QJsonObject picture = pictureStream(TestSupport::probeJson(output));
     // Never tags of high dynamic range over pixels of standard range.
