@@ -82,6 +82,8 @@ corpus=(
   "ddnet-data|usr/share/games/ddnet/data/audio/music_menu.wv|wavpack-stereo-44khz-25s.wv"
   # RealAudio: AC-3 in a .ra file
   "emacspeak|usr/share/emacs/site-lisp/emacspeak/media/welcome.ra|realaudio-ac3-mono-12s.ra"
+  # a WAVE sample with a cue point (a chapter without a title to FFmpeg)
+  "csoundqt-examples|usr/share/csoundqt/Examples/SourceMaterials/loop.wav|wav-cue-point-s16-mono-44khz-4.2s.wav"
   # sound: AIFF, 24 bits in three unlabelled channels (five samples), 64-bit
   # float in WAVE_FORMAT_EXTENSIBLE, and a big-endian RIFX that FFmpeg cannot read
   "puredata-doc|usr/share/puredata/doc/sound/bell.aiff|aiff-s16be-mono-44khz-3.5s.aiff"
