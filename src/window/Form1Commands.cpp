@@ -12,6 +12,7 @@
 #include "window/DetailsDialog.h"
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
+#include "window/LookQueue.h"
 #include "window/LinkLabel.h"
 #include "window/ListTexts.h"
 #include "window/RunEstimate.h"
@@ -325,6 +326,9 @@ void Form1::returnToIdle()
 void Form1::setRunning(bool on)
 {
     running_ = on;
+    // Reading looks gives way to a run.
+    if (looks_)
+        looks_->setHeld(on);
     // What a run uses stays as it started; Convert and Cancel take turns.
     for (QWidget *w :
          {static_cast<QWidget *>(Command8), static_cast<QWidget *>(Combo1), static_cast<QWidget *>(Command5),
