@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -47,7 +48,10 @@ LookQueue &Form1::lookQueue()
                                {FileRowDelegate::kPictureWidth, FileRowDelegate::kPictureHeight}, this);
         looks_->setHeld(running_);
         connect(looks_, &LookQueue::ready, this, &Form1::onLookReady);
-        fileList_->setPictureSource([this](const QString &path) { return looks_->rowPicture(path); });
+        // The list may be asked for a row while the window is being taken down.
+        fileList_->setPictureSource([queue = QPointer<LookQueue>(looks_)](const QString &path) {
+            return queue ? queue->rowPicture(path) : QPixmap();
+        });
         if (looksMayStart_ && isVisible())
             QTimer::singleShot(kLookDelayMs, looks_, &LookQueue::start);
     }
@@ -85,12 +89,10 @@ void Form1::showLookOf(const QString &file)
 {
     const QString name = QFileInfo(file).fileName();
     const LookQueue::Look *look = looks_->find(file);
-    if (!look && !QFileInfo(file).isFile())
+    if (look ? !look->readable : !QFileInfo(file).isFile())
         preview_->showUnreadable(name);
     else if (!look)
         preview_->showReading(name);
-    else if (!look->readable)
-        preview_->showUnreadable(name);
     else
         preview_->showFacts(name, look->facts, looks_->picture(file));
 }
