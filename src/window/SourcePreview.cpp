@@ -33,6 +33,12 @@ SourcePreview::SourcePreview(QWidget *parent) : QWidget(parent)
     picture_->setAlignment(Qt::AlignCenter);
     picture_->setFrameShape(QFrame::Box);
     picture_->setAccessibleName(tr("Picture of the source"));
+    // Black around a picture of another shape, as a player shows it.
+    picture_->setAutoFillBackground(true);
+    QPalette pictureColours = picture_->palette();
+    pictureColours.setColor(QPalette::Window, Qt::black);
+    pictureColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    picture_->setPalette(pictureColours);
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("SourceSummary"));
