@@ -5,6 +5,7 @@
 
 #include "Form1Fixture.h"
 #include "TestSupport.h"
+#include "window/Announce.h"
 #include "window/FileListModel.h"
 #include "window/LookQueue.h"
 #include "window/SourceFacts.h"
@@ -529,6 +530,11 @@ void TestSourceLook::listRowsGetPicturesAndSelectionShowsItsFile()
         files << fx_.programDir_->filePath(name);
         QVERIFY(QFile::copy(clip(name == QLatin1String("two.mp4") ? "turned90.mp4" : "plain.mp4"), files.last()));
     }
+    // The pictures coming in are no news to a screen reader.
+    int rowsReadOut = 0;
+    TestSupport::ScopedHook<Announce::Observer> listening(
+        &Announce::setObserver,
+        [&](const QAccessibleEvent &e) { rowsReadOut += e.type() == QAccessible::NameChanged && e.child() >= 0; }, {});
     f->loadInputs(files);
     auto *list = Form1Fixture::find<QListView>(*f, "FileList");
     // The first file is on show until a row is chosen.
@@ -544,6 +550,7 @@ void TestSourceLook::listRowsGetPicturesAndSelectionShowsItsFile()
         QVERIFY(list->visualRect(index).height() >= 18);
     }
     QCOMPARE(f->fileList().index(1).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(10, 18));
+    QCOMPARE(rowsReadOut, 0);
 }
 
 QTEST_MAIN(TestSourceLook)
