@@ -14,6 +14,7 @@ class AVC;
 class Button;
 class FileListModel;
 class LinkLabel;
+class LookQueue;
 class ListRunner;
 class InterruptWatcher;
 class QButtonGroup;
@@ -33,6 +34,7 @@ class QPushButton;
 class QRadioButton;
 class QSettings;
 class QSpinBox;
+class SourcePreview;
 class cmdopen;
 
 // The main window: pick files, an output folder and a profile, convert,
@@ -124,6 +126,10 @@ public:
     // or says why a kept list was refused. The program calls it at start.
     void offerKeptList();
     bool hasKeptList() const { return kept_.has_value(); }
+    // The look at the file on show and the list's row pictures; made when
+    // a file first is.
+    SourcePreview *sourcePreview() const { return preview_; }
+    LookQueue *looks() const { return looks_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -134,6 +140,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -204,6 +211,12 @@ private:
     void saveRoom();
     void connectAnnouncements();
     void tellRunEnded();
+    LookQueue &lookQueue();
+    QString lookedAtFile() const;
+    void updateLook();
+    void showLookOf(const QString &file);
+    void onLookReady(const QString &path);
+    int placePreview(int top);
 
     QString programFolder_;
     ListRunner *runner_ = nullptr; // converts the input: one file is a list of one
@@ -255,4 +268,7 @@ private:
     DoneNotice *notice_ = nullptr; // made when a run first ends unseen
     int listTop_ = 0;              // where the file list's panel starts
     cmdopen *CD1_ = nullptr;
+    LookQueue *looks_ = nullptr;
+    SourcePreview *preview_ = nullptr;
+    bool looksMayStart_ = false; // the window has been shown
 };
