@@ -195,6 +195,7 @@ void Form1::restoreOptions()
         setComboText(Combo9, QStringLiteral(".avi"));
     atOnce_->setValue(StoredOptions::readAtOnce(*settings));
     restoreOutputFolder(*settings);
+    restoreFitBox(*settings);
     // What the controls hold now is the user's own.
     showingCustom_ = true;
     QStringList notices = StoredOptions::takeNotices();
@@ -228,6 +229,7 @@ void Form1::saveOptions()
         StoredOptions::write(*settings, o[i], values[i]);
     StoredOptions::writeAtOnce(*settings, atOnce_->value());
     saveOutputFolder(*settings);
+    saveFitBox(*settings);
     settings->sync();
     saveRoom();
 }

@@ -13,6 +13,8 @@
 class AVC;
 class Button;
 class FileListModel;
+class FitBox;
+class OutputEstimate;
 class LinkLabel;
 class ListRunner;
 class InterruptWatcher;
@@ -202,6 +204,16 @@ private:
     void placeAtStart();
     void restoreRoom();
     void saveRoom();
+    void buildFitBox();
+    void restoreFitBox(QSettings &settings);
+    void saveFitBox(QSettings &settings) const;
+    qint64 sizeLimit() const;
+    QStringList estimatedFiles() const;
+    void scheduleEstimate();
+    void updateEstimate();
+    void showEstimate();
+    void pauseEstimate(bool running);
+    bool roomForRun();
     void connectAnnouncements();
     void tellRunEnded();
 
@@ -255,4 +267,8 @@ private:
     DoneNotice *notice_ = nullptr; // made when a run first ends unseen
     int listTop_ = 0;              // where the file list's panel starts
     cmdopen *CD1_ = nullptr;
+    FitBox *fitBox_ = nullptr;
+    QLabel *sizeLine_ = nullptr;      // the outputs' expected size
+    OutputEstimate *sizes_ = nullptr; // made when there is a file to estimate
+    bool estimatePending_ = false;
 };

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/LengthQueue.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// What tells a file from the same name written over.
+bool sameFile(const QFileInfo &info, qint64 size, const QDateTime &modified)
+{
+    return info.size() == size && info.lastModified() == modified;
+}
+
+} // namespace
+
+LengthQueue::LengthQueue(QString helperFolder, QObject *parent)
+    : QObject(parent), helperFolder_(std::move(helperFolder))
+{
+    limit_.setSingleShot(true);
+    limit_.setInterval(kReadLimitMs);
+    connect(&limit_, &QTimer::timeout, this, [this] {
+        if (probe_)
+            probe_->kill();
+    });
+}
+
+LengthQueue::~LengthQueue()
+{
+    if (probe_) {
+        probe_->disconnect(this);
+        probe_->kill();
+        probe_->waitForFinished(1000);
+    }
+}
+
+void LengthQueue::want(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        if (!isRead(path) && path != current_ && !waiting_.contains(path))
+            waiting_ << path;
+    next();
+}
+
+std::optional<InputFacts> LengthQueue::facts(const QString &path) const
+{
+    return isRead(path) ? known_.value(path).facts : std::nullopt;
+}
+
+bool LengthQueue::isRead(const QString &path) const
+{
+    const auto it = known_.constFind(path);
+    return it != known_.constEnd() && sameFile(QFileInfo(path), it->size, it->modified);
+}
+
+void LengthQueue::setPaused(bool paused)
+{
+    paused_ = paused;
+    next();
+}
+
+void LengthQueue::next()
+{
+    if (paused_ || probe_ || waiting_.isEmpty())
+        return;
+    current_ = waiting_.takeFirst();
+    // Only a plain file: a FIFO or a device would block the probe.
+    if (!QFileInfo(current_).isFile()) {
+        finish(std::nullopt);
+        return;
+    }
+    probe_ = new QProcess(this);
+    connect(probe_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        const QByteArray line = probe_->readAllStandardOutput();
+        finish(status == QProcess::NormalExit && code == 0 ? InputFactsReader::parse(line) : std::nullopt);
+    });
+    connect(probe_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(std::nullopt);
+    });
+    InputFactsReader::start(*probe_, helperFolder_, QFileInfo(current_).absoluteFilePath());
+    limit_.start();
+}
+
+void LengthQueue::finish(const std::optional<InputFacts> &facts)
+{
+    limit_.stop();
+    if (probe_) {
+        probe_->disconnect(this);
+        probe_->deleteLater();
+        probe_ = nullptr;
+    }
+    const QFileInfo info(current_);
+    known_.insert(current_, {info.size(), info.lastModified(), facts});
+    const QString path = std::exchange(current_, QString());
+    emit read(path);
+    next();
+}
