@@ -35,6 +35,7 @@ private slots:
     void estimateFollowsTheChoices();
     void estimateOfAList();
     void noLengthReadBeforeShown();
+    void noLengthReadWhileRunning();
     void askFirstWhenNoRoom_data();
     void askFirstWhenNoRoom();
 
@@ -206,6 +207,25 @@ void TestForm1Size::noLengthReadBeforeShown()
     QCOMPARE(setText(f, "SizeEstimate"), QString());
     f.show();
     QTRY_COMPARE_WITH_TIMEOUT(setText(f, "SizeEstimate"), QStringLiteral("about 1.7 MB"), 10000);
+}
+
+// A run has the machine to itself: a file added meanwhile is read after it.
+void TestForm1Size::noLengthReadWhileRunning()
+{
+    Form1Fixture::writeOptions({{"Op1", kWave}, {"AtOnce", "1"}});
+    auto f = fx_.makeForm();
+    f->loadInputs({fx_.input("a.wav"), fx_.input("b.wav")});
+    QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 3.4 MB for 2 files"), 10000);
+    qputenv("FAKE_ENCODER_MODE", "hang");
+    f->Convert();
+    QVERIFY(f->isConverting());
+    f->addInputs({fx_.input("c.wav")});
+    QCOMPARE(f->fileList().rowCount(), 3);
+    QTest::qWait(500);
+    QCOMPARE(setText(*f, "SizeEstimate"), QStringLiteral("about 3.4 MB for 2 of 3 files"));
+    f->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 5.1 MB for 3 files"), 10000);
 }
 
 void TestForm1Size::askFirstWhenNoRoom_data()
