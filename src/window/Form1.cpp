@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Form1.h"
 
-#include "window/GreyedEntries.h"
-
 #include "window/ElidedLabel.h"
 
 #include "app/DefaultOutputFolder.h"
@@ -17,6 +15,7 @@
 #include "window/Form1Geometry.h"
 #include "window/LinkLabel.h"
 #include "window/OnTop.h"
+#include "window/OptionListModel.h"
 #include "window/ProfilePreview.h"
 #include "window/ShownChildrenAccessible.h"
 
@@ -153,18 +152,26 @@ Form1::~Form1() = default;
 
 void Form1::FillOptionLists()
 {
-    Combo1->addItems(ProfileCatalogue::listOrder());
-    Combo2->addItems(OptionLists::videoCodecs());
-    Combo4->addItems(OptionLists::audioCodecs());
-    Combo3->addItems(OptionLists::videoBitrates());
-    Combo7->addItems(OptionLists::frameRates());
-    Combo8->addItems(OptionLists::frameSizes());
-    Combo5->addItems(OptionLists::audioBitrates());
-    Combo6->addItems(OptionLists::sampleRates());
-    Combo9->addItems(OptionLists::extensions());
-    greyUnusableEntries(Combo2, &OptionLists::whyVideoCodecUnusable);
-    greyUnusableEntries(Combo4, &OptionLists::whyAudioCodecUnusable);
-    greyUnusableEntries(Combo9, &OptionLists::whyExtensionUnusable);
+    // Fixed lists: their entries are texts, not items of their own.
+    const struct {
+        QComboBox *combo;
+        QStringList entries;
+        OptionListModel::WhyUnusable whyUnusable;
+    } lists[] = {
+        {Combo1, ProfileCatalogue::listOrder(), nullptr},
+        {Combo2, OptionLists::videoCodecs(), &OptionLists::whyVideoCodecUnusable},
+        {Combo4, OptionLists::audioCodecs(), &OptionLists::whyAudioCodecUnusable},
+        {Combo3, OptionLists::videoBitrates(), nullptr},
+        {Combo7, OptionLists::frameRates(), nullptr},
+        {Combo8, OptionLists::frameSizes(), nullptr},
+        {Combo5, OptionLists::audioBitrates(), nullptr},
+        {Combo6, OptionLists::sampleRates(), nullptr},
+        {Combo9, OptionLists::extensions(), &OptionLists::whyExtensionUnusable},
+    };
+    for (const auto &l : lists) {
+        const QColor grey = l.combo->palette().color(QPalette::Disabled, QPalette::Text);
+        l.combo->setModel(new OptionListModel(l.entries, l.whyUnusable, grey, l.combo));
+    }
     Combo1->setCurrentIndex(-1);
 }
 
