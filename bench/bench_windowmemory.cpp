@@ -166,8 +166,10 @@ int main(int argc, char **argv)
                             .arg(l, 0, 'f', 1)
                             .arg(l - a, 0, 'f', 1));
     const double q = BenchSupport::median(qtControls);
-    BenchSupport::print(QStringLiteral("  Qt's own controls of the window, nothing of ours: %1 MB, ratio %2")
+    BenchSupport::print(QStringLiteral("  Qt's own controls of the window, nothing of ours: %1 MB, ratio %2; "
+                                       "reelwise over them: %3")
                             .arg(q, 0, 'f', 1)
-                            .arg(q / b, 0, 'f', 2));
+                            .arg(q / b, 0, 'f', 2)
+                            .arg(a / q, 0, 'f', 3));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "conversion/ListRunner.h"
 #include "profiles/ProfileCatalogue.h"
 #include "window/BrowseFilter.h"
+#include "window/ColourRuns.h"
 #include "window/Form1Geometry.h"
 #include "window/LinkLabel.h"
 #include "window/OnTop.h"
@@ -31,6 +32,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,7 +110,8 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // the same colours in a quarter of the memory (ffmpeg -i background.jpg
     // -vf "crop=513:297:0:0,split[a][b];[a]palettegen=reserve_transparent=0:
     // stats_mode=full[p];[b][p]paletteuse=dither=none" background-corner.png).
-    background_ = png(QStringLiteral(":/reelwise/background-corner.png"));
+    // Kept as its runs of one colour: a twentieth of its pixels' memory.
+    background_ = ColourRuns(png(QStringLiteral(":/reelwise/background-corner.png")));
     buildControls();
 
     // Load steps.
@@ -361,14 +364,9 @@ CustomSettings Form1::customSettings() const
 
 // --- window events ------------------------------------------------------------
 
-void Form1::paintEvent(QPaintEvent *)
+void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    // In bands of fewer than 96 rows: Qt draws a taller picture with its pool
-    // of paint threads, one per core, which then stay for half a minute and
-    // cost more to start than this picture costs to draw.
-    constexpr int kBand = 64;
-    for (int y = 0; y < background_.height(); y += kBand)
-        p.drawImage(QPoint(0, y), background_, QRect(0, y, background_.width(), kBand));
+    p.fillRect(event->rect(), Qt::white);
+    background_.paint(p, event->rect());
 }

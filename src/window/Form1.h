@@ -3,6 +3,7 @@
 
 #include "app/ListStore.h"
 #include "profiles/CustomSettings.h"
+#include "window/ColourRuns.h"
 #include "window/RunEstimate.h"
 
 #include <QElapsedTimer>
@@ -240,7 +241,7 @@ private:
     bool showingPaused_ = false;
     std::optional<ListStore::List> kept_; // the kept list on offer
     QPushButton *pauseButton_ = nullptr, *continueButton_ = nullptr;
-    QImage background_;
+    ColourRuns background_;
 
     GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr;
