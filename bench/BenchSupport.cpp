@@ -57,4 +57,20 @@ void print(const QString &line)
     std::fflush(stdout);
 }
 
+QString startXvfb(QProcess &server)
+{
+    // Xvfb picks a free number itself and writes it on the descriptor named:
+    // two benches, or a bench and a test, never meet on one display.
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted())
+        return {};
+    while (!server.canReadLine() && server.state() == QProcess::Running)
+        server.waitForReadyRead(10000);
+    const QByteArray number = server.readLine().trimmed();
+    return number.isEmpty() ? QString() : u':' + QString::fromLatin1(number);
+}
+
 } // namespace BenchSupport

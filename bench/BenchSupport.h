@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,9 @@ double median(QList<double> values);
 QString fakeProgramFolder(const QString &dir);
 
 void print(const QString &line);
+
+// Starts a private Xvfb on a display number no other server holds and
+// returns its name (":N"), or an empty string when none started.
+QString startXvfb(QProcess &server);
 
 } // namespace BenchSupport

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr auto kDisplay = ":95";
 constexpr int kRounds = 15;
 
 // Waits for the next line of the watcher that names this event.
@@ -75,19 +74,14 @@ int main(int argc, char **argv)
         QFile::copy(from + QLatin1Char('/') + QLatin1String(name), programs + QLatin1Char('/') + QLatin1String(name));
 
     QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("Xvfb"),
-                 {QLatin1String(kDisplay), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server.waitForStarted()) {
+    const QString display = BenchSupport::startXvfb(server);
+    if (display.isEmpty()) {
         BenchSupport::print(QStringLiteral("Xvfb did not start"));
         return 1;
     }
-    QThread::msleep(700);
     QProcess watcher;
     watcher.start(QStringLiteral("stdbuf"),
-                  {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"), QLatin1String(kDisplay),
+                  {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"), display,
                    QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
     if (!watcher.waitForStarted()) {
         BenchSupport::print(QStringLiteral("xev did not start"));
@@ -96,7 +90,7 @@ int main(int argc, char **argv)
     QThread::msleep(300);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QLatin1String(kDisplay));
+    env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("home/.config")));

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr auto kDisplay = ":96";
 constexpr int kRestMs = 2000;
 
 bool waitForEvent(QProcess &watcher, const QByteArray &event, int timeoutMs)
@@ -91,19 +90,14 @@ int main(int argc, char **argv)
         QFile::copy(from + QLatin1Char('/') + QLatin1String(name), programs + QLatin1Char('/') + QLatin1String(name));
 
     QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("Xvfb"),
-                 {QLatin1String(kDisplay), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server.waitForStarted()) {
+    const QString display = BenchSupport::startXvfb(server);
+    if (display.isEmpty()) {
         BenchSupport::print(QStringLiteral("Xvfb did not start"));
         return 1;
     }
-    QThread::msleep(700);
     QProcess watcher;
     watcher.start(QStringLiteral("stdbuf"),
-                  {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"), QLatin1String(kDisplay),
+                  {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-display"), display,
                    QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
     if (!watcher.waitForStarted()) {
         BenchSupport::print(QStringLiteral("xev did not start"));
@@ -112,7 +106,7 @@ int main(int argc, char **argv)
     QThread::msleep(300);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QLatin1String(kDisplay));
+    env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("home/.config")));
@@ -157,8 +151,8 @@ int main(int argc, char **argv)
     BenchSupport::print(QStringLiteral("window peak memory at rest (median of %1): reelwise %2 MB, empty Qt window "
                                        "%3 MB, ratio %4")
                             .arg(rounds)
-                            .arg(a, 0, 'f', 1)
-                            .arg(b, 0, 'f', 1)
+                            .arg(a, 0, 'f', 2)
+                            .arg(b, 0, 'f', 2)
                             .arg(a / b, 0, 'f', 2));
     const double l = BenchSupport::median(listed);
     BenchSupport::print(QStringLiteral("  with a list of %1 files: %2 MB, %3 MB more than with none")
@@ -167,8 +161,8 @@ int main(int argc, char **argv)
                             .arg(l - a, 0, 'f', 1));
     const double q = BenchSupport::median(qtControls);
     BenchSupport::print(QStringLiteral("  Qt's own controls of the window, nothing of ours: %1 MB, ratio %2; "
-                                       "reelwise over them: %3")
-                            .arg(q, 0, 'f', 1)
+                                       "the window against them: %3")
+                            .arg(q, 0, 'f', 2)
                             .arg(q / b, 0, 'f', 2)
                             .arg(a / q, 0, 'f', 3));
     return 0;

@@ -197,6 +197,13 @@ void TestButtonCaption::styleFourteenBoldDefault_data()
     QTest::newRow("hot") << "hot" << uint(kTextOver);
 }
 
+// The ink of one colour in a button's whole picture, drawn first.
+static QRegion ink(Fixture &f, const QString &look, uint colour)
+{
+    const QImage &picture = f.draw(look);
+    return inkOf(picture, colour, picture.rect());
+}
+
 void TestButtonCaption::styleFourteenBoldDefault()
 {
     // The default style 14 button lays out and draws its caption in bold; its
@@ -207,14 +214,14 @@ void TestButtonCaption::styleFourteenBoldDefault()
     Fixture bold(14, caption);
     bold.props.Font = captionFont(true);
     bold.renderer.LayoutCaption();
-    const QRegion boldGlyphs = inkOf(bold.draw(look), colour, bold.renderer.image().rect());
+    const QRegion boldGlyphs = ink(bold, look, colour);
     QCOMPARE(bold.layout().CaptionWidth, lineWidth(caption, true));
 
     Fixture f(14, caption);
     const QRect normalRect = f.layout().CaptionRect;
-    const QRegion normalGlyphs = inkOf(f.draw(look), colour, f.renderer.image().rect());
+    const QRegion normalGlyphs = ink(f, look, colour);
     f.renderer.setDefault(true);
-    const QRegion defaultGlyphs = inkOf(f.draw(look), colour, f.renderer.image().rect());
+    const QRegion defaultGlyphs = ink(f, look, colour);
     QVERIFY(!same(normalGlyphs, boldGlyphs));
     QVERIFY2(same(defaultGlyphs, boldGlyphs), qPrintable(describe(defaultGlyphs) + " vs " + describe(boldGlyphs)));
     QVERIFY(!f.props.Font.bold());

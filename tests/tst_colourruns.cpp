@@ -33,7 +33,7 @@ void TestColourRuns::paintsThePicturesPixels_data()
     Q_INIT_RESOURCE(ui);
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QRect>("area");
-    const QImage background(":/reelwise/background-corner.png");
+    const QImage background(":/reelwise/background-corner.bmp");
     QVERIFY(!background.isNull());
     QCOMPARE(background.format(), QImage::Format_Indexed8);
     QTest::newRow("the window's background, whole") << background << QRect(0, 0, 600, 400);

@@ -54,11 +54,12 @@ static void initUiResources()
 
 namespace {
 
-// Read as PNG, said outright: left to guess, Qt loads every image format
-// plug-in (and the JPEG library) to ask each whether it knows the file.
-QImage png(const QString &resource)
+// Read as BMP, said outright: left to guess, Qt loads every image format
+// plug-in (and the JPEG library) to ask each whether it knows the file. BMP
+// is QtGui's own reader; a PNG would page in libpng and zlib for good.
+QImage bmp(const QString &resource)
 {
-    QImageReader reader(resource, "png");
+    QImageReader reader(resource, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
@@ -98,7 +99,7 @@ Form1::Form1(QString programFolder, QWidget *parent)
     ShownChildrenAccessible::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Reelwise"));
-    setWindowIcon(QIcon(QPixmap::fromImage(png(QStringLiteral(":/reelwise/reelwise.png")))));
+    setWindowIcon(QIcon(QPixmap::fromImage(bmp(QStringLiteral(":/reelwise/reelwise.bmp")))));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(arial());
@@ -109,9 +110,10 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // It has 39 colours, so it is kept as a palette picture, byte for byte
     // the same colours in a quarter of the memory (ffmpeg -i background.jpg
     // -vf "crop=513:297:0:0,split[a][b];[a]palettegen=reserve_transparent=0:
-    // stats_mode=full[p];[b][p]paletteuse=dither=none" background-corner.png).
+    // stats_mode=full[p];[b][p]paletteuse=dither=none" corner.png), then
+    // run-length coded (tools/bmp-from-png corner.png background-corner.bmp).
     // Kept as its runs of one colour: a twentieth of its pixels' memory.
-    background_ = ColourRuns(png(QStringLiteral(":/reelwise/background-corner.png")));
+    background_ = ColourRuns(bmp(QStringLiteral(":/reelwise/background-corner.bmp")));
     buildControls();
 
     // Load steps.

@@ -10,7 +10,15 @@ void ButtonRenderer::setScale(qreal scale)
     allocateImage();
 }
 
+// A button that is never shown never needs its picture: the first paint
+// makes it, and a size or scale change after that makes it again.
 void ButtonRenderer::allocateImage()
+{
+    if (!image_.isNull())
+        makeImage();
+}
+
+void ButtonRenderer::makeImage()
 {
     const QSize size(qRound(qMax(layout_.ClientWidth, 1) * scale_), qRound(qMax(layout_.ClientHeight, 1) * scale_));
     if (image_.size() != size || image_.devicePixelRatio() != scale_) {
@@ -71,6 +79,8 @@ bool ButtonRenderer::PaintButton(int state, bool force)
     // Under the pointer, scheme 2 draws everything from BackOver.
     const bool swapped = mouseIsOver_ && props_.ColorScheme == 2;
     const ColorSet colors = swapped ? ::ComputeColors(props_, props_.BackOver, sources_) : colors_;
+    if (image_.isNull())
+        makeImage();
     PixelCanvas canvas(image_);
     canvas.fill(0, 0, layout_.ClientWidth, layout_.ClientHeight, colors.FaceColor);
     ButtonPainter::Situation situation;

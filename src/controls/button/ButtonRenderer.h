@@ -58,6 +58,7 @@ public:
 
 private:
     void allocateImage();
+    void makeImage();
     void layOutStaleCaption() const;
 
     const ButtonProperties &props_;
