@@ -34,6 +34,7 @@ private slots:
     void sizeTooSmallSaysWhyAtOnce();
     void estimateFollowsTheChoices();
     void estimateOfAList();
+    void lengthReadAgainWhenTheFileChanges();
     void noLengthReadBeforeShown();
     void noLengthReadWhileRunning();
     void askFirstWhenNoRoom_data();
@@ -194,6 +195,22 @@ void TestForm1Size::estimateOfAList()
     QCOMPARE(f->fileList().index(2).data().toString(), QStringLiteral("gone.wav \u2014 waiting"));
     f->addInputs({fx_.input("c.wav")});
     QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 5.1 MB for 3 of 4 files"), 10000);
+}
+
+// Each file is read once, and once more when it is another file since.
+void TestForm1Size::lengthReadAgainWhenTheFileChanges()
+{
+    Form1Fixture::writeOptions({{"Op1", kWave}});
+    auto f = fx_.makeForm();
+    const QString input = fx_.input("a.wav");
+    f->loadInputs({input});
+    QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 1.7 MB"), 10000);
+    QVERIFY(TestSupport::makeClip(input, {}, 20.0, false, true));
+    auto *combo1 = Form1Fixture::find<QComboBox>(*f, "Combo1");
+    combo1->setCurrentText(kMp3);
+    QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 334 kB"), 10000);
+    combo1->setCurrentText(kWave);
+    QTRY_COMPARE(setText(*f, "SizeEstimate"), QStringLiteral("about 3.4 MB"));
 }
 
 // The window starts without a probe run: lengths are read once it is seen.

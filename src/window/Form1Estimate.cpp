@@ -136,6 +136,9 @@ void Form1::pauseEstimate(bool running)
 
 bool Form1::roomForRun()
 {
+    // A change just made (a profile picked) counts.
+    if (estimatePending_)
+        updateEstimate();
     if (!sizes_)
         return true;
     const OutputEstimate::Total total = sizes_->total();

@@ -36,21 +36,28 @@ LengthQueue::~LengthQueue()
 
 void LengthQueue::want(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        if (!isRead(path) && path != current_ && !waiting_.contains(path))
+    // Looked at once here, not each time a figure is drawn.
+    for (const QString &path : paths) {
+        const auto it = known_.constFind(path);
+        if (it != known_.constEnd() && sameFile(QFileInfo(path), it->size, it->modified))
+            continue;
+        known_.remove(path);
+        if (path != current_ && !queued_.contains(path)) {
             waiting_ << path;
+            queued_.insert(path);
+        }
+    }
     next();
 }
 
 std::optional<InputFacts> LengthQueue::facts(const QString &path) const
 {
-    return isRead(path) ? known_.value(path).facts : std::nullopt;
+    return known_.value(path).facts;
 }
 
 bool LengthQueue::isRead(const QString &path) const
 {
-    const auto it = known_.constFind(path);
-    return it != known_.constEnd() && sameFile(QFileInfo(path), it->size, it->modified);
+    return known_.contains(path);
 }
 
 void LengthQueue::setPaused(bool paused)
@@ -64,6 +71,7 @@ void LengthQueue::next()
     if (paused_ || probe_ || waiting_.isEmpty())
         return;
     current_ = waiting_.takeFirst();
+    queued_.remove(current_);
     // Only a plain file: a FIFO or a device would block the probe.
     if (!QFileInfo(current_).isFile()) {
         finish(std::nullopt);

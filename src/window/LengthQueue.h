@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -25,12 +26,13 @@ public:
     // A read under way is stopped.
     ~LengthQueue() override;
 
-    // Queues the files whose facts are not known yet, after those queued.
+    // Queues the files not read yet, or changed since they were read, after
+    // those queued.
     void want(const QStringList &paths);
-    // The file's facts once read; nothing while not read, or when the probe
-    // could not read it.
+    // The file's facts as last read; nothing while not read, or when the
+    // probe could not read it.
     std::optional<InputFacts> facts(const QString &path) const;
-    // Whether the file was read as it is now (whatever came of it).
+    // Whether the file was read (whatever came of it).
     bool isRead(const QString &path) const;
     void setPaused(bool paused);
     bool isPaused() const { return paused_; }
@@ -54,6 +56,7 @@ private:
 
     QString helperFolder_;
     QStringList waiting_;
+    QSet<QString> queued_; // waiting_'s files
     QHash<QString, Entry> known_;
     QProcess *probe_ = nullptr;
     QString current_;
