@@ -25,8 +25,10 @@ public:
     void paint(QPainter &painter, const QRect &area) const;
 
 private:
-    // The next pixel of the row being read, at column x.
-    void add(int x, QRgb colour);
+    // Row y's pixels from column from up to column to, into out.
+    void fillRow(int y, int from, int to, QRgb *out) const;
+    // The colour's place in colours_, added when new.
+    quint16 indexOf(QRgb colour);
 
     struct Run {
         quint16 end;   // one past the run's last column
