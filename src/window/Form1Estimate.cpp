@@ -43,14 +43,15 @@ qint64 freeSpace(const QString &folder)
 
 } // namespace
 
-// In the Output group, below the folder: the size to fit and, at the right,
-// what the outputs will weigh, just above the profile list it follows.
+// In the Output group: the size to fit below the folder, and what the
+// outputs will weigh in the group's title row, at the right, where the
+// longest figure ("about 1.2 GB for 10 of 12 files") has room.
 void Form1::buildFitBox()
 {
     fitBox_ = new FitBox(Frame4, twipsRect(240, 915, 1005, 240), twipsRect(1215, 885, 1035, 285));
     sizeLine_ = new QLabel(Frame4);
     sizeLine_->setObjectName(QStringLiteral("SizeEstimate"));
-    sizeLine_->setGeometry(twipsRect(2310, 915, 1785, 240));
+    sizeLine_->setGeometry(twipsRect(1080, 105, 3015, 255));
     sizeLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(fitBox_, &FitBox::changed, this, &Form1::scheduleEstimate);
     // The custom settings change the estimate as the profile does.
