@@ -191,6 +191,10 @@ void TestForm1Size::estimateOfAList()
     f->loadInputs({fx_.input("a.wav"), fx_.input("b.wav"), gone});
     // A file the probe cannot read is not counted, and said to be left out.
     QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 3.4 MB for 2 of 3 files"), 10000);
+    // Shown whole, as a longer figure would be.
+    auto *line = Form1Fixture::find<QLabel>(*f, "SizeEstimate");
+    line->setText("about 999 MB for 100 of 500 files");
+    QVERIFY2(line->sizeHint().width() <= line->width(), qPrintable(QString::number(line->sizeHint().width())));
     QCOMPARE(f->fileList().index(0).data().toString(), QStringLiteral("a.wav \u2014 waiting, about 1.7 MB"));
     QCOMPARE(f->fileList().index(2).data().toString(), QStringLiteral("gone.wav \u2014 waiting"));
     f->addInputs({fx_.input("c.wav")});
