@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time to a mapped window: from starting the program to the X
 // server's MapNotify for its window, on a private Xvfb, watched by xev. An
-// empty Qt window of the same size is measured side by side as the yardstick.
+// empty Qt window of the same size is measured side by side as the yardstick,
+// and so is the program given 500 files, whose list, row pictures and look
+// must come after the window, never before it.
 // Usage: bench_startup [PROGRAM_FOLDER]  (default: this build's)
 
 #include "BenchSupport.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kRounds = 15;
+constexpr int kListFiles = 500;
 
 // Waits for the next line of the watcher that names this event.
 bool waitForEvent(QProcess &watcher, const QByteArray &event, int timeoutMs)
@@ -34,7 +37,8 @@ bool waitForEvent(QProcess &watcher, const QByteArray &event, int timeoutMs)
 }
 
 // Seconds from start to the window's MapNotify; negative on failure.
-double timeToMap(QProcess &watcher, const QString &program, const QProcessEnvironment &env)
+double timeToMap(QProcess &watcher, const QString &program, const QProcessEnvironment &env,
+                 const QStringList &args = {})
 {
     watcher.readAll(); // whatever the previous round left
     QProcess p;
@@ -43,7 +47,7 @@ double timeToMap(QProcess &watcher, const QString &program, const QProcessEnviro
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    p.start(program, {});
+    p.start(program, args);
     const bool mapped = waitForEvent(watcher, "MapNotify", 10000);
     const double seconds = clock.nsecsElapsed() / 1e9;
     p.terminate();
@@ -53,6 +57,25 @@ double timeToMap(QProcess &watcher, const QString &program, const QProcessEnviro
     }
     QThread::msleep(50);
     return mapped ? seconds : -1;
+}
+
+// Copies of one short real clip; empty when FFmpeg cannot make it.
+QStringList makeListFiles(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString first = folder + QStringLiteral("/clip-000.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=s=320x240:r=25:d=1"), first});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0)
+        return {};
+    QStringList files{first};
+    for (int i = 1; i < kListFiles; ++i) {
+        files << folder + QStringLiteral("/clip-%1.mp4").arg(i, 3, 10, QLatin1Char('0'));
+        QFile::copy(first, files.last());
+    }
+    return files;
 }
 
 } // namespace
@@ -98,19 +121,26 @@ int main(int argc, char **argv)
 
     const QString reelwise = programs + QStringLiteral("/reelwise");
     const QString bare = buildBench + QStringLiteral("/bench_barewindow");
+    const QStringList files = makeListFiles(scratch.filePath(QStringLiteral("clips")));
+    if (files.isEmpty()) {
+        BenchSupport::print(QStringLiteral("FFmpeg made no clip"));
+        return 1;
+    }
     // One untimed run of each warms the file cache.
     timeToMap(watcher, reelwise, env);
     timeToMap(watcher, bare, env);
-    QList<double> ours, yardstick;
+    timeToMap(watcher, reelwise, env, files);
+    QList<double> ours, yardstick, listed;
     for (int i = 0; i < kRounds; ++i) {
         ours << timeToMap(watcher, reelwise, env);
         yardstick << timeToMap(watcher, bare, env);
+        listed << timeToMap(watcher, reelwise, env, files);
     }
     watcher.kill();
     watcher.waitForFinished();
     server.terminate();
     server.waitForFinished();
-    if (ours.contains(-1) || yardstick.contains(-1)) {
+    if (ours.contains(-1) || yardstick.contains(-1) || listed.contains(-1)) {
         BenchSupport::print(QStringLiteral("a window was never mapped"));
         return 1;
     }
@@ -122,5 +152,13 @@ int main(int argc, char **argv)
                             .arg(b, 0, 'f', 3)
                             .arg(a / b, 0, 'f', 2)
                             .arg(*std::max_element(ours.begin(), ours.end()), 0, 'f', 3));
+    const double c = BenchSupport::median(listed);
+    BenchSupport::print(QStringLiteral("start-up with %1 files given (median of %2): reelwise %3 s, ratio to the "
+                                       "empty Qt window %4, to reelwise alone %5")
+                            .arg(kListFiles)
+                            .arg(kRounds)
+                            .arg(c, 0, 'f', 3)
+                            .arg(c / b, 0, 'f', 2)
+                            .arg(c / a, 0, 'f', 2));
     return 0;
 }

@@ -708,18 +708,19 @@ void TestAdapterTranslation::streamsFromTheInput_data()
     QTest::newRow("PQ to H.264: mapped before x264's own format")
         << "-i i.avi -y -vcodec h264 o.mp4"
         << "P@25 " + kPq + " S"
-        << QStringList{",setsar=1," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + " ", "-pix_fmt yuv420p"}
+        << QStringList{",setsar=1," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + "[v] ",
+                       "-pix_fmt yuv420p"}
         << QStringList{};
     QTest::newRow("HLG to VP9: mapped before its 4:2:0")
         << "-i i.avi -y -sameq o.webm"
         << "P@25 =arib-std-b67/bt2020/bt2020nc/tv S"
         << QStringList{",setsar=1," + toneMap("tin=arib-std-b67:pin=bt2020:min=bt2020nc:rin=tv") +
-                       ",format=yuv420p|yuva420p -"}
+                       ",format=yuv420p|yuva420p[v] -"}
         << QStringList{};
     QTest::newRow("HDR at a fixed size: mapped after the fit")
         << "-i i.avi -y -s 320x240 -vcodec mpeg4 o.avi"
         << "P@25 " + kPq + " S"
-        << QStringList{fit(320, 240) + "," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + " "}
+        << QStringList{fit(320, 240) + "," + toneMap("tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv") + "[v] "}
         << QStringList{};
     QTest::newRow("HDR to a GIF: mapped before the palette")
         << "-i i.avi -y -s 160x120 o.gif"
@@ -734,9 +735,21 @@ void TestAdapterTranslation::streamsFromTheInput_data()
         << "-i i.avi -y -vcodec mpeg4 o.avi"
         << "P@25 =arib-std-b67/smpte432/bt2020nc/pc S"
         << QStringList{toneMap("tin=arib-std-b67:pin=smpte432:min=bt2020nc:rin=pc")} << QStringList{};
+    // FFmpeg copies the input's HDR10 side data onto a stream mapped from
+    // it, never onto one a filter graph makes from a blank first input.
+    QTest::newRow("HDR: the picture comes from a graph whose first input is blank")
+        << "-i i.avi -y -vcodec h264 o.mp4"
+        << "P@25 " + kPq + " S"
+        << QStringList{"-f lavfi -i nullsrc=s=16x16:r=1:d=1 -filter_complex [1:v]nullsink;[0:V:0]fps=",
+                       "[v] -map [v] -map 0:a:0? -c:v libx264"}
+        << QStringList{"-vf"};
+    QTest::newRow("HDR to a GIF: the palette ends the graph")
+        << "-i i.avi -y -s 160x120 o.gif"
+        << "P@25 " + kPq << QStringList{"[b][p]paletteuse=new=1[v] -map [v]"} << QStringList{"-vf"};
     QTest::newRow("a standard picture is left as it is")
         << "-i i.avi -y -vcodec h264 o.mp4"
-        << "P@25 =bt709/bt709/bt709/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};
+        << "P@25 =bt709/bt709/bt709/tv S" << QStringList{"-map 0:V:0", ",setsar=1 "}
+        << QStringList{"zscale", "tonemap", "lavfi", "-filter_complex"};
     QTest::newRow("a picture that does not say its transfer is left as it is")
         << "-i i.avi -y -vcodec h264 o.mp4"
         << "P@25 =unknown/bt2020/bt2020nc/tv S" << QStringList{",setsar=1 "} << QStringList{"zscale", "tonemap"};

@@ -14,6 +14,7 @@
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
 #include "window/ShortStatus.h"
+#include "window/SourcePreview.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -217,12 +218,13 @@ void TestForm1List::removeAndClear()
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "RemoveFiles"), Qt::LeftButton);
     QCOMPARE(f->inputFiles(), (QStringList{inputs[0], inputs[2]}));
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Loaded 2 files"));
-    // Down to one file: the window as designed, the file in the box.
+    // Down to one file: the window as designed with the file's look below,
+    // the file in the box.
     list->selectionModel()->select(f->fileList().index(0), QItemSelectionModel::Select);
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "RemoveFiles"), Qt::LeftButton);
     QCOMPARE(f->inputFiles(), QStringList{inputs[2]});
     QVERIFY(!list->isVisible());
-    QCOMPARE(f->height(), singleHeight);
+    QCOMPARE(f->height(), singleHeight + SourcePreview::kHeight);
     QCOMPARE(Form1Fixture::find<QLineEdit>(*f, "Text1")->text(), inputs[2]);
     f->loadInputs(inputs);
     QTest::mouseClick(Form1Fixture::find<QPushButton>(*f, "ClearFiles"), Qt::LeftButton);
@@ -516,6 +518,9 @@ void TestForm1List::accessibleNamesAndRoles_data()
                                << "";
     QTest::newRow("remove") << "RemoveFiles" << int(A::Button) << "Remove"
                             << "";
+    // Sound alone here: the picture's place says so in words.
+    QTest::newRow("source picture") << "SourcePicture" << int(A::StaticText) << "Picture of the source"
+                                    << "";
 }
 
 void TestForm1List::accessibleNamesAndRoles()

@@ -13,6 +13,7 @@
 #include "window/FileListModel.h"
 #include "window/FileRowDelegate.h"
 #include "window/GroupFrame.h"
+#include "window/SourcePreview.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -277,7 +278,7 @@ void TestForm1Truth::windowGrowsAndKeepsItsRoom()
     auto *list = Form1Fixture::find<QListView>(*f, "FileList");
     auto *remove = Form1Fixture::find<QPushButton>(*f, "RemoveFiles");
     const QSize listBefore = list->size();
-    QCOMPARE(f->minimumHeight(), 297 + 132);
+    QCOMPARE(f->minimumHeight(), 297 + SourcePreview::kHeight + 132);
     // The room the user adds goes to the list; the buttons stay at its right.
     f->resize(f->width() + 100, f->height() + 60);
     QTRY_COMPARE(list->size(), listBefore + QSize(100, 60));

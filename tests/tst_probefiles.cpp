@@ -278,26 +278,39 @@ void TestProbeFiles::chaptersFromFfmpeg()
 void TestProbeFiles::repeatedTimestamps_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("codec");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("timestamps"); // setts's expression
     QTest::addColumn<bool>("increasing");
     QTest::addColumn<double>("brokenAt");
     QTest::newRow("clean") << "clip.mkv"
+                           << "mpeg4"
                            << "10"
                            << "TS" << true << 0.0;
     QTest::newRow("one repeated") << "clip.mkv"
+                                  << "mpeg4"
                                   << "10"
                                   << "if(eq(N\\,5)\\,PREV_OUTPTS\\,TS)" << false << 0.4;
     QTest::newRow("an odd rate in milliseconds") << "clip.mkv"
+                                                 << "mpeg4"
                                                  << "30.12"
                                                  << "TS" << true << 0.0;
+    // Matroska keeps presentation times only: the first frames of a
+    // reordered stream have no decoding time to compare.
+    QTest::newRow("B-frames in Matroska") << "clip.mkv"
+                                          << "libx264"
+                                          << "30000/1001"
+                                          << "TS" << true << 0.0;
     QTest::newRow("an odd rate in ASF") << "clip.wmv"
+                                        << "wmv2"
                                         << "30.12"
                                         << "TS" << false << 4.183;
     QTest::newRow("a whole rate in ASF") << "clip.wmv"
+                                         << "wmv2"
                                          << "30"
                                          << "TS" << true << 0.0;
     QTest::newRow("an NTSC rate in ASF") << "clip.wmv"
+                                         << "wmv2"
                                          << "30000/1001"
                                          << "TS" << true << 0.0;
 }
@@ -305,6 +318,7 @@ void TestProbeFiles::repeatedTimestamps_data()
 void TestProbeFiles::repeatedTimestamps()
 {
     QFETCH(QString, name);
+    QFETCH(QString, codec);
     QFETCH(QString, rate);
     QFETCH(QString, timestamps);
     QFETCH(bool, increasing);
@@ -312,11 +326,11 @@ void TestProbeFiles::repeatedTimestamps()
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     QByteArray log;
-    const int code = TestSupport::runProgram(
-        QStringLiteral("ffmpeg"),
-        {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=" + rate, "-t",
-         "10", "-c:v", name.endsWith(".wmv") ? "wmv2" : "mpeg4", "-bsf:v", "setts=ts=" + timestamps, "file:" + path},
-        &log);
+    const int code = TestSupport::runProgram(QStringLiteral("ffmpeg"),
+                                             {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                              "testsrc=size=64x48:rate=" + rate, "-t", "10", "-c:v", codec, "-bsf:v",
+                                              "setts=ts=" + timestamps, "file:" + path},
+                                             &log);
     QVERIFY2(code == 0, log.constData());
     // An output's check reads the streams from the header where it can: the
     // same frames, the same rate.

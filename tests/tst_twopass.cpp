@@ -96,8 +96,8 @@ void TestTwoPass::theTwoCommands()
 {
     const std::vector<std::string> args = words("-y -i file:in -c:v libx264 -b:v 300k -c:a aac -f mp4 file:out");
     QCOMPARE(joined(adapter::firstPass(args, "/p/pass")),
-             QStringLiteral("-y -i file:in -c:v libx264 -b:v 300k -c:a aac -f null -an -sn -dn -pass 1 "
-                            "-passlogfile /p/pass -"));
+             QStringLiteral("-y -i file:in -c:v libx264 -b:v 300k -c:a aac -f mp4 -an -sn -dn -pass 1 "
+                            "-passlogfile /p/pass file:/dev/null"));
     // No format named: the null muxer is added.
     QCOMPARE(joined(adapter::firstPass(words("-i file:in -c:v libx264 file:out"), "/p/pass")),
              QStringLiteral("-i file:in -c:v libx264 -f null -an -sn -dn -pass 1 -passlogfile /p/pass -"));

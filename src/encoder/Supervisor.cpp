@@ -295,6 +295,23 @@ void execFfmpeg(const std::vector<std::string> &args)
         std::fprintf(stderr, "avformat.dll: cannot start FFmpeg: %s\n", std::strerror(error));
 }
 
+std::optional<InputStreams> readInputStreams(const std::string &probeProgram, const std::string &inputUrl)
+{
+    Probe probe = inheritedReport();
+    if (probe.out < 0) {
+        if (probeProgram.empty() || ::access(probeProgram.c_str(), X_OK) != 0)
+            return std::nullopt;
+        sigset_t current;
+        ::sigprocmask(SIG_SETMASK, nullptr, &current);
+        probe = startProbe(probeProgram, inputUrl, current);
+        if (probe.out < 0)
+            return std::nullopt;
+    }
+    while (!readProbe(probe)) {
+    }
+    return formats::readStreamReport(probe.report);
+}
+
 int runToEnd(const std::vector<std::string> &args, bool &stopped)
 {
     const sigset_t watched = watchedSignals();

@@ -32,6 +32,12 @@ using FinalCommand = std::function<Translation(const std::optional<InputStreams>
 [[noreturn]] void runEncoder(const std::vector<std::string> &first, const std::string &probeProgram,
                              const std::string &inputUrl, const FinalCommand &final);
 
+// The input's streams as the probe reads them (the caller's, through the
+// pipe above, or else the one at `probeProgram`, started on `inputUrl`),
+// waiting for its report; nothing when there is no probe or it cannot read
+// the input.
+std::optional<InputStreams> readInputStreams(const std::string &probeProgram, const std::string &inputUrl);
+
 // Runs FFmpeg with these arguments as a child to its end, passing stop
 // signals on (stopped tells whether one came); its wait status.
 int runToEnd(const std::vector<std::string> &args, bool &stopped);

@@ -404,6 +404,7 @@ Streams chooseMaps(const InputStreams *input)
 
 // What the command has gathered: the maps, then the output's options in order.
 struct Command {
+    std::vector<std::string> inputs; // after the input itself
     std::vector<std::string> flags;
     OptionList out;
 };
@@ -469,6 +470,28 @@ void addToneMap(const Streams &s, const Codecs &c, std::vector<std::string> &fil
     const std::string_view formats = pictureFormatsFor(c.videoEncoder);
     const auto encoderFormat = std::find(filters.begin(), filters.end(), "format=" + std::string(formats));
     filters.insert(formats.empty() ? filters.end() : encoderFormat, toneMap);
+}
+
+// FFmpeg 5.1 copies the input stream's side data (an HDR10 mastering
+// display, its light levels) onto an output stream mapped from it, and the
+// MP4, MOV and Matroska muxers write them out: players would take the
+// tone-mapped picture for HDR. A stream made by a filter graph takes them
+// from the graph's first picture input instead, so that input is a blank
+// frame that is thrown away, and the picture's chain runs after it.
+void dropHdrSideData(const Streams &s, Command &cmd)
+{
+    if (!s.input || toneMapToSdr(s.input->colours).empty())
+        return;
+    const auto chain =
+        std::find_if(cmd.out.begin(), cmd.out.end(), [](const auto &option) { return option.first == "-vf"; });
+    const auto map = std::find(cmd.flags.begin(), cmd.flags.end(), s.pictureMap);
+    if (chain == cmd.out.end() || map == cmd.flags.end())
+        return;
+    cmd.inputs = {"-f", "lavfi", "-i", "nullsrc=s=16x16:r=1:d=1"};
+    const std::string graph = "[1:v]nullsink;[" + s.pictureMap + "]" + chain->second + "[v]";
+    *map = "[v]";
+    cmd.flags.insert(cmd.flags.begin(), {"-filter_complex", graph});
+    cmd.out.erase(chain);
 }
 
 // A stream whose last frames are repeats FFmpeg never reads (see
@@ -569,6 +592,7 @@ std::optional<Translation> addPicture(const Parsed &p, const Output &o, const Co
         addGifPalette(p, std::move(filters), cmd.out);
     } else
         addFrameRate(p, o, s, std::move(filters), cmd.out);
+    dropHdrSideData(s, cmd);
     addQuality(p, o, c, cmd.out);
     return std::nullopt;
 }
@@ -697,6 +721,7 @@ Translation assemble(const Parsed &p, const Command &cmd, std::string_view worki
     // Only plain files, and only demuxers that read nothing but the input.
     t.args.insert(t.args.end(), {"-protocol_whitelist", "file", "-format_whitelist",
                                  std::string(formats::inputFormatWhitelist()), "-i", fileUrl(p.input, workingDir)});
+    t.args.insert(t.args.end(), cmd.inputs.begin(), cmd.inputs.end());
     t.args.insert(t.args.end(), cmd.flags.begin(), cmd.flags.end());
     for (const auto &[option, value] : cmd.out)
         t.args.insert(t.args.end(), {option, value});

@@ -57,14 +57,19 @@ bool hasPasses(const std::vector<std::string> &args)
     return codec != copy.end() && std::find(kWithPasses.begin(), kWithPasses.end(), *(codec + 1)) != kWithPasses.end();
 }
 
+// Into the null device with the output's own muxer, not the null muxer:
+// FFmpeg syncs frames as the muxer asks (a constant rate for MP4, as they
+// come for the null muxer), and a first pass that saw a frame fewer than
+// the second leaves a log the second cannot finish on ("Incomplete MB-tree
+// stats file").
 std::vector<std::string> firstPass(std::vector<std::string> args, const std::string &prefix)
 {
-    if (const auto format = lastOption(args, "-f"); format != args.end() && format > lastOption(args, "-i"))
-        *(format + 1) = "null";
-    else
+    const auto format = lastOption(args, "-f");
+    const bool muxerNamed = format != args.end() && format > lastOption(args, "-i");
+    if (!muxerNamed)
         insertBeforeOutput(args, {"-f", "null"});
     insertBeforeOutput(args, {"-an", "-sn", "-dn", "-pass", "1", "-passlogfile", prefix});
-    args.back() = "-";
+    args.back() = muxerNamed ? "file:/dev/null" : "-";
     return args;
 }
 

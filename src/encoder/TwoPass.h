@@ -21,7 +21,8 @@ std::optional<std::string> takeTwoPass(std::vector<std::string> &oldArgs, std::s
 bool hasPasses(const std::vector<std::string> &args);
 
 // The first pass: the same command with its rate log, no sound or subtitles,
-// and nothing written but the log.
+// and nothing written but the log (the output's muxer writes into the null
+// device, so the frames are those of the second pass).
 std::vector<std::string> firstPass(std::vector<std::string> args, const std::string &prefix);
 // The second pass: the command as it is, reading the log.
 void addSecondPass(std::vector<std::string> &args, const std::string &prefix);

@@ -111,6 +111,28 @@ std::string probeProgram()
     return path.substr(0, path.rfind('/') + 1) + Helpers::kProbeFileName;
 }
 
+// Two passes where the encoder has them, both of the command that knows the
+// input's streams: statistics of another command's first pass (another
+// stream, a tone map, a held last frame) do not fit the second. The first
+// runs to its end, then the second as the conversion proper.
+[[noreturn]] void runTwoPasses(adapter::Translation t, const std::string &passLog)
+{
+    if (t.status != adapter::Translation::Ok) {
+        std::fprintf(stderr, "avformat.dll: %s\n", t.message.c_str());
+        std::exit(t.status);
+    }
+    bool stopped = false;
+    // The job's progress takes each pass as its half of the run.
+    std::fprintf(stderr, "avformat.dll: pass 1 of 2\n");
+    int status = adapter::runToEnd(adapter::firstPass(t.args, passLog), stopped);
+    if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        adapter::endLike(status);
+    adapter::addSecondPass(t.args, passLog);
+    std::fprintf(stderr, "avformat.dll: pass 2 of 2\n");
+    status = adapter::runToEnd(t.args, stopped);
+    adapter::endLike(status);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,29 +162,16 @@ int main(int argc, char **argv)
         input.empty() && in != first.args.end() && in + 1 != first.args.end())
         input = *(in + 1);
     applyPins(pins, first.args);
-    // Two passes where the encoder has them: the first to its end here, the
-    // second as the conversion proper.
-    const bool twoPasses = passLog && adapter::hasPasses(first.args);
-    if (twoPasses) {
-        bool stopped = false;
-        // The job's progress takes each pass as its half of the run.
-        std::fprintf(stderr, "avformat.dll: pass 1 of 2\n");
-        const int status = adapter::runToEnd(adapter::firstPass(first.args, *passLog), stopped);
-        if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            adapter::endLike(status);
-        adapter::addSecondPass(first.args, *passLog);
-        std::fprintf(stderr, "avformat.dll: pass 2 of 2\n");
-    }
     // Again, knowing them: the command maps them by index.
     const auto final = [&](const std::optional<adapter::InputStreams> &streams) {
         adapter::Translation t =
             adapter::translate(oldArgs, adapter::ffmpegHasEncoder, here, streams ? &*streams : nullptr);
-        if (t.status == adapter::Translation::Ok) {
+        if (t.status == adapter::Translation::Ok)
             applyPins(pins, t.args);
-            if (twoPasses)
-                adapter::addSecondPass(t.args, *passLog);
-        }
         return t;
     };
-    adapter::runEncoder(first.args, input.empty() ? std::string() : probeProgram(), input, final);
+    const std::string probe = input.empty() ? std::string() : probeProgram();
+    if (passLog && adapter::hasPasses(first.args))
+        runTwoPasses(final(adapter::readInputStreams(probe, input)), *passLog);
+    adapter::runEncoder(first.args, probe, input, final);
 }

@@ -187,8 +187,11 @@ void track(const AVPacket &p, AVRational base, AVRational rate, Tracker &t, Stre
         }
     }
     // Decoding order must move forward: a repeated or earlier time is what
-    // players and decoders stumble over.
-    const int64_t order = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+    // players and decoders stumble over. A packet without a decoding time
+    // has none to compare: its presentation time is in another order (the
+    // first frames of a reordered stream from a container that stores
+    // presentation times only, such as Matroska).
+    const int64_t order = p.dts;
     if (order != AV_NOPTS_VALUE) {
         if (t.previousOrder != AV_NOPTS_VALUE && order <= t.previousOrder && s.increasing) {
             s.increasing = false;

@@ -14,6 +14,10 @@
 //   reelwise-probe --streams URL    the input's streams, for the adapter
 //                                   (see StreamReport.h); exit code 1 and
 //                                   nothing when FFmpeg cannot open it
+//   reelwise-probe --look URL W H   what the window shows of a file: its
+//                                   facts and a frame fitted to W x H (see
+//                                   SourceLook.h); exit code 1 and nothing
+//                                   when FFmpeg cannot open it
 //   reelwise-probe --serve FD       a probe server for a list's checks: one
 //                                   of the above per request on socket FD
 //                                   (see ForkRequest.h)
@@ -25,6 +29,7 @@
 #include "probe/InputLength.h"
 #include "probe/InputStreams.h"
 #include "probe/MediaSurvey.h"
+#include "probe/SourceLook.h"
 #include "probe/Verdict.h"
 
 extern "C" {
@@ -106,6 +111,23 @@ void sendStreamsToAdapter(const std::string &absolutePath)
     ::close(fd);
 }
 
+// The window asks while the user looks, never in a hurry: any conversion
+// comes first. A box is a few hundred pixels at most.
+int printLook(const std::string &url, const char *width, const char *height)
+{
+    if (nice(19) == -1) {
+        // Priority is a courtesy; the look is the same without it.
+    }
+    const int w = std::atoi(width), h = std::atoi(height);
+    if (w < 1 || h < 1 || w > 1024 || h > 1024)
+        return 2;
+    const auto look = lookAtSource(url, std::string(formats::inputFormatWhitelist()), w, h);
+    if (!look)
+        return 1;
+    const std::string text = writeSourceLook(*look);
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
+}
+
 int probeMain(int argc, char **argv)
 {
     av_log_set_level(AV_LOG_QUIET);
@@ -113,6 +135,8 @@ int probeMain(int argc, char **argv)
         return printSurvey(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--length") == 0)
         return printLength(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--look") == 0)
+        return printLook(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "--streams") == 0)
         return writeStreams(argv[2], STDOUT_FILENO) ? 0 : 1;
     if (argc != 2 || argv[1][0] != '/') {

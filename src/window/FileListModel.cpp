@@ -171,6 +171,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             tip += u'\n' + e.details.section(u'\n', 0, 0);
         return tip;
     }
+    case Qt::DecorationRole:
+        return pictureSource_ ? QVariant(pictureSource_(e.path)) : QVariant();
     default:
         return {};
     }
@@ -184,6 +186,13 @@ bool FileListModel::removeRows(int row, int count, const QModelIndex &parent)
     entries_.remove(row, count);
     endRemoveRows();
     return true;
+}
+
+void FileListModel::pictureReady(const QString &path)
+{
+    for (int row = 0; row < entries_.size(); ++row)
+        if (entries_[row].path == path)
+            emit dataChanged(index(row), index(row), {Qt::DecorationRole});
 }
 
 void FileListModel::changed(int row)

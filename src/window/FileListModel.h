@@ -3,7 +3,10 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QPixmap>
 #include <QStringList>
+
+#include <functional>
 
 // The files of a list and what became of each, one row per file. The view
 // draws only the rows it shows, so a list of hundreds stays light.
@@ -44,6 +47,12 @@ public:
     // The files from row on that a stopped list never started.
     void setNotConverted(int fromRow);
 
+    // Where a row's small picture comes from; none by default.
+    using PictureSource = std::function<QPixmap(const QString &path)>;
+    void setPictureSource(PictureSource source) { pictureSource_ = std::move(source); }
+    // The file's picture has come: its rows are drawn again.
+    void pictureReady(const QString &path);
+
     // The row's state as the list shows it: "converting 42%", "done: clip.avi".
     static QString stateText(const Entry &e);
 
@@ -55,4 +64,5 @@ private:
     void changed(int row);
 
     QList<Entry> entries_;
+    PictureSource pictureSource_;
 };

@@ -43,8 +43,13 @@ void FileRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     if (!model || index.row() >= model->rowCount())
         return;
     const FileListModel::Entry &e = model->entry(index.row());
-    // The text's room: the row less the item's own margins (a few pixels).
-    const int room = (option->rect.width() > 0 ? option->rect.width() : viewWidth(option->widget)) - 8;
+    // The text's room: the row less the item's own margins (a few pixels)
+    // and its picture.
+    int room = (option->rect.width() > 0 ? option->rect.width() : viewWidth(option->widget)) - 8;
+    if (option->features & QStyleOptionViewItem::HasDecoration) {
+        option->decorationSize = QSize(kPictureWidth, kPictureHeight);
+        room -= kPictureWidth + 4;
+    }
     option->text = shownText(option->fontMetrics, QFileInfo(e.path).fileName(), FileListModel::stateText(e), room);
     option->textElideMode = Qt::ElideNone;
 }

@@ -12,6 +12,9 @@ class FileRowDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A row's picture, where the list has them: every row keeps this room.
+    static constexpr int kPictureWidth = 32, kPictureHeight = 18;
+
     // The row's text as drawn in this width.
     static QString shownText(const QFontMetrics &metrics, const QString &name, const QString &state, int width);
 

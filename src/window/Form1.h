@@ -17,6 +17,7 @@ class FileListModel;
 class FitBox;
 class OutputEstimate;
 class LinkLabel;
+class LookQueue;
 class ListRunner;
 class InterruptWatcher;
 class QButtonGroup;
@@ -36,6 +37,7 @@ class QPushButton;
 class QRadioButton;
 class QSettings;
 class QSpinBox;
+class SourcePreview;
 class cmdopen;
 
 // The main window: pick files, an output folder and a profile, convert,
@@ -127,6 +129,10 @@ public:
     // or says why a kept list was refused. The program calls it at start.
     void offerKeptList();
     bool hasKeptList() const { return kept_.has_value(); }
+    // The look at the file on show and the list's row pictures; made when
+    // a file first is.
+    SourcePreview *sourcePreview() const { return preview_; }
+    LookQueue *looks() const { return looks_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -137,6 +143,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -217,6 +224,12 @@ private:
     bool roomForRun();
     void connectAnnouncements();
     void tellRunEnded();
+    LookQueue &lookQueue();
+    QString lookedAtFile() const;
+    void updateLook();
+    void showLookOf(const QString &file);
+    void onLookReady(const QString &path);
+    int placePreview(int top);
 
     QString programFolder_;
     ListRunner *runner_ = nullptr; // converts the input: one file is a list of one
@@ -272,4 +285,7 @@ private:
     QLabel *sizeLine_ = nullptr;      // the outputs' expected size
     OutputEstimate *sizes_ = nullptr; // made when there is a file to estimate
     bool estimatePending_ = false;
+    LookQueue *looks_ = nullptr;
+    SourcePreview *preview_ = nullptr;
+    bool looksMayStart_ = false; // the window has been shown
 };

@@ -14,6 +14,7 @@
 #include "window/FileListModel.h"
 #include "window/LinkLabel.h"
 #include "window/ListTexts.h"
+#include "window/LookQueue.h"
 #include "window/RunEstimate.h"
 #include "window/ShellLaunch.h"
 #include "window/ShortStatus.h"
@@ -328,6 +329,9 @@ void Form1::returnToIdle()
 void Form1::setRunning(bool on)
 {
     running_ = on;
+    // Reading looks gives way to a run.
+    if (looks_)
+        looks_->setHeld(on);
     // What a run uses stays as it started; Convert and Cancel take turns.
     for (QWidget *w :
          {static_cast<QWidget *>(Command8), static_cast<QWidget *>(Combo1), static_cast<QWidget *>(Command5),

@@ -103,6 +103,7 @@ void Form1::onInputTyped(const QString &text)
         return;
     inputs_ = text.isEmpty() ? QStringList() : QStringList{text};
     fileList_->setFiles(inputs_);
+    updateLook();
 }
 
 // The box takes a typed path while it holds the one file; a list and a run

@@ -16,6 +16,7 @@
 #include "window/Form1Geometry.h"
 #include "window/GroupFrame.h"
 #include "window/ShellLaunch.h"
+#include "window/SourcePreview.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -65,7 +66,7 @@ void Form1::layoutWindow()
     Frame2->setGeometry(twipsRect(4440, 2520, 3135, 1815).adjusted(0, 0, 0, extra));
     Command3->setGeometry(Frame5->width() - kCancelMargin - kCancelWidth, kCancelTop, kCancelWidth, kCancelHeight);
 
-    listTop_ = px(kClientHeightTwips) + extra;
+    listTop_ = placePreview(px(kClientHeightTwips) + extra);
     const bool list = listPanel_ && !listPanel_->isHidden();
     const QSize least(px(kClientWidthTwips), listTop_ + (list ? kListPanelHeight : 0));
     if (least != minimumSize()) {
@@ -91,6 +92,8 @@ void Form1::layoutListPanel()
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (preview_)
+        preview_->resize(width(), preview_->height());
     layoutListPanel();
 }
 
@@ -127,11 +130,13 @@ void Form1::saveRoom()
 
 void Form1::connectAnnouncements()
 {
-    connect(fileList_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        if (listView_)
-            for (int row = from.row(); row <= to.row(); ++row)
-                Announce::rowChanged(listView_, row);
-    });
+    connect(fileList_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                // A row's picture coming in is no news to a listener.
+                if (listView_ && roles != QList<int>{Qt::DecorationRole})
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        Announce::rowChanged(listView_, row);
+            });
     connect(Label9, &ElidedLabel::textSet, this, &Form1::layoutWindow);
 }
 

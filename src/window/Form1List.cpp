@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -68,6 +69,8 @@ void Form1::buildListPanel()
     connect(listView_, &QListView::activated, this, &Form1::onListActivated);
     // Delete takes the selected files out, as Remove does.
     listView_->installEventFilter(this);
+    // The selected file's look is shown.
+    connect(listView_->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form1::updateLook);
 
     auto button = [this](const char *name, const QString &text, const QString &tip, int top) {
         auto *b = new QPushButton(text, listPanel_);
@@ -126,6 +129,7 @@ void Form1::loadInputs(const QStringList &paths)
     lockInputs(running_);
     if (designedHeight_)
         showListPanel(paths.size() > 1);
+    updateLook();
 }
 
 void Form1::RemoveSelected()

@@ -64,6 +64,9 @@ corpus=(
   # a desktop screencast in Theora: 216 frames, 117 of them empty packets
   # that repeat the frame before, 22 at the end
   "gnome-mahjongg|usr/share/help/C/gnome-mahjongg/figures/hints-video.ogv|screencast-theora-repeat-packets-held-end-14.4s.ogv"
+  # a game's cut scene in Matroska at an odd rate (1506/125, 12.048 fps):
+  # Microsoft Video 1 with Vorbis stereo at 11 kHz
+  "planetblupi-common|usr/share/planetblupi/movie/play113.mkv|oddrate-12.048fps-msvideo1-vorbis-11khz-5s.mkv"
   # sound: 8-bit, mono, ADPCM, 96 kHz, under half a second, three minutes
   "linphone-common|usr/share/sounds/linphone/dont_wait_too_long.mkv|song-opus-stereo-3min.mkv"
   "linphone-common|usr/share/sounds/linphone/hello8000.wav|hello-8khz-mono.wav"
@@ -79,6 +82,8 @@ corpus=(
   "ddnet-data|usr/share/games/ddnet/data/audio/music_menu.wv|wavpack-stereo-44khz-25s.wv"
   # RealAudio: AC-3 in a .ra file
   "emacspeak|usr/share/emacs/site-lisp/emacspeak/media/welcome.ra|realaudio-ac3-mono-12s.ra"
+  # a WAVE sample with a cue point (a chapter without a title to FFmpeg)
+  "csoundqt-examples|usr/share/csoundqt/Examples/SourceMaterials/loop.wav|wav-cue-point-s16-mono-44khz-4.2s.wav"
   # sound: AIFF, 24 bits in three unlabelled channels (five samples), 64-bit
   # float in WAVE_FORMAT_EXTENSIBLE, and a big-endian RIFX that FFmpeg cannot read
   "puredata-doc|usr/share/puredata/doc/sound/bell.aiff|aiff-s16be-mono-44khz-3.5s.aiff"

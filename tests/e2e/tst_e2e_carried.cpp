@@ -7,7 +7,10 @@
 
 #include "TestSupport.h"
 
+#include <QtEndian>
 #include <QtTest>
+
+#include <string_view>
 
 namespace {
 
@@ -44,6 +47,65 @@ Patch measure(const QString &path, int patch)
             p.red = line.mid(23).toDouble();
     }
     return p;
+}
+
+QByteArray box(const char *type, const QByteArray &payload)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(quint32(8 + payload.size()), b.data());
+    return b + type + payload;
+}
+
+QByteArray bigEndian(std::initializer_list<quint32> values, int bytes)
+{
+    QByteArray out;
+    for (const quint32 v : values)
+        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+            out.append(char((v >> shift) & 0xff));
+    return out;
+}
+
+// Puts HDR10's mastering display and light levels into an MP4's picture
+// sample entry, as cameras write them and FFmpeg itself cannot: a box each
+// at the entry's end, every box around it that much longer. FFmpeg writes
+// the index after the media, so no sample moves.
+bool addMasteringBoxes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = file.readAll();
+    const QByteArray more = box("mdcv", bigEndian({13250, 34500, 7500, 3000, 34000, 16000, 15635, 16450}, 2) +
+                                            bigEndian({10000000, 1}, 4)) +
+                            box("clli", bigEndian({1000, 400}, 2));
+    auto sizeAt = [&](qsizetype at) { return qsizetype(qFromBigEndian<quint32>(data.constData() + at)); };
+    QList<qsizetype> around;
+    qsizetype at = 0, end = data.size();
+    for (const char *name : {"moov", "trak", "mdia", "minf", "stbl", "stsd"}) {
+        while (at + 8 <= end && data.mid(at + 4, 4) != name)
+            at += std::max<qsizetype>(8, sizeAt(at));
+        if (at + 8 > end)
+            return false;
+        around.append(at);
+        end = at + sizeAt(at);
+        at += name == std::string_view("stsd") ? 16 : 8; // its version, flags and count
+    }
+    around.append(at); // the first sample entry
+    data.insert(at + sizeAt(at), more);
+    for (const qsizetype outer : around)
+        qToBigEndian(quint32(sizeAt(outer) + more.size()), data.data() + outer);
+    return file.seek(0) && file.write(data) == data.size();
+}
+
+// The HDR side data types of a stream, as ffprobe names them.
+QStringList hdrSideData(const QJsonObject &stream)
+{
+    QStringList found;
+    for (const QJsonValue &sd : stream["side_data_list"].toArray())
+        if (const QString type = sd.toObject()["side_data_type"].toString();
+            type == "Mastering display metadata" || type == "Content light level metadata")
+            found << type;
+    return found;
 }
 
 QJsonObject pictureStream(const QJsonObject &probe)
@@ -107,17 +169,20 @@ private slots:
     void subtitlesAndChaptersWhereTheyFit();
 
 private:
-    int convert(const QString &profile, const QString &input, QString *output, QString *text);
+    int convert(const QString &profile, const QString &input, QString *output, QString *text,
+                const QStringList &more = {});
 
     QTemporaryDir dir_;
 };
 
-int TestE2ECarried::convert(const QString &profile, const QString &input, QString *output, QString *text)
+int TestE2ECarried::convert(const QString &profile, const QString &input, QString *output, QString *text,
+                            const QStringList &more)
 {
     const QString folder = dir_.filePath(QStringLiteral("out-%1").arg(QRandomGenerator::global()->generate()));
     QDir().mkpath(folder);
     QByteArray said;
-    const int code = TestSupport::reelwise({"--profile", profile, "--output-dir", folder, input}, &said);
+    const int code = TestSupport::reelwise(
+        QStringList{"--profile", profile, "--output-dir", folder} + more + QStringList{input}, &said);
     *text = QString::fromUtf8(said);
     const QStringList made = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
     *output = made.size() == 1 ? QDir(folder).filePath(made.first()) : QString();
@@ -139,6 +204,12 @@ void TestE2ECarried::initTestCase()
                            "-pix_fmt", "yuv420p10le", "-color_trc", c.transfer, "-color_primaries", c.primaries,
                            "-colorspace", c.matrix, dir_.filePath(c.name)}),
                  0);
+
+    // The PQ clip as a camera writes HDR10: with its mastering display and
+    // light levels beside the pictures.
+    QVERIFY(QFile::copy(dir_.filePath("pq.mp4"), dir_.filePath("hdr10.mp4")));
+    QVERIFY(addMasteringBoxes(dir_.filePath("hdr10.mp4")));
+    QCOMPARE(hdrSideData(pictureStream(TestSupport::probeJson(dir_.filePath("hdr10.mp4")))).size(), 2);
 
     // A Matroska clip with two text subtitle tracks (English SubRip, French
     // ASS) and two named chapters; the same made into MP4, whose subtitles
@@ -199,18 +270,29 @@ void TestE2ECarried::highDynamicRangeToStandard_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<bool>("tagged"); // the container keeps colour tags
     QTest::addColumn<bool>("mapped");
+    QTest::addColumn<QStringList>("more"); // options
     QTest::newRow("PQ to MP4") << "pq.mp4"
-                               << "MP4 Video (H.264/AAC)" << true << true;
+                               << "MP4 Video (H.264/AAC)" << true << true << QStringList{};
     QTest::newRow("HLG to WebM") << "hlg.mkv"
-                                 << "WebM Video (VP9/Opus)" << true << true;
+                                 << "WebM Video (VP9/Opus)" << true << true << QStringList{};
     QTest::newRow("PQ to AVI") << "pq.mp4"
-                               << "AVI (MPEG4-XviD-Compatible)" << false << true;
+                               << "AVI (MPEG4-XviD-Compatible)" << false << true << QStringList{};
     QTest::newRow("HLG at a device's size") << "hlg.mkv"
-                                            << "Sony PSP (Normal)" << false << true;
+                                            << "Sony PSP (Normal)" << false << true << QStringList{};
+    QTest::newRow("HDR10 to MP4") << "hdr10.mp4"
+                                  << "MP4 Video (H.264/AAC)" << true << true << QStringList{};
+    QTest::newRow("HDR10 to WebM") << "hdr10.mp4"
+                                   << "WebM Video (VP9/Opus)" << true << true << QStringList{};
+    QTest::newRow("HDR10 to QuickTime") << "hdr10.mp4"
+                                        << "QuickTime MOV" << true << true << QStringList{};
+    // Both passes know the picture is HDR: the first maps it too.
+    QTest::newRow("HDR10 to MP4 in two passes")
+        << "hdr10.mp4"
+        << "MP4 Video (H.264/AAC)" << true << true << QStringList{"--max-size", "300k"};
     QTest::newRow("standard to MP4") << "sdr.mp4"
-                                     << "MP4 Video (H.264/AAC)" << true << false;
+                                     << "MP4 Video (H.264/AAC)" << true << false << QStringList{};
     QTest::newRow("standard to WebM") << "sdr.mp4"
-                                      << "WebM Video (VP9/Opus)" << true << false;
+                                      << "WebM Video (VP9/Opus)" << true << false << QStringList{};
 }
 
 void TestE2ECarried::highDynamicRangeToStandard()
@@ -219,8 +301,9 @@ void TestE2ECarried::highDynamicRangeToStandard()
     QFETCH(QString, profile);
     QFETCH(bool, tagged);
     QFETCH(bool, mapped);
+    QFETCH(QStringList, more);
     QString output, text;
-    QCOMPARE(convert(profile, dir_.filePath(input), &output, &text), 0);
+    QCOMPARE(convert(profile, dir_.filePath(input), &output, &text, more), 0);
     QVERIFY2(!output.isEmpty(), qPrintable(text));
     const QJsonObject picture = pictureStream(TestSupport::probeJson(output));
     // Never tags of high dynamic range over pixels of standard range.
@@ -231,6 +314,8 @@ void TestE2ECarried::highDynamicRangeToStandard()
         if (tagged)
             QCOMPARE(value, QStringLiteral("bt709"));
     }
+    // Nor an HDR10 mastering display or light level beside them.
+    QCOMPARE(hdrSideData(picture), QStringList());
     const Patch dark = measure(output, 0), light = measure(output, 1), red = measure(output, 2);
     if (!mapped) {
         QVERIFY2(qAbs(dark.luma - 49) <= 2 && qAbs(light.luma - 127) <= 2, qPrintable(text));

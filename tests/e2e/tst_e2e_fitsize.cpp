@@ -28,22 +28,26 @@ private slots:
 private:
     // A clip whose picture and sound are busy enough that encoders spend the
     // rate they are given, as real footage makes them.
-    bool makeBusyClip(const QString &path, double seconds);
-    QString clip(const QString &name) const { return dir_.filePath(name + QStringLiteral(".mp4")); }
+    bool makeBusyClip(const QString &path, double seconds, const QString &rate = QStringLiteral("25"));
+    QString clip(const QString &name) const
+    {
+        return dir_.filePath(name.contains(u'.') ? name : name + QStringLiteral(".mp4"));
+    }
     static qint64 sizeOf(const QString &folder);
 
     QTemporaryDir dir_;
 };
 
-bool TestE2EFitSize::makeBusyClip(const QString &path, double seconds)
+bool TestE2EFitSize::makeBusyClip(const QString &path, double seconds, const QString &rate)
 {
     const QString d = QString::number(seconds);
     return TestSupport::runProgram(
-               "ffmpeg", {"-v",   "error",   "-nostdin",  "-y",
-                          "-f",   "lavfi",   "-i",        "testsrc2=s=320x240:r=25:d=" + d + ",noise=alls=25:allf=t",
-                          "-f",   "lavfi",   "-i",        "anoisesrc=a=0.3:d=" + d,
-                          "-c:v", "libx264", "-crf",      "20",
-                          "-c:a", "aac",     "-shortest", "file:" + path}) == 0;
+               "ffmpeg",
+               {"-v",   "error",   "-nostdin",  "-y",
+                "-f",   "lavfi",   "-i",        "testsrc2=s=320x240:r=" + rate + ":d=" + d + ",noise=alls=25:allf=t",
+                "-f",   "lavfi",   "-i",        "anoisesrc=a=0.3:d=" + d,
+                "-c:v", "libx264", "-crf",      "20",
+                "-c:a", "aac",     "-shortest", "file:" + path}) == 0;
 }
 
 qint64 TestE2EFitSize::sizeOf(const QString &folder)
@@ -57,6 +61,8 @@ void TestE2EFitSize::initTestCase()
     QVERIFY(dir_.isValid());
     for (const auto &[name, seconds] : {std::pair{"short", 5.0}, {"middle", 12.0}, {"long", 30.0}})
         QVERIFY(makeBusyClip(clip(QLatin1String(name)), seconds));
+    // NTSC's rate with B-frames in Matroska, as a camera or a rip has it.
+    QVERIFY(makeBusyClip(clip("ntsc.mkv"), 6.0, "30000/1001"));
 }
 
 void TestE2EFitSize::fitsTheSize_data()
@@ -76,6 +82,11 @@ void TestE2EFitSize::fitsTheSize_data()
     QTest::newRow("30 s, MP4") << "long"
                                << "MP4 Video (H.264/AAC)"
                                << "1.2M" << qint64(1'200'000);
+    // The first pass syncs its frames as the MP4 muxer does: a frame
+    // repeated at the start of the second only would end it early.
+    QTest::newRow("6 s at 29.97 from Matroska, MP4") << "ntsc.mkv"
+                                                     << "MP4 Video (H.264/AAC)"
+                                                     << "300k" << qint64(300'000);
     QTest::newRow("12 s, MOV") << "middle"
                                << "QuickTime MOV"
                                << "500k" << qint64(500'000);
