@@ -36,9 +36,8 @@ std::optional<InputFacts> parse(const QByteArray &line)
     return facts;
 }
 
-std::optional<InputFacts> read(const QString &helperFolder, const QString &input, const ProbeServer *server)
+void start(QProcess &probe, const QString &helperFolder, const QString &input, const ProbeServer *server)
 {
-    QProcess probe;
     QProcessEnvironment environment = HelperEnvironment::clean();
     QString program = helperFolder + u'/' + QLatin1String(Helpers::kProbeFileName);
     const int socket = server ? server->socket() : -1;
@@ -52,6 +51,12 @@ std::optional<InputFacts> read(const QString &helperFolder, const QString &input
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
     probe.start(program, {QStringLiteral("--length"), QStringLiteral("file:") + input});
+}
+
+std::optional<InputFacts> read(const QString &helperFolder, const QString &input, const ProbeServer *server)
+{
+    QProcess probe;
+    start(probe, helperFolder, input, server);
     if (!probe.waitForFinished(kReadLimitMs)) {
         probe.kill();
         probe.waitForFinished();

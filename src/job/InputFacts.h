@@ -6,6 +6,7 @@
 #include <optional>
 
 class ProbeServer;
+class QProcess;
 
 // The input's length and streams, read by the probe before a start.
 struct InputFacts {
@@ -20,6 +21,10 @@ namespace InputFactsReader {
 // the list's probe server when there is one; nothing when the probe is
 // missing, fails or cannot read it.
 std::optional<InputFacts> read(const QString &helperFolder, const QString &input, const ProbeServer *server = nullptr);
+
+// Starts the probe's length read on the input without waiting for it: its
+// standard output, once it has exited with 0, is parse()'s line.
+void start(QProcess &probe, const QString &helperFolder, const QString &input, const ProbeServer *server = nullptr);
 
 // The probe's "--length" line; nothing when it is not one.
 std::optional<InputFacts> parse(const QByteArray &line);
