@@ -55,6 +55,13 @@ int main(int argc, char **argv)
     auto *atOnce = new QSpinBox(&window);
     atOnce->setGeometry(216, 109, 57, 20);
     atOnce->setSpecialValueText(QStringLiteral("Auto"));
+    // The Output group's size to fit, its size and the expected size.
+    auto *fit = new QCheckBox(QStringLiteral("Fit into"), &window);
+    fit->setGeometry(24, 149, 67, 16);
+    auto *fitSize = new QSpinBox(&window);
+    fitSize->setGeometry(89, 147, 69, 19);
+    fitSize->setSuffix(QStringLiteral(" MB"));
+    (new QLabel(QStringLiteral("about 48 MB"), &window))->setGeometry(162, 149, 119, 16);
     for (int i = 0; i < 7; ++i)
         (new QPushButton(QStringLiteral("&Push"), &window))->setGeometry(24 + i * 36, 256, 34, 25);
     for (int i = 0; i < 2; ++i) {

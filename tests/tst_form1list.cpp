@@ -455,10 +455,11 @@ void TestForm1List::tabOrderAndKeys()
         order << w->objectName();
     }
     // The channels are one stop; the arrow keys move within them.
-    QCOMPARE(order, (QStringList{"Text1",  "Command8", "AddFolder", "Text2",    "OutputBrowse", "AtOnce",
-                                 "Combo1", "Command4", "Command5",  "Combo2",   "Combo3",       "Combo7",
-                                 "Combo8", "Combo9",   "Check1",    "Check2",   "Combo4",       "Combo5",
-                                 "Combo6", "Option1",  "FileList",  "AddFiles", "RemoveFiles",  "ClearFiles"}));
+    QCOMPARE(order,
+             (QStringList{"Text1",    "Command8", "AddFolder",   "Text2",     "OutputBrowse", "AtOnce", "FitInto",
+                          "Combo1",   "Command4", "Command5",    "Combo2",    "Combo3",       "Combo7", "Combo8",
+                          "Combo9",   "Check1",   "Check2",      "Combo4",    "Combo5",       "Combo6", "Option1",
+                          "FileList", "AddFiles", "RemoveFiles", "ClearFiles"}));
     // Enter on a focused button presses that button.
     Form1Fixture::find<QPushButton>(*f, "Command4")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -466,7 +467,7 @@ void TestForm1List::tabOrderAndKeys()
     // Enter anywhere else is Convert; the underlined letters reach their controls.
     QTest::keyClick(f.get(), Qt::Key_X, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), Form1Fixture::find<QComboBox>(*f, "Combo9"));
-    QTest::keyClick(f.get(), Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_Y, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), Form1Fixture::find<QLineEdit>(*f, "Text2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(f->isConverting());
@@ -770,7 +771,10 @@ void TestForm1List::mnemonicsReachTheirControls_data()
     QTest::addColumn<QString>("control");
     QTest::newRow("profile list") << int(Qt::Key_U) << "Combo1";
     QTest::newRow("input") << int(Qt::Key_V) << "Text1";
-    QTest::newRow("output") << int(Qt::Key_O) << "Text2";
+    QTest::newRow("output") << int(Qt::Key_Y) << "Text2";
+    QTest::newRow("at once") << int(Qt::Key_J) << "AtOnce";
+    QTest::newRow("fit into") << int(Qt::Key_O) << "FitInto";
+    QTest::newRow("audio bitrate") << int(Qt::Key_T) << "Combo5";
     QTest::newRow("frame rate") << int(Qt::Key_F) << "Combo7";
     QTest::newRow("file list") << int(Qt::Key_I) << "FileList";
     QTest::newRow("deinterlace") << int(Qt::Key_L) << "Check2";
@@ -812,8 +816,7 @@ void TestForm1List::mnemonicsReachTheirControls()
     for (auto it = owners.cbegin(); it != owners.cend(); ++it)
         if (it.value().size() > 1)
             shared << it.value().join(" and ");
-    // One pair is left: "At once" and the audio "Bitrate" have no other free letter.
-    QCOMPARE(shared, QStringList{"A&t once and Bi&trate"});
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(", ")));
 }
 
 // What a screen reader finds: each shown control once, nothing hidden; the

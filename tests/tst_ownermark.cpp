@@ -6,6 +6,7 @@
 // written to, another user's file, a link.
 
 #include "job/OwnerMark.h"
+#include "job/PassFolder.h"
 
 #include <QtTest>
 
@@ -83,6 +84,8 @@ class TestOwnerMark : public QObject
 private slots:
     void sweep_data();
     void sweep();
+    void passFolders_data();
+    void passFolders();
 };
 
 void TestOwnerMark::sweep_data()
@@ -151,6 +154,90 @@ void TestOwnerMark::sweep()
     QCOMPARE(!QFileInfo(path).isSymLink() && !QFileInfo::exists(path), removed);
     if (setUp == "through a link")
         QVERIFY(QFileInfo::exists(elsewhere.filePath("target")));
+}
+
+namespace {
+
+// A two-pass run killed mid-encode: its folder of logs, as it was left.
+QString killedRunsFolder(const QString &parent)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const auto folder = PassFolder::make(parent);
+        QFile log(folder->filePath("pass-0.log"));
+        if (log.open(QIODevice::WriteOnly))
+            log.write("rate log");
+        log.close();
+        const QByteArray path = QFile::encodeName(folder->path());
+        if (::write(channel[1], path.constData(), size_t(path.size())) != path.size())
+            ::_exit(1);
+        ::raise(SIGKILL);
+    }
+    ::close(channel[1]);
+    char path[4096] = {};
+    const ssize_t n = ::read(channel[0], path, sizeof path - 1);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return n > 0 ? QFile::decodeName(QByteArray(path, int(n))) : QString();
+}
+
+} // namespace
+
+void TestOwnerMark::passFolders_data()
+{
+    QTest::addColumn<QString>("kind"); // whose folder, and how it was left
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a killed run's") << "killed" << true;
+    QTest::newRow("a running one's") << "alive" << false;
+    QTest::newRow("a forged note") << "garbage" << false;
+    QTest::newRow("no note") << "no note" << false;
+    QTest::newRow("another user's") << "another user's" << false;
+    QTest::newRow("holding a folder") << "holding a folder" << false;
+    QTest::newRow("not a pass folder's name") << "other name" << false;
+    QTest::newRow("a link to a killed run's") << "through a link" << false;
+}
+
+void TestOwnerMark::passFolders()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    QTemporaryDir parent, elsewhere;
+    std::unique_ptr<QTemporaryDir> live;
+    QString path;
+    if (kind == "killed" || kind == "another user's" || kind == "holding a folder") {
+        path = killedRunsFolder(parent.path());
+    } else if (kind == "through a link") {
+        path = parent.filePath(QStringLiteral("%1link").arg(PassFolder::kNamePrefix));
+        QVERIFY(QFile::link(killedRunsFolder(elsewhere.path()), path));
+    } else if (kind == "alive") {
+        live = PassFolder::make(parent.path());
+        live->setAutoRemove(false);
+        path = live->path();
+    } else {
+        path = parent.filePath(kind == "other name" ? "reelwise-logs-a1b2c3" : "reelwise-passes-a1b2c3");
+        QVERIFY(QDir().mkpath(path));
+        const QByteArray note = kind == "other name" ? markText("dead") : markText(kind);
+        if (!note.isEmpty())
+            makeFile(path + "/owner", note, {});
+    }
+    QVERIFY(QFileInfo(path).isDir());
+    if (kind == "another user's") {
+        if (::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    if (kind == "holding a folder")
+        QVERIFY(QDir(path).mkdir("inside"));
+    QCOMPARE(PassFolder::removeStale(parent.path()), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+    if (kind == "holding a folder")
+        QVERIFY(QFileInfo::exists(path + "/pass-0.log"));
+    if (kind == "through a link")
+        QVERIFY(QFileInfo(QFileInfo(path).symLinkTarget()).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestOwnerMark)

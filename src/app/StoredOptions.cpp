@@ -123,6 +123,28 @@ void writeOutputFolder(QSettings &settings, const QString &folder)
     write(settings, {"OutputFolder", "Text2", ""}, folder);
 }
 
+namespace {
+constexpr Option kFitOn{"FitInto", "FitInto", "False"};
+constexpr Option kFitSize{"FitIntoMB", "FitIntoSize", "25"};
+} // namespace
+
+FitInto readFitInto(QSettings &settings)
+{
+    FitInto fit;
+    fit.on = parseBoolean(read(settings, kFitOn)) == 1;
+    bool ok = false;
+    const int megabytes = read(settings, kFitSize).trimmed().toInt(&ok);
+    if (ok && megabytes >= 1 && megabytes <= kMaxFitMegabytes)
+        fit.megabytes = megabytes;
+    return fit;
+}
+
+void writeFitInto(QSettings &settings, const FitInto &fit)
+{
+    write(settings, kFitOn, fit.on ? QStringLiteral("True") : QStringLiteral("False"));
+    write(settings, kFitSize, QString::number(fit.megabytes));
+}
+
 int parseBoolean(const QString &text)
 {
     const QString t = text.trimmed();

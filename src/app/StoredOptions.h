@@ -45,6 +45,19 @@ void writeAtOnce(QSettings &settings, int value);
 QString readOutputFolder(QSettings &settings);
 void writeOutputFolder(QSettings &settings, const QString &folder);
 
+// The window's "Fit into ... MB": whether it is on, kept beside the thirteen
+// as "FitInto" ("True"/"False", off by default), and its size in MB, kept as
+// "FitIntoMB" (a whole number from 1 to kMaxFitMegabytes, else the default)
+// so that the size stays when the box is off.
+inline constexpr int kMaxFitMegabytes = 999999;
+inline constexpr int kDefaultFitMegabytes = 25;
+struct FitInto {
+    bool on = false;
+    int megabytes = kDefaultFitMegabytes;
+};
+FitInto readFitInto(QSettings &settings);
+void writeFitInto(QSettings &settings, const FitInto &fit);
+
 // "True"/"False" as the store keeps them; nullopt-like -1 for anything else.
 int parseBoolean(const QString &text);    // 1 true, 0 false, -1 not a Boolean
 int parseCheckValue(const QString &text); // 0, 1 or 2; -1 for anything else

@@ -12,18 +12,6 @@ namespace SizeBudget {
 
 namespace {
 
-// Measured on FFmpeg 5.1 outputs of a few minutes: index, headers and
-// packet framing over the streams' own bytes.
-struct ContainerOverhead {
-    const char *extension;
-    double fraction;
-};
-constexpr ContainerOverhead kOverheads[] = {
-    {".mp4", 0.012}, {".m4v", 0.012}, {".mov", 0.012}, {".3gp", 0.02}, {".3g2", 0.02}, {".mkv", 0.01},
-    {".webm", 0.01}, {".avi", 0.025}, {".flv", 0.02},  {".wmv", 0.03}, {".asf", 0.03}, {".mpg", 0.04},
-    {".mpeg", 0.04}, {".vob", 0.04},  {".ts", 0.1},    {".rm", 0.03},
-};
-constexpr double kUnknownOverhead = 0.03;
 // Headers and the index's fixed part, whatever the length.
 constexpr double kFixedOverheadBytes = 4e3;
 // Where a fitted file aims, below the size: encoders land within a few
@@ -105,10 +93,7 @@ std::optional<double> soundKbps(const JobSettings &settings, const InputFacts &i
 
 double overhead(const QString &extension)
 {
-    for (const auto &o : kOverheads)
-        if (extension.compare(QLatin1String(o.extension), Qt::CaseInsensitive) == 0)
-            return o.fraction;
-    return kUnknownOverhead;
+    return formats::overhead(extension.mid(1).toLower().toStdString());
 }
 
 qint64 estimate(const JobSettings &settings, const InputFacts &input, const QString &extension)

@@ -43,8 +43,18 @@ constexpr ContainerRule kAvi{
 // muxer refuses picture streams, but Opus players read the cover from the
 // comment that FLAC defined for it.
 constexpr std::array kContainers{
-    Container{.extension = "3g2", .muxer = "3g2", .ffmpegVideo = "h263", .openable = true, .adapter = k3gpp},
-    Container{.extension = "3gp", .muxer = "3gp", .ffmpegVideo = "h263", .openable = true, .adapter = k3gpp},
+    Container{.extension = "3g2",
+              .muxer = "3g2",
+              .ffmpegVideo = "h263",
+              .openable = true,
+              .overhead = 0.02,
+              .adapter = k3gpp},
+    Container{.extension = "3gp",
+              .muxer = "3gp",
+              .ffmpegVideo = "h263",
+              .openable = true,
+              .overhead = 0.02,
+              .adapter = k3gpp},
     Container{.extension = "aac", .muxer = "adts", .soundOnly = true, .openable = true},
     Container{.extension = "ac3", .muxer = "ac3", .soundOnly = true},
     Container{.extension = "aif", .muxer = "aiff", .soundOnly = true},
@@ -52,9 +62,19 @@ constexpr std::array kContainers{
     Container{.extension = "aiff", .muxer = "aiff", .soundOnly = true},
     Container{.extension = "amr", .muxer = "amr", .soundOnly = true},
     // ASF keeps chapters as its markers.
-    Container{.extension = "asf", .muxer = "asf", .chapters = true, .ffmpegVideo = "msmpeg4", .adapter = kAsf},
+    Container{.extension = "asf",
+              .muxer = "asf",
+              .chapters = true,
+              .ffmpegVideo = "msmpeg4",
+              .overhead = 0.03,
+              .adapter = kAsf},
     Container{.extension = "au", .muxer = "au", .soundOnly = true},
-    Container{.extension = "avi", .muxer = "avi", .ffmpegVideo = "mpeg4", .openable = true, .adapter = kAvi},
+    Container{.extension = "avi",
+              .muxer = "avi",
+              .ffmpegVideo = "mpeg4",
+              .openable = true,
+              .overhead = 0.025,
+              .adapter = kAvi},
     Container{.extension = "caf", .muxer = "caf", .soundOnly = true},
     Container{.extension = "dv", .muxer = "dv", .adapter = {.constantFrameRate = true}},
     Container{.extension = "flac", .muxer = "flac", .soundOnly = true, .cover = AttachedPicture, .openable = true},
@@ -63,6 +83,7 @@ constexpr std::array kContainers{
         .muxer = "flv",
         .ffmpegVideo = "flv1",
         .openable = true,
+        .overhead = 0.02,
         .adapter = {.videoSwaps = "h263=flv", .constantFrameRate = true, .maxFrameRate = "60", .noBFrames = true}},
     Container{.extension = "gif", .muxer = "gif", .pictureOnly = true, .ffmpegVideo = "gif"},
     Container{.extension = "ivf", .muxer = "ivf"},
@@ -84,6 +105,7 @@ constexpr std::array kContainers{
               .chapters = true,
               .ffmpegVideo = "libx264",
               .openable = true,
+              .overhead = 0.012,
               .adapter = {.maxFrameRate = "30"}},
     Container{.extension = "mka", .muxer = "matroska", .soundOnly = true, .chapters = true},
     Container{.extension = "mkv",
@@ -91,13 +113,15 @@ constexpr std::array kContainers{
               .subtitles = "copy",
               .chapters = true,
               .ffmpegVideo = "libx264",
-              .openable = true},
+              .openable = true,
+              .overhead = 0.01},
     Container{.extension = "mov",
               .muxer = "mov",
               .subtitles = "mov_text",
               .chapters = true,
               .ffmpegVideo = "libx264",
               .openable = true,
+              .overhead = 0.012,
               .adapter = kQuickTime},
     Container{.extension = "mp2", .muxer = "mp2", .soundOnly = true},
     // MP3 keeps chapters in its ID3 tag (CHAP frames), as podcasts have them.
@@ -113,11 +137,12 @@ constexpr std::array kContainers{
               .chapters = true,
               .ffmpegVideo = "libx264",
               .openable = true,
+              .overhead = 0.012,
               .adapter = kQuickTime},
     Container{.extension = "mpa", .muxer = "mp2", .soundOnly = true},
     Container{.extension = "mpe", .muxer = "mpeg", .adapter = kProgramStream},
-    Container{.extension = "mpeg", .muxer = "mpeg", .openable = true, .adapter = kProgramStream},
-    Container{.extension = "mpg", .muxer = "mpeg", .openable = true, .adapter = kProgramStream},
+    Container{.extension = "mpeg", .muxer = "mpeg", .openable = true, .overhead = 0.04, .adapter = kProgramStream},
+    Container{.extension = "mpg", .muxer = "mpeg", .openable = true, .overhead = 0.04, .adapter = kProgramStream},
     Container{.extension = "mts", .muxer = "mpegts", .openable = true},
     Container{.extension = "nut", .muxer = "nut", .chapters = true},
     Container{.extension = "oga", .muxer = "ogg", .soundOnly = true, .openable = true},
@@ -131,11 +156,16 @@ constexpr std::array kContainers{
               .openable = true},
     Container{.extension = "qt", .muxer = "mov", .subtitles = "mov_text", .chapters = true, .adapter = kQuickTime},
     Container{.extension = "ra", .muxer = "rm", .soundOnly = true, .openable = true},
-    Container{.extension = "rm", .muxer = "rm", .ffmpegVideo = "rv10", .openable = true, .adapter = kRealMedia},
+    Container{.extension = "rm",
+              .muxer = "rm",
+              .ffmpegVideo = "rv10",
+              .openable = true,
+              .overhead = 0.03,
+              .adapter = kRealMedia},
     Container{.extension = "snd", .muxer = "au", .soundOnly = true},
     Container{.extension = "swf", .muxer = "swf", .adapter = {.constantFrameRate = true, .maxFrameRate = "30"}},
-    Container{.extension = "ts", .muxer = "mpegts", .openable = true},
-    Container{.extension = "vob", .muxer = "vob", .openable = true, .adapter = kProgramStream},
+    Container{.extension = "ts", .muxer = "mpegts", .openable = true, .overhead = 0.1},
+    Container{.extension = "vob", .muxer = "vob", .openable = true, .overhead = 0.04, .adapter = kProgramStream},
     Container{.extension = "voc", .muxer = "voc", .soundOnly = true},
     Container{.extension = "w64", .muxer = "w64", .soundOnly = true},
     Container{.extension = "wav", .muxer = "wav", .soundOnly = true, .openable = true},
@@ -145,6 +175,7 @@ constexpr std::array kContainers{
               .chapters = true,
               .ffmpegVideo = "libvpx-vp9",
               .openable = true,
+              .overhead = 0.01,
               .adapter = {.defaultVideo = "libvpx-vp9", .maxFrameRate = "60"}},
     Container{.extension = "wm", .muxer = "asf", .chapters = true, .adapter = kAsf},
     Container{.extension = "wma", .muxer = "asf", .soundOnly = true, .chapters = true, .openable = true},
@@ -153,6 +184,7 @@ constexpr std::array kContainers{
               .chapters = true,
               .ffmpegVideo = "msmpeg4",
               .openable = true,
+              .overhead = 0.03,
               .adapter = kAsf},
     Container{.extension = "wv", .muxer = "wv", .soundOnly = true},
 };
@@ -198,6 +230,12 @@ CoverPlace coverPlace(std::string_view extension)
 {
     const Container *c = findContainer(extension);
     return c ? c->cover : CoverPlace::None;
+}
+
+double overhead(std::string_view extension)
+{
+    const Container *c = findContainer(extension);
+    return c ? c->overhead : kUnmeasuredOverhead;
 }
 
 std::string whyNotWritable(std::string_view extension)

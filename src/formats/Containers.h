@@ -45,6 +45,9 @@ struct ContainerRule {
     bool continuousSound = false;
 };
 
+// What a container not measured is counted to add over its streams.
+inline constexpr double kUnmeasuredOverhead = 0.03;
+
 struct Container {
     std::string_view extension;
     std::string_view muxer;   // FFmpeg 5.1's muxer that writes it as exactly one file, passed with -f
@@ -57,6 +60,9 @@ struct Container {
     // it decides how many cores a conversion keeps busy.
     std::string_view ffmpegVideo{};
     bool openable = false; // offered by the input dialog's default filter
+    // Index, headers and packet framing over the streams' own bytes, as a
+    // fraction of them: measured on FFmpeg 5.1 outputs of a few minutes.
+    double overhead = kUnmeasuredOverhead;
     ContainerRule adapter{};
 };
 
@@ -69,6 +75,9 @@ bool isSingleFileMuxer(std::string_view muxer);
 bool carriesSoundOnly(std::string_view extension);
 bool carriesPictureOnly(std::string_view extension);
 CoverPlace coverPlace(std::string_view extension);
+// The container's overhead over its streams; kUnmeasuredOverhead for an
+// extension that is no container.
+double overhead(std::string_view extension);
 // Why FFmpeg cannot write this extension as one file, or an empty text.
 std::string whyNotWritable(std::string_view extension);
 

@@ -8,6 +8,7 @@
 #include "job/FailureReason.h"
 #include "job/HelperFolder.h"
 #include "job/InputCheck.h"
+#include "job/PassFolder.h"
 #include "job/ProcessGroup.h"
 
 #include "job/HelperEnvironment.h"
@@ -147,7 +148,9 @@ void AVC::ConvertMedia(bool OverWrite)
     retried_ = false;
     passLog_.reset();
     if (settings_.TwoPass) {
-        passLog_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/reelwise-passes-XXXXXX"));
+        // Those of runs that were killed go first.
+        PassFolder::removeStaleOnce();
+        passLog_ = PassFolder::make();
         settings_.PassLog = passLog_->isValid() ? passLog_->filePath(QStringLiteral("pass")) : QString();
     }
     // The adapter writes the open temporary file; the destination's name

@@ -48,6 +48,11 @@ void startRead(QProcess &probe, const QString &helperFolder, const QStringList &
     probe.start(program, arguments);
 }
 
+void start(QProcess &probe, const QString &helperFolder, const QString &input, const ProbeServer *server)
+{
+    startRead(probe, helperFolder, {input}, server);
+}
+
 std::optional<InputFacts> result(QProcess &probe)
 {
     if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)

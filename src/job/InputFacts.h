@@ -34,6 +34,10 @@ std::optional<InputFacts> result(QProcess &probe);
 // not hold the start for longer than this.
 inline constexpr int kReadLimitMs = 20000;
 
+// Starts the probe's length read on the input without waiting for it: its
+// standard output, once it has exited with 0, is parse()'s line.
+void start(QProcess &probe, const QString &helperFolder, const QString &input, const ProbeServer *server = nullptr);
+
 // The probe's "--length" line; nothing when it is not one.
 std::optional<InputFacts> parse(const QByteArray &line);
 

@@ -67,6 +67,11 @@ std::string ownMark()
 
 } // namespace
 
+std::string ownText()
+{
+    return ownMark();
+}
+
 bool mark(int fd)
 {
     const std::string text = ownMark();
@@ -138,6 +143,11 @@ bool isHiddenTemporaryName(const char *name)
 }
 
 } // namespace
+
+bool namesADeadRun(const char *text)
+{
+    return markIsOfADeadRun(text);
+}
 
 bool isStale(int folderFd, const char *name, bool mustBeEmpty)
 {

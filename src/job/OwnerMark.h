@@ -6,7 +6,16 @@
 // nameless one): which process made it. A run that was killed cannot remove
 // them; the next run in that folder removes such a file only when the mark is
 // ours and names a process that is gone.
+#include <string>
+
 namespace OwnerMark {
+
+// The mark's text for this process, for a place that keeps no attribute
+// (a folder of the temporary file system): "BOOT-ID PID-NAMESPACE PID START".
+std::string ownText();
+// Whether a mark's text names a process of this machine and boot (and of
+// this process namespace) that no longer runs.
+bool namesADeadRun(const char *text);
 
 // Marks the open file as this process's. False where the file system keeps
 // no extended attributes: the file is then never taken for a stale one.

@@ -38,6 +38,14 @@ constexpr Entry kEntries[] = {
                                        "the profile's encoder uses one core, else one more whenever the running "
                                        "encoders leave a core idle"),
      QT_TRANSLATE_NOOP("ControlTexts", "Files converted at once")},
+    {"FitInto",
+     QT_TRANSLATE_NOOP("ControlTexts", "Make each output at most this size: the picture's rate is worked out from "
+                                       "the input's length, in two passes where the encoder has them"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Fit into a size")},
+    {"FitIntoSize", QT_TRANSLATE_NOOP("ControlTexts", "The size each output is made to fit, in MB"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Size to fit into, in MB")},
+    {"SizeEstimate", QT_TRANSLATE_NOOP("ControlTexts", "What the outputs are expected to weigh with this profile"),
+     QT_TRANSLATE_NOOP("ControlTexts", "Expected size")},
     {"Combo1", QT_TRANSLATE_NOOP("ControlTexts", "The output profile: the player or format to convert to"),
      QT_TRANSLATE_NOOP("ControlTexts", "Output profile")},
     {"Command4", QT_TRANSLATE_NOOP("ControlTexts", "Open the output folder"),

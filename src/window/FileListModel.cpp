@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FileListModel.h"
 
+#include "job/Failure.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -49,6 +51,7 @@ void FileListModel::resetStates()
     for (Entry &e : entries_) {
         Entry fresh;
         fresh.path = e.path;
+        fresh.estimate = e.estimate;
         e = fresh;
     }
     if (!entries_.isEmpty())
@@ -100,6 +103,14 @@ void FileListModel::setCancelled(int row)
     changed(row);
 }
 
+void FileListModel::setEstimate(int row, qint64 bytes)
+{
+    if (row < 0 || row >= entries_.size() || entries_[row].estimate == bytes)
+        return;
+    entries_[row].estimate = bytes;
+    changed(row);
+}
+
 void FileListModel::setGone(int row)
 {
     if (row < 0 || row >= entries_.size())
@@ -121,7 +132,7 @@ QString FileListModel::stateText(const Entry &e)
 {
     switch (e.state) {
     case State::Waiting:
-        return tr("waiting");
+        return e.estimate > 0 ? tr("waiting, about %1").arg(Failure::sizeText(e.estimate)) : tr("waiting");
     case State::Converting:
         return e.percent < 0 ? tr("converting") : tr("converting %1%").arg(e.percent);
     case State::Done:

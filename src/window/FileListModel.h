@@ -18,10 +18,11 @@ public:
     struct Entry {
         QString path;
         State state = State::Waiting;
-        int percent = -1; // while converting; -1 until the encoder says
-        QString output;   // the name a done file was saved as
-        QString reason;   // a failure's short reason
-        QString details;  // a failure's whole message and the encoder's last lines
+        int percent = -1;    // while converting; -1 until the encoder says
+        QString output;      // the name a done file was saved as
+        QString reason;      // a failure's short reason
+        QString details;     // a failure's whole message and the encoder's last lines
+        qint64 estimate = 0; // the output's expected bytes; 0: no figure
     };
 
     explicit FileListModel(QObject *parent = nullptr);
@@ -39,6 +40,8 @@ public:
     void setDone(int row, const QString &output);
     void setFailed(int row, const QString &reason, const QString &details);
     void setCancelled(int row);
+    // What the file's output is expected to weigh, shown while it waits.
+    void setEstimate(int row, qint64 bytes);
     // A kept list's file that is no longer there.
     void setGone(int row);
     // The files from row on that a stopped list never started.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Form1.h"
 
-#include "window/GreyedEntries.h"
-
 #include "window/ElidedLabel.h"
 
 #include "app/DefaultOutputFolder.h"
@@ -14,9 +12,11 @@
 #include "conversion/ListRunner.h"
 #include "profiles/ProfileCatalogue.h"
 #include "window/BrowseFilter.h"
+#include "window/ColourRuns.h"
 #include "window/Form1Geometry.h"
 #include "window/LinkLabel.h"
 #include "window/OnTop.h"
+#include "window/OptionListModel.h"
 #include "window/ProfilePreview.h"
 #include "window/ShownChildrenAccessible.h"
 
@@ -32,6 +32,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,7 +112,8 @@ Form1::Form1(QString programFolder, QWidget *parent)
     // -vf "crop=513:297:0:0,split[a][b];[a]palettegen=reserve_transparent=0:
     // stats_mode=full[p];[b][p]paletteuse=dither=none" corner.png), then
     // run-length coded (tools/bmp-from-png corner.png background-corner.bmp).
-    background_ = bmp(QStringLiteral(":/reelwise/background-corner.bmp"));
+    // Kept as its runs of one colour: a twentieth of its pixels' memory.
+    background_ = ColourRuns(bmp(QStringLiteral(":/reelwise/background-corner.bmp")));
     buildControls();
 
     // Load steps.
@@ -155,18 +157,26 @@ Form1::~Form1() = default;
 
 void Form1::FillOptionLists()
 {
-    Combo1->addItems(ProfileCatalogue::listOrder());
-    Combo2->addItems(OptionLists::videoCodecs());
-    Combo4->addItems(OptionLists::audioCodecs());
-    Combo3->addItems(OptionLists::videoBitrates());
-    Combo7->addItems(OptionLists::frameRates());
-    Combo8->addItems(OptionLists::frameSizes());
-    Combo5->addItems(OptionLists::audioBitrates());
-    Combo6->addItems(OptionLists::sampleRates());
-    Combo9->addItems(OptionLists::extensions());
-    greyUnusableEntries(Combo2, &OptionLists::whyVideoCodecUnusable);
-    greyUnusableEntries(Combo4, &OptionLists::whyAudioCodecUnusable);
-    greyUnusableEntries(Combo9, &OptionLists::whyExtensionUnusable);
+    // Fixed lists: their entries are texts, not items of their own.
+    const struct {
+        QComboBox *combo;
+        QStringList entries;
+        OptionListModel::WhyUnusable whyUnusable;
+    } lists[] = {
+        {Combo1, ProfileCatalogue::listOrder(), nullptr},
+        {Combo2, OptionLists::videoCodecs(), &OptionLists::whyVideoCodecUnusable},
+        {Combo4, OptionLists::audioCodecs(), &OptionLists::whyAudioCodecUnusable},
+        {Combo3, OptionLists::videoBitrates(), nullptr},
+        {Combo7, OptionLists::frameRates(), nullptr},
+        {Combo8, OptionLists::frameSizes(), nullptr},
+        {Combo5, OptionLists::audioBitrates(), nullptr},
+        {Combo6, OptionLists::sampleRates(), nullptr},
+        {Combo9, OptionLists::extensions(), &OptionLists::whyExtensionUnusable},
+    };
+    for (const auto &l : lists) {
+        const QColor grey = l.combo->palette().color(QPalette::Disabled, QPalette::Text);
+        l.combo->setModel(new OptionListModel(l.entries, l.whyUnusable, grey, l.combo));
+    }
     Combo1->setCurrentIndex(-1);
 }
 
@@ -197,6 +207,7 @@ void Form1::restoreOptions()
         setComboText(Combo9, QStringLiteral(".avi"));
     atOnce_->setValue(StoredOptions::readAtOnce(*settings));
     restoreOutputFolder(*settings);
+    restoreFitBox(*settings);
     // What the controls hold now is the user's own.
     showingCustom_ = true;
     QStringList notices = StoredOptions::takeNotices();
@@ -230,6 +241,7 @@ void Form1::saveOptions()
         StoredOptions::write(*settings, o[i], values[i]);
     StoredOptions::writeAtOnce(*settings, atOnce_->value());
     saveOutputFolder(*settings);
+    saveFitBox(*settings);
     settings->sync();
     saveRoom();
 }
@@ -354,14 +366,9 @@ CustomSettings Form1::customSettings() const
 
 // --- window events ------------------------------------------------------------
 
-void Form1::paintEvent(QPaintEvent *)
+void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    // In bands of fewer than 96 rows: Qt draws a taller picture with its pool
-    // of paint threads, one per core, which then stay for half a minute and
-    // cost more to start than this picture costs to draw.
-    constexpr int kBand = 64;
-    for (int y = 0; y < background_.height(); y += kBand)
-        p.drawImage(QPoint(0, y), background_, QRect(0, y, background_.width(), kBand));
+    p.fillRect(event->rect(), Qt::white);
+    background_.paint(p, event->rect());
 }

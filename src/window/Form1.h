@@ -3,6 +3,7 @@
 
 #include "app/ListStore.h"
 #include "profiles/CustomSettings.h"
+#include "window/ColourRuns.h"
 #include "window/RunEstimate.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 class AVC;
 class Button;
 class FileListModel;
+class FitBox;
+class OutputEstimate;
 class LinkLabel;
 class LookQueue;
 class ListRunner;
@@ -209,6 +212,16 @@ private:
     void placeAtStart();
     void restoreRoom();
     void saveRoom();
+    void buildFitBox();
+    void restoreFitBox(QSettings &settings);
+    void saveFitBox(QSettings &settings) const;
+    qint64 sizeLimit() const;
+    QStringList estimatedFiles() const;
+    void scheduleEstimate();
+    void updateEstimate();
+    void showEstimate();
+    void pauseEstimate(bool running);
+    bool roomForRun();
     void connectAnnouncements();
     void tellRunEnded();
     LookQueue &lookQueue();
@@ -241,7 +254,7 @@ private:
     bool showingPaused_ = false;
     std::optional<ListStore::List> kept_; // the kept list on offer
     QPushButton *pauseButton_ = nullptr, *continueButton_ = nullptr;
-    QImage background_;
+    ColourRuns background_;
 
     GroupFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr;
@@ -268,6 +281,10 @@ private:
     DoneNotice *notice_ = nullptr; // made when a run first ends unseen
     int listTop_ = 0;              // where the file list's panel starts
     cmdopen *CD1_ = nullptr;
+    FitBox *fitBox_ = nullptr;
+    QLabel *sizeLine_ = nullptr;      // the outputs' expected size
+    OutputEstimate *sizes_ = nullptr; // made when there is a file to estimate
+    bool estimatePending_ = false;
     LookQueue *looks_ = nullptr;
     SourcePreview *preview_ = nullptr;
     bool looksMayStart_ = false; // the window has been shown

@@ -175,6 +175,9 @@ bool Form1::event(QEvent *event)
     // The output may have been moved or deleted while the window was away.
     if (event->type() == QEvent::WindowActivate)
         updateViewButton();
+    // The lengths are read once the window is seen, never before.
+    if (event->type() == QEvent::Show)
+        scheduleEstimate();
     return QWidget::event(event);
 }
 

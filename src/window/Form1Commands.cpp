@@ -111,6 +111,9 @@ void Form1::Convert()
         Browse();
         return;
     }
+    // A list the folder has no room for goes ahead only when the user says so.
+    if (!roomForRun())
+        return;
     // Every run starts clean: nothing of the last one is offered any more.
     runClock_.start();
     estimate_.reset();
@@ -139,7 +142,7 @@ void Form1::Convert()
     fileList_->resetStates();
     runner_->setMaxAtOnce(atOnce_->value());
     // A refused start (a profile not supported) has said why in its box.
-    if (!runner_->start(inputs, {Combo1->currentText(), QString(), Text2->text(), customSettings()}))
+    if (!runner_->start(inputs, {Combo1->currentText(), QString(), Text2->text(), customSettings(), sizeLimit()}))
         returnToIdle();
 }
 
@@ -344,6 +347,7 @@ void Form1::setRunning(bool on)
     lockInputs(on);
     Command6->setEnabled(on);
     showPauseButton(on);
+    pauseEstimate(on);
     UpdateCustomControls();
 }
 

@@ -149,6 +149,7 @@ void Form1::buildControls()
     buildOwnerDrawnButtons();
     buildFeedbackLine();
     fileList_ = new FileListModel(this); // its panel is made when a list is loaded
+    buildFitBox();
     Command3->installEventFilter(this);
 
     CD1_ = new cmdopen(this);
@@ -188,10 +189,10 @@ void Form1::buildInputAndOutput()
     // (a screen reader finds a label among its control's siblings), where
     // their groups would put them.
     QLabel *inputLabel = label(this, "Label11", tr("Input &Video"), twipsRect(120 + 240, 120 + 360, 1215, 255));
-    QLabel *outputLabel = label(this, "Label10", tr("&Output Directory"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
+    QLabel *outputLabel = label(this, "Label10", tr("Output Director&y"), twipsRect(120 + 240, 1320 + 360, 1335, 255));
     // Beside the folder's caption: how many files of a list convert at the same time.
-    QLabel *atOnceLabel =
-        label(Frame4, "AtOnceLabel", tr("A&t once"), twipsRect(2160, 360, 975, 255), Qt::AlignRight | Qt::AlignVCenter);
+    QLabel *atOnceLabel = label(Frame4, "AtOnceLabel", tr("&Jobs at once"), twipsRect(2160, 360, 975, 255),
+                                Qt::AlignRight | Qt::AlignVCenter);
     atOnce_ = new QSpinBox(Frame4);
     atOnce_->setObjectName(QStringLiteral("AtOnce"));
     atOnce_->setGeometry(twipsRect(3240, 315, 855, 300));

@@ -12,6 +12,7 @@
 #include "window/ElidedLabel.h"
 #include "window/FileListModel.h"
 #include "window/FileRowDelegate.h"
+#include "window/FitBox.h"
 #include "window/Form1Geometry.h"
 #include "window/LinkLabel.h"
 #include "window/ShellLaunch.h"
@@ -211,12 +212,13 @@ void Form1::setTabOrder()
 {
     // Top left to bottom right: the input, the output, the Convert group,
     // the video and audio settings, then the list (when it is made).
+    QWidget *fit = fitBox_->check(), *fitSize = fitBox_->size();
     const QList<QWidget *> chain{
-        Text1,        Command8, addFolderButton_, Text2,    outputBrowse_, static_cast<QWidget *>(atOnce_),
-        Combo1,       Command4, Command5,         Command6, Command3,      Command7,
-        detailsLink_, Combo2,   Combo3,           Combo7,   Combo8,        Combo9,
-        Check1,       Check2,   Combo4,           Combo5,   Combo6,        Option1,
-        Option2};
+        Text1,    Command8, addFolderButton_, Text2,    outputBrowse_, static_cast<QWidget *>(atOnce_),
+        fit,      fitSize,  Combo1,           Command4, Command5,      Command6,
+        Command3, Command7, detailsLink_,     Combo2,   Combo3,        Combo7,
+        Combo8,   Combo9,   Check1,           Check2,   Combo4,        Combo5,
+        Combo6,   Option1,  Option2};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

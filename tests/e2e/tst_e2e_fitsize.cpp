@@ -23,6 +23,7 @@ private slots:
     void estimateIsClose_data();
     void estimateIsClose();
     void listTooLargeForTheDisk();
+    void killedRunsPassLogsGoNextTime();
 
 private:
     // A clip whose picture and sound are busy enough that encoders spend the
@@ -210,6 +211,35 @@ void TestE2EFitSize::listTooLargeForTheDisk()
     QCOMPARE(text.count("not enough room in the output folder: needs about 2.5 MB, 2.1 MB free"), 2);
     QVERIFY2(!text.contains("Converting"), text.constData());
     QCOMPARE(left, QStringList());
+}
+
+// A run killed in its first pass cannot remove its logs' folder: the next
+// two-pass run does, and leaves a running one's alone.
+void TestE2EFitSize::killedRunsPassLogsGoNextTime()
+{
+    QTemporaryDir tmp, out;
+    const QStringList environment{"TMPDIR=" + tmp.path()};
+    auto passFolders = [&] { return QDir(tmp.path()).entryList({"reelwise-passes-*"}, QDir::Dirs | QDir::Hidden); };
+    QProcess killed;
+    killed.setEnvironment(QProcess::systemEnvironment() + environment);
+    killed.setStandardOutputFile(QProcess::nullDevice());
+    killed.setStandardErrorFile(QProcess::nullDevice());
+    killed.start(TestSupport::programFolder() + "/reelwise", {"--profile", "MP4 Video (H.264/AAC)", "--output-dir",
+                                                              out.path(), "--max-size", "1.2M", clip("long")});
+    QTRY_VERIFY_WITH_TIMEOUT(passFolders().size() == 1 &&
+                                 !QDir(tmp.filePath(passFolders().first())).entryList({"pass*"}, QDir::Files).isEmpty(),
+                             20000);
+    const QStringList left = passFolders();
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    QCOMPARE(passFolders(), left);
+
+    QByteArray text;
+    QCOMPARE(TestSupport::reelwise({"--profile", "MP4 Video (H.264/AAC)", "--output-dir", out.path(), "--max-size",
+                                    "250k", clip("short")},
+                                   &text, environment),
+             0);
+    QCOMPARE(passFolders(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestE2EFitSize)
