@@ -27,6 +27,35 @@ void installFakeProbe(const QString &folder)
     QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+bool installLengthProbe(const QString &folder)
+{
+    const QString real = folder + QStringLiteral("/real-probe");
+    QFile::remove(real);
+    QFile::remove(folder + QStringLiteral("/reelwise-probe"));
+    if (!QFile::copy(programFolder() + QStringLiteral("/reelwise-probe"), real))
+        return false;
+    QFile script(folder + QStringLiteral("/reelwise-probe"));
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "dir=$(dirname \"$0\")\n"
+                                "[ \"$1\" = --length ] || exec '%1' \"$@\"\n"
+                                "shift\n"
+                                "echo \"$*\" >> \"$dir/runs\"\n"
+                                "for url; do\n"
+                                "  case \"$url\" in\n"
+                                "  *stuck*) echo $$ > \"$dir/stuck.pid\"; exec sleep 600 ;;\n"
+                                "  *crash*) kill -KILL $$ ;;\n"
+                                "  esac\n"
+                                "  if [ $# -gt 1 ]; then '%1' --length \"$url\" || echo none\n"
+                                "  else exec '%1' --length \"$url\"; fi\n"
+                                "done\n")
+                     .arg(real)
+                     .toUtf8());
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString makeFakeProgramFolder(const QTemporaryDir &dir)
 {
     const QString encoder = dir.filePath(QStringLiteral("avformat.dll"));

@@ -20,6 +20,10 @@ void copyProbe(const QString &folder);
 
 // Replaces a program folder's output probe with the fake one.
 void installFakeProbe(const QString &folder);
+// The real probe behind a script that, for "--length", notes each run's
+// files in FOLDER/runs, dies on a file named *crash* and hangs on one named
+// *stuck* (its pid in FOLDER/stuck.pid); everything else is the real probe's.
+bool installLengthProbe(const QString &folder);
 
 // A temporary program folder whose "avformat.dll" is the fake encoder.
 QString makeFakeProgramFolder(const QTemporaryDir &dir);

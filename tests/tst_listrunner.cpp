@@ -10,6 +10,7 @@
 #include "job/AVC.h"
 
 #include <QtTest>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <sys/socket.h>
@@ -42,6 +43,9 @@ private slots:
     void cancelInTheMiddle_data();
     void cancelInTheMiddle();
     void cancelWhileACheckRunsBesideTheNextEncode();
+    void estimatesAsEachFileAlone_data();
+    void estimatesAsEachFileAlone();
+    void cancelWhileAReadRunsBesideAnEncode();
     void unknownProfileStartsNothing();
     void inputsNamedForWhatTheyAre_data();
     void inputsNamedForWhatTheyAre();
@@ -248,6 +252,81 @@ void TestListRunner::cancelWhileACheckRunsBesideTheNextEncode()
     QCOMPARE(outputFolderFiles(), QStringList());
     QTest::qWait(200);
     QCOMPARE(outputFolderFiles(), QStringList());
+}
+
+void TestListRunner::estimatesAsEachFileAlone_data()
+{
+    QTest::addColumn<int>("atOnce");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two at once") << 2;
+    QTest::newRow("four at once") << 4;
+}
+
+void TestListRunner::estimatesAsEachFileAlone()
+{
+    // Sounds of different lengths, so that facts given to the wrong file
+    // show; a file that cannot be read has none.
+    QFETCH(int, atOnce);
+    QStringList inputs;
+    for (const double seconds : {3.0, 1.0, 6.0}) {
+        inputs << programDir_->filePath(QStringLiteral("s%1.wav").arg(seconds));
+        QVERIFY(TestSupport::makeClip(inputs.last(), {}, seconds, false, true));
+    }
+    inputs.insert(2, programDir_->filePath("notes.wav"));
+    QFile notes(inputs[2]);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a sound\n");
+    notes.close();
+    inputs << inputs[0];
+    auto estimates = [&](const QStringList &list, int n) {
+        ListRunner runner(programDir_->path());
+        runner.setMaxAtOnce(n);
+        QSignalSpy finished(&runner, &ListRunner::finished);
+        QList<qint64> got;
+        if (!runner.start(list, {kProfile, QString(), outDir_->path(), {}}) || !finished.wait(30000))
+            return got;
+        for (const ListRunner::Item &item : runner.items())
+            got << item.estimate;
+        return got;
+    };
+    QList<qint64> alone;
+    for (const QString &input : std::as_const(inputs))
+        alone << estimates({input}, 1).value(0, -1);
+    QCOMPARE(alone[4], alone[0]);
+    QCOMPARE(alone[2], 0); // unreadable: no estimate, as before
+    QVERIFY(alone[1] > 0 && alone[0] > alone[1] && alone[3] > alone[0]);
+    QCOMPARE(estimates(inputs, atOnce), alone);
+}
+
+void TestListRunner::cancelWhileAReadRunsBesideAnEncode()
+{
+    // The first file encodes for ever; the next files' facts are read
+    // beside it, and the read hangs on the second.
+    QVERIFY(TestSupport::installLengthProbe(programDir_->path()));
+    const QString pidFile = programDir_->filePath("stuck.pid");
+    const QStringList inputs{input("one-hang.wav"), input("two-stuck.wav"), input("three.wav")};
+    ListRunner runner(programDir_->path());
+    runner.setMaxAtOnce(1);
+    QSignalSpy finished(&runner, &ListRunner::finished);
+    QVERIFY(runner.start(inputs, {kProfile, QString(), outDir_->path(), {}}));
+    QVERIFY(runner.isEncoding(0));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
+    QFile f(pidFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const pid_t pid = f.readAll().trimmed().toInt();
+    QVERIFY(pid > 0 && ::kill(pid, 0) == 0);
+    runner.cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QStringList got;
+    for (const ListRunner::Item &item : runner.items())
+        got << outcomeName(item.outcome);
+    QCOMPARE(got, (QStringList{"Cancelled", "NotStarted", "NotStarted"}));
+    // Nothing of either: no output, no reserved name, no read left running.
+    QCOMPARE(outputFolderFiles(), QStringList());
+    QCOMPARE(::kill(pid, 0), -1);
+    QTest::qWait(200);
+    QCOMPARE(outputFolderFiles(), QStringList());
+    QCOMPARE(finished.size(), 1);
 }
 
 void TestListRunner::unknownProfileStartsNothing()

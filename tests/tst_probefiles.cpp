@@ -5,8 +5,10 @@
 
 #include "OggDamage.h"
 #include "TestSupport.h"
+#include "formats/FormatTables.h"
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
+#include "probe/InputLength.h"
 #include "probe/MediaSurvey.h"
 #include "probe/TrackReferences.h"
 #include "probe/Verdict.h"
@@ -123,6 +125,8 @@ class TestProbeFiles : public QObject
 {
     Q_OBJECT
 private slots:
+    void inputLength_data();
+    void inputLength();
     void containerFit_data();
     void containerFit();
     void declaredLength_data();
@@ -140,6 +144,45 @@ private slots:
     void soundThatStartsDamaged_data();
     void soundThatStartsDamaged();
 };
+
+void TestProbeFiles::inputLength_data()
+{
+    // Files of 3 s made by FFmpeg: headers that name every stream and a
+    // length, and ones whose streams or length only the packets tell.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("sound");
+    const QStringList both{"-c:v", "mpeg4", "-c:a", "mp2"};
+    QTest::newRow("WAVE") << "a.wav" << QStringList{"-vn"} << false << true;
+    QTest::newRow("AVI") << "a.avi" << both << true << true;
+    QTest::newRow("Matroska, a picture alone") << "a.mkv" << QStringList{"-an", "-c:v", "mpeg4"} << true << false;
+    QTest::newRow("MP3 with no length in its header")
+        << "a.mp3" << QStringList{"-vn", "-c:a", "libmp3lame", "-write_xing", "0"} << false << true;
+    QTest::newRow("MPEG transport stream") << "a.ts" << both << true << true;
+    QTest::newRow("FLV") << "a.flv" << QStringList{"-c:v", "flv", "-c:a", "libmp3lame", "-ar", "44100"} << true << true;
+}
+
+void TestProbeFiles::inputLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(bool, picture);
+    QFETCH(bool, sound);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QCOMPARE(TestSupport::runProgram("ffmpeg", QStringList{"-v", "error", "-nostdin", "-f", "lavfi", "-i",
+                                                           "testsrc=size=160x120:rate=25:d=3", "-f", "lavfi", "-i",
+                                                           "sine=sample_rate=44100:d=3"} +
+                                                   options + QStringList{"-t", "3", path}),
+             0);
+    const std::optional<InputLength> length =
+        readInputLength("file:" + path.toStdString(), std::string(formats::inputFormatWhitelist()));
+    QVERIFY(length);
+    QVERIFY2(std::abs(length->seconds - 3.0) < 0.1, qPrintable(QString::number(length->seconds)));
+    QCOMPARE(length->picture, picture);
+    QCOMPARE(length->sound, sound);
+}
 
 void TestProbeFiles::containerFit_data()
 {

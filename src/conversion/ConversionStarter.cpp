@@ -104,7 +104,8 @@ Failure ConversionStarter::planSize(const ConversionRequest &request, const QStr
     if (!QFileInfo::exists(request.inputPath))
         return {};
     const std::optional<InputFacts> input =
-        InputFactsReader::read(job_.helperFolder(), request.inputPath, job_.probeServer().get());
+        request.factsRead ? request.facts
+                          : InputFactsReader::read(job_.helperFolder(), request.inputPath, job_.probeServer().get());
     if (request.sizeLimit > 0) {
         if (!input || input->seconds <= 0)
             return Failure::withPath(Failure::Kind::LengthUnknown, request.inputPath);

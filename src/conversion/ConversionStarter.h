@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class AVC;
 
 struct ConversionRequest {
@@ -19,6 +21,10 @@ struct ConversionRequest {
     // What other files still being written to the same folder are expected
     // to take of its free space.
     qint64 reservedBytes = 0;
+    // The input's facts, when the caller has read them already (a list reads
+    // them ahead, beside the running encoders); else the start reads them.
+    bool factsRead = false;
+    std::optional<InputFacts> facts = std::nullopt; // nothing when they could not be read
 };
 
 struct StartOutcome {

@@ -19,6 +19,7 @@ ListRunner::ListRunner(QString programFolder, QObject *parent)
     gaugeTimer_.setInterval(int(CoreGauge::kLookMs));
     gaugeTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gaugeTimer_, &QTimer::timeout, this, &ListRunner::gaugeCores);
+    connect(&facts_, &FactsAhead::ready, this, &ListRunner::fill, Qt::QueuedConnection);
 }
 
 // The jobs are children: each one's destructor stops its encoder and removes
@@ -78,9 +79,16 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     paused_ = false;
     pausedMs_ = 0;
     clock_.start();
+    // A single file has no use for a server: its reads start the probe itself.
+    facts_.clear();
+    facts_.setProbe(helpers_.folder, nullptr);
     probeServerTried_ = count() < 2;
     active_ = true;
     cancelRequested_ = false;
+    // The first files start before this returns, as a single one always did.
+    readAhead();
+    for (int i = nextWaiting(0), n = 0; i < count() && n < atOnce_; i = nextWaiting(i + 1), ++n)
+        facts_.waitFor(i);
     fill();
     return true;
 }
@@ -110,10 +118,11 @@ void ListRunner::fill()
     // A done file of a continued list is passed over; none starts while paused.
     // A file whose encoder ended leaves its lane while its output is checked;
     // one check per lane at most waits beside the encoders.
-    while (!cancelRequested_ && !paused_ && !shortOfResources_ && encodingCount() < atOnce_ &&
-           jobs_.size() < 2 * atOnce_ && (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
-           (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile()))
+    // A file starts once its facts are read (its estimate and room check
+    // need them); the reads for the next files run beside the encoders.
+    while (roomForAnother() && factsReadFor(retry_.isEmpty() ? next_ : retry_.first()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
+    readAhead();
     // On "Auto" with files waiting, the list watches what its encoders take
     // (files may also join a running list).
     if (active_ && most_ > atOnce_ && !gaugeTimer_.isActive() && nextWaiting(next_) < count()) {
@@ -125,9 +134,52 @@ void ListRunner::fill()
         gaugeTimer_.stop();
         if (std::exchange(paused_, false))
             emit pausedChanged(false);
+        facts_.clear();
+        facts_.setProbe({}, nullptr);
         probeServer_.reset();
         emit finished();
     }
+}
+
+bool ListRunner::roomForAnother()
+{
+    return !cancelRequested_ && !paused_ && !shortOfResources_ && encodingCount() < atOnce_ &&
+           jobs_.size() < 2 * atOnce_ && (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
+           (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile());
+}
+
+bool ListRunner::factsReadFor(int index)
+{
+    if (facts_.isReady(index))
+        return true;
+    startProbeServer();
+    facts_.request(index, items_[index].input);
+    return facts_.isReady(index);
+}
+
+void ListRunner::readAhead()
+{
+    if (!active_ || cancelRequested_ || paused_)
+        return;
+    // While more files than lanes are asked for, the lanes have theirs; then
+    // the next ones are asked for together, so that one probe reads them.
+    int i = nextWaiting(next_), asked = 0;
+    for (; i < count() && facts_.isRequested(i); i = nextWaiting(i + 1))
+        ++asked;
+    if (asked > atOnce_)
+        return;
+    for (asked = 0; i < count() && asked < FactsAhead::kMostPerRead; i = nextWaiting(i + 1), ++asked) {
+        startProbeServer();
+        facts_.request(i, items_[i].input);
+    }
+}
+
+void ListRunner::startProbeServer()
+{
+    if (std::exchange(probeServerTried_, true))
+        return;
+    probeServer_ = ProbeServer::start(helpers_.folder);
+    facts_.setProbe(helpers_.folder, probeServer_);
 }
 
 int ListRunner::nextWaiting(int from) const
@@ -145,14 +197,12 @@ void ListRunner::startItem(int index)
         items_[index].outcome = Outcome::Failed;
         items_[index].failure = problem;
         items_[index].reason = problem.message();
+        facts_.forget(index);
         emit itemEnded(index);
         return;
     }
     auto *job = new AVC(helpers_, this);
-    if (!probeServerTried_) {
-        probeServerTried_ = true;
-        probeServer_ = ProbeServer::start(job->helperFolder());
-    }
+    startProbeServer();
     job->setProbeServer(probeServer_);
     auto *starter = new ConversionStarter(*job, job);
     jobs_.insert(index, job);
@@ -177,6 +227,9 @@ void ListRunner::startItem(int index)
     ConversionRequest request = base_;
     request.inputPath = items_[index].input;
     request.reservedBytes = stillToWrite();
+    // A file changed since its facts were read is read again at its start.
+    request.factsRead = facts_.isReady(index) && facts_.isCurrent(index);
+    request.facts = facts_.facts(index);
     starting_ = index;
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
@@ -267,6 +320,7 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     AVC *job = jobs_.take(index);
     if (!job)
         return;
+    facts_.forget(index);
     Item &item = items_[index];
     item.outcome = outcome;
     item.failure = failure;
@@ -304,6 +358,7 @@ void ListRunner::cancel()
     }
     retry_.clear();
     next_ = count();
+    facts_.clear();
     const QList<AVC *> running = jobs_.values();
     for (AVC *job : running)
         job->CancelConvert();
@@ -326,6 +381,7 @@ void ListRunner::release()
         items_[i].outcome = Outcome::NotStarted;
     retry_.clear();
     next_ = count();
+    facts_.clear();
     active_ = false;
 }
 
@@ -340,6 +396,7 @@ void ListRunner::pause()
     // The list's checks run in the server's group, not in their jobs'.
     if (probeServer_)
         probeServer_->pause();
+    facts_.pause();
     emit pausedChanged(true);
 }
 
@@ -351,6 +408,7 @@ void ListRunner::resume()
     pausedMs_ += pausedAt_.elapsed();
     if (probeServer_)
         probeServer_->resume();
+    facts_.resume();
     for (AVC *job : std::as_const(jobs_))
         job->resume();
     // What the encoders take is measured afresh from here.

@@ -3,6 +3,7 @@
 
 #include "conversion/ConversionStarter.h"
 #include "conversion/CoreGauge.h"
+#include "conversion/FactsAhead.h"
 #include "job/HelperFolder.h"
 
 #include <QElapsedTimer>
@@ -127,6 +128,14 @@ signals:
 
 private:
     void fill();
+    // Whether another file may start now, the next one being at next_ or first to retry.
+    bool roomForAnother();
+    // Whether the file's facts are read; if not, they are asked for and the
+    // file waits for them.
+    bool factsReadFor(int index);
+    // Asks for the facts of the files that start next, one for each lane.
+    void readAhead();
+    void startProbeServer();
     int nextWaiting(int from) const;
     void startItem(int index);
     void retry(int index);
@@ -147,6 +156,8 @@ private:
     // The list's checks share one probe server; a single file has no use for one.
     std::shared_ptr<ProbeServer> probeServer_;
     bool probeServerTried_ = false;
+    // After the server: its reads end before it is asked to.
+    FactsAhead facts_;
     int next_ = 0;                  // the next file to start
     QList<int> retry_;              // files whose start lacked resources, to start first
     bool shortOfResources_ = false; // since the latest such start, no file has ended

@@ -13,14 +13,6 @@
 
 namespace InputFactsReader {
 
-namespace {
-
-// A header read takes a moment; a probe that hangs on a strange file must
-// not hold the start for longer than this.
-constexpr int kReadLimitMs = 20000;
-
-} // namespace
-
 std::optional<InputFacts> parse(const QByteArray &line)
 {
     const QList<QByteArray> words = line.trimmed().split(' ');
@@ -36,7 +28,7 @@ std::optional<InputFacts> parse(const QByteArray &line)
     return facts;
 }
 
-void start(QProcess &probe, const QString &helperFolder, const QString &input, const ProbeServer *server)
+void startRead(QProcess &probe, const QString &helperFolder, const QStringList &inputs, const ProbeServer *server)
 {
     QProcessEnvironment environment = HelperEnvironment::clean();
     QString program = helperFolder + u'/' + QLatin1String(Helpers::kProbeFileName);
@@ -50,21 +42,34 @@ void start(QProcess &probe, const QString &helperFolder, const QString &input, c
     probe.setChildProcessModifier([parent = ::getpid(), socket] { ChildLifetime::setUp(parent, {socket}); });
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
-    probe.start(program, {QStringLiteral("--length"), QStringLiteral("file:") + input});
+    QStringList arguments{QStringLiteral("--length")};
+    for (const QString &input : inputs)
+        arguments << QStringLiteral("file:") + input;
+    probe.start(program, arguments);
+}
+
+void start(QProcess &probe, const QString &helperFolder, const QString &input, const ProbeServer *server)
+{
+    startRead(probe, helperFolder, {input}, server);
+}
+
+std::optional<InputFacts> result(QProcess &probe)
+{
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return std::nullopt;
+    return parse(probe.readAllStandardOutput());
 }
 
 std::optional<InputFacts> read(const QString &helperFolder, const QString &input, const ProbeServer *server)
 {
     QProcess probe;
-    start(probe, helperFolder, input, server);
+    startRead(probe, helperFolder, {input}, server);
     if (!probe.waitForFinished(kReadLimitMs)) {
         probe.kill();
         probe.waitForFinished();
         return std::nullopt;
     }
-    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return std::nullopt;
-    return parse(probe.readAllStandardOutput());
+    return result(probe);
 }
 
 } // namespace InputFactsReader

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,17 @@ namespace InputFactsReader {
 // the list's probe server when there is one; nothing when the probe is
 // missing, fails or cannot read it.
 std::optional<InputFacts> read(const QString &helperFolder, const QString &input, const ProbeServer *server = nullptr);
+
+// Starts the probe on the inputs (absolute paths) and does not wait: it
+// prints a line for each, in their order, as read (parse() takes one; one
+// that cannot be read gives none). A single input that cannot be read
+// gives no line and exit code 1, which result() reads once it has ended.
+void startRead(QProcess &probe, const QString &helperFolder, const QStringList &inputs, const ProbeServer *server);
+std::optional<InputFacts> result(QProcess &probe);
+
+// A header read takes a moment; a probe that hangs on a strange file must
+// not hold the start for longer than this.
+inline constexpr int kReadLimitMs = 20000;
 
 // Starts the probe's length read on the input without waiting for it: its
 // standard output, once it has exited with 0, is parse()'s line.

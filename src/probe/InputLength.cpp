@@ -24,6 +24,19 @@ double longestStream(const AVFormatContext *context)
     return longest;
 }
 
+// Whether the header named every stream's kind and gave a length: a format
+// whose streams may appear later (MPEG streams, FLV), or a length left to
+// be judged from the packets or the rate, needs the look for streams.
+bool headerSaysAll(const AVFormatContext *context)
+{
+    if ((context->ctx_flags & AVFMTCTX_NOHEADER) || context->nb_streams == 0)
+        return false;
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_UNKNOWN)
+            return false;
+    return (context->duration != AV_NOPTS_VALUE && context->duration > 0) || longestStream(context) > 0;
+}
+
 } // namespace
 
 std::optional<InputLength> readInputLength(const std::string &url, const std::string &formatWhitelist)
@@ -31,7 +44,9 @@ std::optional<InputLength> readInputLength(const std::string &url, const std::st
     AVFormatContext *context = nullptr;
     if (openWhitelisted(&context, url, formatWhitelist) < 0)
         return std::nullopt;
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    // Looking for streams decodes the first packets: most of the read's time
+    // for a short file, and needless where the header has said it all.
+    if (!headerSaysAll(context) && avformat_find_stream_info(context, nullptr) < 0) {
         avformat_close_input(&context);
         return std::nullopt;
     }

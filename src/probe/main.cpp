@@ -8,9 +8,11 @@
 //
 //   reelwise-probe INPUT            the check, as the job runs it
 //   reelwise-probe --survey FILE    what it reads from one file, for people
-//   reelwise-probe --length URL     "length SECONDS picture 0|1 sound 0|1":
+//   reelwise-probe --length URL...  "length SECONDS picture 0|1 sound 0|1":
 //                                   what a start reads before it runs; exit
-//                                   code 1 and nothing when it cannot
+//                                   code 1 and nothing when it cannot. Given
+//                                   several, a line for each in their order,
+//                                   "none" for one it cannot read
 //   reelwise-probe --streams URL    the input's streams, for the adapter
 //                                   (see StreamReport.h); exit code 1 and
 //                                   nothing when FFmpeg cannot open it
@@ -70,12 +72,21 @@ int printSurvey(const std::string &path)
     return 0;
 }
 
-int printLength(const std::string &url)
+// A list reads its next files' lengths in one probe: each line is sent as
+// soon as it is known, so that a file the probe hangs or dies on costs only
+// the files after it their answers, and those are asked again.
+int printLengths(int count, char **urls)
 {
-    const auto length = readInputLength(url, std::string(formats::inputFormatWhitelist()));
-    if (!length)
-        return 1;
-    std::printf("length %.3f picture %d sound %d\n", length->seconds, int(length->picture), int(length->sound));
+    for (int i = 0; i < count; ++i) {
+        const auto length = readInputLength(urls[i], std::string(formats::inputFormatWhitelist()));
+        if (length)
+            std::printf("length %.3f picture %d sound %d\n", length->seconds, int(length->picture), int(length->sound));
+        else if (count > 1)
+            std::printf("none\n");
+        else
+            return 1;
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -133,8 +144,8 @@ int probeMain(int argc, char **argv)
     av_log_set_level(AV_LOG_QUIET);
     if (argc == 3 && std::strcmp(argv[1], "--survey") == 0)
         return printSurvey(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--length") == 0)
-        return printLength(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--length") == 0)
+        return printLengths(argc - 2, argv + 2);
     if (argc == 5 && std::strcmp(argv[1], "--look") == 0)
         return printLook(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "--streams") == 0)

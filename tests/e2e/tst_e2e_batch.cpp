@@ -103,6 +103,7 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
     struct Run {
         int code = -1;
         QStringList results; // result lines and summary, the output folder as OUT
+        QStringList starts;  // each start's output and estimate, in the list's order
         QStringList files;
         QString shown;
     };
@@ -117,6 +118,8 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
         for (const QString &line : r.shown.split(u'\n'))
             if (line.startsWith("Done: ") || line.startsWith("Failed: ") || line.contains(" done, "))
                 r.results << line;
+            else if (line.trimmed().startsWith("to OUT/"))
+                r.starts << line;
         r.files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
         return r;
     };
@@ -132,6 +135,10 @@ void TestE2EBatch::severalAtOnceAsOneAtATime()
     QCOMPARE(one.files, (QStringList{"same.mp3", "same0.mp3", "third.mp3"}));
     QCOMPARE(three.code, one.code);
     QCOMPARE(three.results, one.results);
+    // The lengths read ahead give each start the estimate it had alone.
+    QCOMPARE(one.starts.size(), 4);
+    QVERIFY2(one.starts[0].contains(QRegularExpression("to OUT/same.mp3 \\(about \\d+ kB\\)$")), qPrintable(one.shown));
+    QCOMPARE(three.starts, one.starts);
     QCOMPARE(three.files, one.files);
     // They did run side by side: the fourth began before the first was through.
     QVERIFY2(three.shown.indexOf("Converting 4 of 5") < three.shown.indexOf("Done: "), qPrintable(three.shown));
