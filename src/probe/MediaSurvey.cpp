@@ -123,12 +123,18 @@ bool headerSuffices(const AVFormatContext *c)
 
 // Opens the file and reads its streams' parameters; an error text or nothing.
 // `info` says how they were read in the end.
-std::optional<std::string> openInput(const std::string &absolutePath, StreamInfo &info, Context &context)
+std::optional<std::string> openInput(const std::string &absolutePath, StreamInfo &info, Context &context,
+                                     const std::string &writtenBy)
 {
-    AVFormatContext *raw = nullptr;
     // "file:" keeps every name a plain file, whatever it looks like, and the
     // encoder's own whitelists keep playlists from opening other files.
-    int status = openWhitelisted(&raw, "file:" + absolutePath, std::string(formats::inputFormatWhitelist()));
+    const std::string url = "file:" + absolutePath;
+    const std::string whitelist(formats::inputFormatWhitelist());
+    const AVInputFormat *named = writtenBy.empty() ? nullptr : av_find_input_format(writtenBy.c_str());
+    AVFormatContext *raw = nullptr;
+    int status = named ? openWhitelisted(&raw, url, whitelist, named) : AVERROR_DEMUXER_NOT_FOUND;
+    if (status < 0)
+        status = openWhitelisted(&raw, url, whitelist);
     context.reset(raw);
     if (status >= 0 && !headerSuffices(context.get()))
         info = StreamInfo::Decoded;
@@ -318,11 +324,11 @@ void measureDecoded(Decoders &decoders, MediaSurvey &survey)
 
 } // namespace
 
-MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info)
+MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info, const std::string &writtenBy)
 {
     MediaSurvey survey;
     Context context;
-    if (auto error = openInput(absolutePath, info, context)) {
+    if (auto error = openInput(absolutePath, info, context, writtenBy)) {
         survey.error = *error;
         return survey;
     }
@@ -340,7 +346,7 @@ MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info)
     // header did not serve after all.
     if (info == StreamInfo::FromHeader &&
         !std::all_of(trackers.begin(), trackers.end(), [](const Tracker &t) { return t.everyDuration; }))
-        return surveyMedia(absolutePath, StreamInfo::Decoded);
+        return surveyMedia(absolutePath, StreamInfo::Decoded, writtenBy);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
     survey.missingTrackReference = missingTrackReference(c, absolutePath);
