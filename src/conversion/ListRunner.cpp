@@ -9,6 +9,7 @@
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -87,8 +88,9 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     cancelRequested_ = false;
     // The first files start before this returns, as a single one always did.
     readAhead();
-    for (int i = nextWaiting(0), n = 0; i < count() && n < atOnce_; i = nextWaiting(i + 1), ++n)
-        facts_.waitFor(i);
+    if (!mayStartBeforeFacts())
+        for (int i = nextWaiting(0), n = 0; i < count() && n < atOnce_; i = nextWaiting(i + 1), ++n)
+            facts_.waitFor(i);
     fill();
     return true;
 }
@@ -112,6 +114,7 @@ void ListRunner::fill()
 {
     if (!active_)
         return;
+    applyLateFacts();
     // Only while the descriptors left carry another file; one always starts,
     // so that a file that cannot says why.
     // After a start that lacked resources, none until another file has ended.
@@ -120,7 +123,7 @@ void ListRunner::fill()
     // one check per lane at most waits beside the encoders.
     // A file starts once its facts are read (its estimate and room check
     // need them); the reads for the next files run beside the encoders.
-    while (roomForAnother() && factsReadFor(retry_.isEmpty() ? next_ : retry_.first()))
+    while (roomForAnother() && (factsReadFor(retry_.isEmpty() ? next_ : retry_.first()) || mayStartBeforeFacts()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
     readAhead();
     // On "Auto" with files waiting, the list watches what its encoders take
@@ -171,6 +174,33 @@ void ListRunner::readAhead()
     for (asked = 0; i < count() && asked < FactsAhead::kMostPerRead; i = nextWaiting(i + 1), ++asked) {
         startProbeServer();
         facts_.request(i, items_[i].input);
+    }
+}
+
+bool ListRunner::mayStartBeforeFacts() const
+{
+    return base_.sizeLimit <= 0 && QStorageInfo(base_.outputFolder).bytesAvailable() >= kRoomToSpare;
+}
+
+void ListRunner::applyLateFacts()
+{
+    for (auto it = lateStarters_.begin(); it != lateStarters_.end();) {
+        const int index = it.key();
+        if (!facts_.isReady(index)) {
+            ++it;
+            continue;
+        }
+        ConversionStarter *starter = it.value();
+        it = lateStarters_.erase(it);
+        qint64 estimate = 0;
+        const Failure problem = starter->lateFacts(facts_.facts(index), stillToWrite(), estimate);
+        if (problem.failed()) {
+            if (AVC *job = jobs_.value(index))
+                job->stopFor(problem);
+            continue;
+        }
+        items_[index].estimate = estimate;
+        emit itemEstimated(index);
     }
 }
 
@@ -230,6 +260,7 @@ void ListRunner::startItem(int index)
     // A file changed since its facts were read is read again at its start.
     request.factsRead = facts_.isReady(index) && facts_.isCurrent(index);
     request.facts = facts_.facts(index);
+    request.factsLater = !request.factsRead && mayStartBeforeFacts();
     starting_ = index;
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
@@ -243,6 +274,13 @@ void ListRunner::startItem(int index)
     if (items_[index].outcome == Outcome::Waiting)
         return;
     // A refused start ended here, the job having said why; its name is known now.
+    if (outcome.kind == StartOutcome::Started && request.factsLater) {
+        // Read again if it changed since: its start has its facts to come.
+        if (facts_.isReady(index))
+            facts_.forget(index);
+        facts_.request(index, items_[index].input);
+        lateStarters_.insert(index, starter);
+    }
     if (outcome.kind == StartOutcome::Started)
         emit itemStarted(index);
     else
@@ -320,6 +358,15 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     AVC *job = jobs_.take(index);
     if (!job)
         return;
+    // A file that ended before its facts came has the estimate it would
+    // have had alone (a cancel does not wait for it).
+    if (ConversionStarter *starter = lateStarters_.take(index); starter && !cancelRequested_) {
+        facts_.waitFor(index);
+        qint64 estimate = 0;
+        if (facts_.isReady(index))
+            starter->lateFacts(facts_.facts(index), 0, estimate);
+        items_[index].estimate = estimate;
+    }
     facts_.forget(index);
     Item &item = items_[index];
     item.outcome = outcome;

@@ -23,6 +23,7 @@ private slots:
     void estimateIsClose_data();
     void estimateIsClose();
     void listTooLargeForTheDisk();
+    void noRoomFoundWhileItsLengthIsRead();
     void killedRunsPassLogsGoNextTime();
 
 private:
@@ -209,6 +210,32 @@ void TestE2EFitSize::listTooLargeForTheDisk()
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(code, 1);
     QCOMPARE(text.count("not enough room in the output folder: needs about 2.5 MB, 2.1 MB free"), 2);
+    QVERIFY2(!text.contains("Converting"), text.constData());
+    QCOMPARE(left, QStringList());
+}
+
+// With a gigabyte or more free, a file starts while its length is read; the
+// room is checked as the length comes, and a file that would not fit stops
+// then, with the numbers, no start line and nothing left.
+void TestE2EFitSize::noRoomFoundWhileItsLengthIsRead()
+{
+    QTemporaryDir mountPoint, work;
+    if (::mount("tmpfs", mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=1025m") != 0)
+        QSKIP("cannot mount a small file system here (needs root)");
+    // 6400 s of silence, small as FLAC, about 1.1 GB as WAVE.
+    const QString input = work.filePath("long-silence.flac");
+    const int made = QProcess::execute(
+        "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "6400", "-c:a", "flac", input});
+    QByteArray text;
+    const int code =
+        made == 0
+            ? TestSupport::reelwise({"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(), input}, &text)
+            : -1;
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
+    ::umount(mountPoint.path().toLocal8Bit().constData());
+    QCOMPARE(made, 0);
+    QCOMPARE(code, 1);
+    QVERIFY2(text.contains("not enough room in the output folder: needs about 1.1 GB"), text.constData());
     QVERIFY2(!text.contains("Converting"), text.constData());
     QCOMPARE(left, QStringList());
 }
