@@ -219,22 +219,11 @@ int ListRunner::nextWaiting(int from) const
     return from;
 }
 
-void ListRunner::startItem(int index)
+AVC *ListRunner::makeJob(int index)
 {
-    // Neither a missing input nor one that never ends (a FIFO, a device) is
-    // handed to a job; its status says which, without opening it.
-    if (const Failure problem = InputCheck::check(items_[index].input); problem.failed()) {
-        items_[index].outcome = Outcome::Failed;
-        items_[index].failure = problem;
-        items_[index].reason = problem.message();
-        facts_.forget(index);
-        emit itemEnded(index);
-        return;
-    }
     auto *job = new AVC(helpers_, this);
     startProbeServer();
     job->setProbeServer(probeServer_);
-    auto *starter = new ConversionStarter(*job, job);
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;
     connect(job, &AVC::Converting, this, [this, index] { emit itemConverting(index); });
@@ -253,7 +242,11 @@ void ListRunner::startItem(int index)
             return retry(index);
         onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, job->failure());
     });
+    return job;
+}
 
+ConversionRequest ListRunner::requestFor(int index) const
+{
     ConversionRequest request = base_;
     request.inputPath = items_[index].input;
     request.reservedBytes = stillToWrite();
@@ -261,6 +254,33 @@ void ListRunner::startItem(int index)
     request.factsRead = facts_.isReady(index) && facts_.isCurrent(index);
     request.facts = facts_.facts(index);
     request.factsLater = !request.factsRead && mayStartBeforeFacts();
+    return request;
+}
+
+void ListRunner::awaitFacts(int index, ConversionStarter *starter)
+{
+    // Read again if it changed since: its start has its facts to come.
+    if (facts_.isReady(index))
+        facts_.forget(index);
+    facts_.request(index, items_[index].input);
+    lateStarters_.insert(index, starter);
+}
+
+void ListRunner::startItem(int index)
+{
+    // Neither a missing input nor one that never ends (a FIFO, a device) is
+    // handed to a job; its status says which, without opening it.
+    if (const Failure problem = InputCheck::check(items_[index].input); problem.failed()) {
+        items_[index].outcome = Outcome::Failed;
+        items_[index].failure = problem;
+        items_[index].reason = problem.message();
+        facts_.forget(index);
+        emit itemEnded(index);
+        return;
+    }
+    AVC *job = makeJob(index);
+    auto *starter = new ConversionStarter(*job, job);
+    const ConversionRequest request = requestFor(index);
     starting_ = index;
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
@@ -274,17 +294,13 @@ void ListRunner::startItem(int index)
     if (items_[index].outcome == Outcome::Waiting)
         return;
     // A refused start ended here, the job having said why; its name is known now.
-    if (outcome.kind == StartOutcome::Started && request.factsLater) {
-        // Read again if it changed since: its start has its facts to come.
-        if (facts_.isReady(index))
-            facts_.forget(index);
-        facts_.request(index, items_[index].input);
-        lateStarters_.insert(index, starter);
-    }
-    if (outcome.kind == StartOutcome::Started)
-        emit itemStarted(index);
-    else
+    if (outcome.kind != StartOutcome::Started) {
         emit itemEnded(index);
+        return;
+    }
+    if (request.factsLater)
+        awaitFacts(index, starter);
+    emit itemStarted(index);
 }
 
 int ListRunner::encodingCount() const

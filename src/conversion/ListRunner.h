@@ -150,6 +150,11 @@ private:
     void applyLateFacts();
     int nextWaiting(int from) const;
     void startItem(int index);
+    // A running file's job, its events tied to the list's.
+    AVC *makeJob(int index);
+    ConversionRequest requestFor(int index) const;
+    // The file started without its facts: they are read, and handed to its start.
+    void awaitFacts(int index, ConversionStarter *starter);
     void retry(int index);
     void onProgress(int index, double fraction, bool known);
     void onEnded(int index, Outcome outcome, const Failure &failure);
