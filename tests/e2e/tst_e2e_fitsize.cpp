@@ -105,17 +105,19 @@ void TestE2EFitSize::fitsTheSize()
     QFETCH(QString, profile);
     QFETCH(QString, size);
     QFETCH(qint64, bytes);
-    QTemporaryDir out;
+    QTemporaryDir out, tmp;
     QByteArray text;
-    QCOMPARE(TestSupport::reelwise(
-                 {"--profile", profile, "--output-dir", out.path(), "--max-size", size, this->clip(clip)}, &text),
-             0);
+    // Its own temporary folder: other runs beside this one make pass logs too.
+    QCOMPARE(
+        TestSupport::reelwise({"--profile", profile, "--output-dir", out.path(), "--max-size", size, this->clip(clip)},
+                              &text, {"TMPDIR=" + tmp.path()}),
+        0);
     QVERIFY2(text.contains("(at most "), text.constData());
     const qint64 written = sizeOf(out.path());
     QVERIFY2(written > 0 && written <= bytes, qPrintable(QString::number(written)));
     QVERIFY2(written >= bytes * 95 / 100, qPrintable(QStringLiteral("%1 of %2").arg(written).arg(bytes)));
     // The passes' logs went with the run.
-    QCOMPARE(QDir(QDir::tempPath()).entryList({"reelwise-passes-*"}, QDir::Dirs), QStringList());
+    QCOMPARE(QDir(tmp.path()).entryList({"reelwise-passes-*"}, QDir::Dirs | QDir::Hidden), QStringList());
 }
 
 void TestE2EFitSize::refusedBeforeTheEncode_data()
