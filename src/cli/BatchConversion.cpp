@@ -7,6 +7,8 @@
 #include "cli/ShownName.h"
 
 #include <QEventLoop>
+#include <QSet>
+#include <memory>
 
 namespace {
 
@@ -37,19 +39,48 @@ void BatchConversion::ProgressLine::end()
     shown = false;
 }
 
+void BatchConversion::printStart(const ListRunner &runner, int index, ProgressLine &line) const
+{
+    line.end();
+    const int count = int(request_.inputs.size());
+    const ListRunner::Item &item = runner.items()[index];
+    // Names are shown escaped: a name is never a terminal command or a line of its own.
+    const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
+    const QString size = sizeNote(item.estimate, request_.sizeLimit);
+    Console::out(count > 1
+                     ? tr("Converting %1 of %2: %3\n      to %4%5\n").arg(index + 1).arg(count).arg(input, output, size)
+                     : tr("Converting %1\n      to %2%3\n").arg(input, output, size));
+}
+
 void BatchConversion::printAsItRuns(ListRunner &runner, QEventLoop &loop, ProgressLine &line)
 {
-    const int count = int(request_.inputs.size());
-    connect(&runner, &ListRunner::itemStarted, &loop, [this, &runner, &line, count](int index) {
-        line.end();
-        const ListRunner::Item &item = runner.items()[index];
-        // Names are shown escaped: a name is never a terminal command or a line of its own.
-        const QString input = ShownName::escaped(item.input), output = ShownName::escaped(item.output);
-        const QString size = sizeNote(item.estimate, request_.sizeLimit);
-        Console::out(
-            count > 1
-                ? tr("Converting %1 of %2: %3\n      to %4%5\n").arg(index + 1).arg(count).arg(input, output, size)
-                : tr("Converting %1\n      to %2%3\n").arg(input, output, size));
+    // Start lines come in the order the files started; one started while
+    // its length is read waits for its expected size, and one stopped then
+    // for want of room has none.
+    struct Starts {
+        QList<int> order;
+        QSet<int> known;
+    };
+    auto starts = std::make_shared<Starts>();
+    auto flush = [this, &runner, &line, starts] {
+        while (!starts->order.isEmpty() && starts->known.contains(starts->order.first()))
+            printStart(runner, starts->order.takeFirst(), line);
+    };
+    connect(&runner, &ListRunner::itemStarted, &loop, [&runner, starts, flush](int index) {
+        starts->order << index;
+        if (!runner.awaitsFacts(index))
+            starts->known << index;
+        flush();
+    });
+    connect(&runner, &ListRunner::itemEstimated, &loop, [starts, flush](int index) {
+        starts->known << index;
+        flush();
+    });
+    connect(&runner, &ListRunner::itemEnded, &loop, [&runner, starts, flush](int index) {
+        if (runner.items()[index].failure.kind == Failure::Kind::NoRoom && !starts->known.contains(index))
+            starts->order.removeOne(index);
+        starts->known << index;
+        flush();
     });
     // The updating line is for a person at a terminal; a pipe or a log gets
     // only whole lines: each file's when it starts and when it ends.

@@ -55,6 +55,7 @@ private:
         void end();
     };
     void printAsItRuns(ListRunner &runner, QEventLoop &loop, ProgressLine &line);
+    void printStart(const ListRunner &runner, int index, ProgressLine &line) const;
 
     BatchRequest request_;
     QString programFolder_;

@@ -53,6 +53,9 @@ StartOutcome ConversionStarter::StartConversion(const ConversionRequest &request
     if (Failure problem = OutputFolder::make(request.outputFolder); problem.failed())
         return refused(outcome, problem);
 
+    request_ = request;
+    extension_ = extension;
+    settingsAtStart_ = job_.currentSettings();
     // Before anything is written: a size that cannot be met, or an output
     // with no room in the folder, fails now rather than near its end.
     if (Failure problem = planSize(request, extension, outcome.estimate); problem.failed())
@@ -96,12 +99,12 @@ Failure ConversionStarter::refusal(const ConversionRequest &request, const QStri
 
 Failure ConversionStarter::planSize(const ConversionRequest &request, const QString &extension, qint64 &estimate)
 {
-    JobSettings settings = job_.currentSettings();
+    JobSettings settings = settingsAtStart_;
     settings.DestFile = extension;
     if (request.sizeLimit > 0 && !SizeBudget::controlsPictureRate(settings, extension))
         return Failure::withDetail(Failure::Kind::SizeNeedsPicture, request.profileName);
     // A missing input is the encoder's to report, in its own words.
-    if (!QFileInfo::exists(request.inputPath))
+    if (!QFileInfo::exists(request.inputPath) || (request.factsLater && !request.factsRead && request.sizeLimit <= 0))
         return {};
     const std::optional<InputFacts> input =
         request.factsRead ? request.facts
@@ -123,6 +126,15 @@ Failure ConversionStarter::planSize(const ConversionRequest &request, const QStr
         return f;
     }
     return {};
+}
+
+Failure ConversionStarter::lateFacts(const std::optional<InputFacts> &facts, qint64 reservedBytes, qint64 &estimate)
+{
+    ConversionRequest request = request_;
+    request.factsRead = true;
+    request.facts = facts;
+    request.reservedBytes = reservedBytes;
+    return planSize(request, extension_, estimate);
 }
 
 Failure ConversionStarter::fitInto(const ConversionRequest &request, const QString &extension, const InputFacts &input)

@@ -3,6 +3,7 @@
 
 #include "job/Failure.h"
 #include "job/InputFacts.h"
+#include "job/JobSettings.h"
 #include "profiles/CustomSettings.h"
 
 #include <QObject>
@@ -25,6 +26,10 @@ struct ConversionRequest {
     // them ahead, beside the running encoders); else the start reads them.
     bool factsRead = false;
     std::optional<InputFacts> facts = std::nullopt; // nothing when they could not be read
+    // Without facts and a size limit: the encoder starts at once and the
+    // caller hands the facts over as they come (lateFacts), which then
+    // check the room.
+    bool factsLater = false;
 };
 
 struct StartOutcome {
@@ -48,6 +53,9 @@ public:
     explicit ConversionStarter(AVC &job, QObject *parent = nullptr);
 
     StartOutcome StartConversion(const ConversionRequest &request);
+    // The facts of a file started without them: its expected size, or why it
+    // must stop (no room for it).
+    Failure lateFacts(const std::optional<InputFacts> &facts, qint64 reservedBytes, qint64 &estimate);
 
     static QString notSupportedTitle();
     static QString notSupportedText(const QString &profileName);
@@ -66,4 +74,7 @@ private:
     StartOutcome refused(StartOutcome outcome, const Failure &failure);
 
     AVC &job_;
+    ConversionRequest request_; // as started, for facts that come later
+    QString extension_;
+    JobSettings settingsAtStart_; // the profile's, before the job runs (and after it ends)
 };

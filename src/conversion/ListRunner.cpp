@@ -9,6 +9,7 @@
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -87,8 +88,9 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     cancelRequested_ = false;
     // The first files start before this returns, as a single one always did.
     readAhead();
-    for (int i = nextWaiting(0), n = 0; i < count() && n < atOnce_; i = nextWaiting(i + 1), ++n)
-        facts_.waitFor(i);
+    if (!mayStartBeforeFacts())
+        for (int i = nextWaiting(0), n = 0; i < count() && n < atOnce_; i = nextWaiting(i + 1), ++n)
+            facts_.waitFor(i);
     fill();
     return true;
 }
@@ -112,6 +114,7 @@ void ListRunner::fill()
 {
     if (!active_)
         return;
+    applyLateFacts();
     // Only while the descriptors left carry another file; one always starts,
     // so that a file that cannot says why.
     // After a start that lacked resources, none until another file has ended.
@@ -120,7 +123,7 @@ void ListRunner::fill()
     // one check per lane at most waits beside the encoders.
     // A file starts once its facts are read (its estimate and room check
     // need them); the reads for the next files run beside the encoders.
-    while (roomForAnother() && factsReadFor(retry_.isEmpty() ? next_ : retry_.first()))
+    while (roomForAnother() && (factsReadFor(retry_.isEmpty() ? next_ : retry_.first()) || mayStartBeforeFacts()))
         startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
     readAhead();
     // On "Auto" with files waiting, the list watches what its encoders take
@@ -174,6 +177,33 @@ void ListRunner::readAhead()
     }
 }
 
+bool ListRunner::mayStartBeforeFacts() const
+{
+    return base_.sizeLimit <= 0 && QStorageInfo(base_.outputFolder).bytesAvailable() >= kRoomToSpare;
+}
+
+void ListRunner::applyLateFacts()
+{
+    for (auto it = lateStarters_.begin(); it != lateStarters_.end();) {
+        const int index = it.key();
+        if (!facts_.isReady(index)) {
+            ++it;
+            continue;
+        }
+        ConversionStarter *starter = it.value();
+        it = lateStarters_.erase(it);
+        qint64 estimate = 0;
+        const Failure problem = starter->lateFacts(facts_.facts(index), stillToWrite(), estimate);
+        if (problem.failed()) {
+            if (AVC *job = jobs_.value(index))
+                job->stopFor(problem);
+            continue;
+        }
+        items_[index].estimate = estimate;
+        emit itemEstimated(index);
+    }
+}
+
 void ListRunner::startProbeServer()
 {
     if (std::exchange(probeServerTried_, true))
@@ -189,22 +219,11 @@ int ListRunner::nextWaiting(int from) const
     return from;
 }
 
-void ListRunner::startItem(int index)
+AVC *ListRunner::makeJob(int index)
 {
-    // Neither a missing input nor one that never ends (a FIFO, a device) is
-    // handed to a job; its status says which, without opening it.
-    if (const Failure problem = InputCheck::check(items_[index].input); problem.failed()) {
-        items_[index].outcome = Outcome::Failed;
-        items_[index].failure = problem;
-        items_[index].reason = problem.message();
-        facts_.forget(index);
-        emit itemEnded(index);
-        return;
-    }
     auto *job = new AVC(helpers_, this);
     startProbeServer();
     job->setProbeServer(probeServer_);
-    auto *starter = new ConversionStarter(*job, job);
     jobs_.insert(index, job);
     items_[index].outcome = Outcome::Running;
     connect(job, &AVC::Converting, this, [this, index] { emit itemConverting(index); });
@@ -223,13 +242,45 @@ void ListRunner::startItem(int index)
             return retry(index);
         onEnded(index, cancelRequested_ ? Outcome::Cancelled : Outcome::Failed, job->failure());
     });
+    return job;
+}
 
+ConversionRequest ListRunner::requestFor(int index) const
+{
     ConversionRequest request = base_;
     request.inputPath = items_[index].input;
     request.reservedBytes = stillToWrite();
     // A file changed since its facts were read is read again at its start.
     request.factsRead = facts_.isReady(index) && facts_.isCurrent(index);
     request.facts = facts_.facts(index);
+    request.factsLater = !request.factsRead && mayStartBeforeFacts();
+    return request;
+}
+
+void ListRunner::awaitFacts(int index, ConversionStarter *starter)
+{
+    // Read again if it changed since: its start has its facts to come.
+    if (facts_.isReady(index))
+        facts_.forget(index);
+    facts_.request(index, items_[index].input);
+    lateStarters_.insert(index, starter);
+}
+
+void ListRunner::startItem(int index)
+{
+    // Neither a missing input nor one that never ends (a FIFO, a device) is
+    // handed to a job; its status says which, without opening it.
+    if (const Failure problem = InputCheck::check(items_[index].input); problem.failed()) {
+        items_[index].outcome = Outcome::Failed;
+        items_[index].failure = problem;
+        items_[index].reason = problem.message();
+        facts_.forget(index);
+        emit itemEnded(index);
+        return;
+    }
+    AVC *job = makeJob(index);
+    auto *starter = new ConversionStarter(*job, job);
+    const ConversionRequest request = requestFor(index);
     starting_ = index;
     const StartOutcome outcome = starter->StartConversion(request);
     items_[index].output = outcome.outputPath;
@@ -243,10 +294,13 @@ void ListRunner::startItem(int index)
     if (items_[index].outcome == Outcome::Waiting)
         return;
     // A refused start ended here, the job having said why; its name is known now.
-    if (outcome.kind == StartOutcome::Started)
-        emit itemStarted(index);
-    else
+    if (outcome.kind != StartOutcome::Started) {
         emit itemEnded(index);
+        return;
+    }
+    if (request.factsLater)
+        awaitFacts(index, starter);
+    emit itemStarted(index);
 }
 
 int ListRunner::encodingCount() const
@@ -320,6 +374,15 @@ void ListRunner::onEnded(int index, Outcome outcome, const Failure &failure)
     AVC *job = jobs_.take(index);
     if (!job)
         return;
+    // A file that ended before its facts came has the estimate it would
+    // have had alone (a cancel does not wait for it).
+    if (ConversionStarter *starter = lateStarters_.take(index); starter && !cancelRequested_) {
+        facts_.waitFor(index);
+        qint64 estimate = 0;
+        if (facts_.isReady(index))
+            starter->lateFacts(facts_.facts(index), 0, estimate);
+        items_[index].estimate = estimate;
+    }
     facts_.forget(index);
     Item &item = items_[index];
     item.outcome = outcome;

@@ -111,10 +111,15 @@ public:
     int settledCount() const;
 
     static bool hasEnded(Outcome outcome);
+    // A running file started before its facts were read: its estimate and
+    // room check come with them (itemEstimated).
+    bool awaitsFacts(int index) const { return lateStarters_.contains(index); }
 
 signals:
     // The file's conversion runs; its output name is known.
     void itemStarted(int index);
+    // The expected size of a file that started before its facts were read.
+    void itemEstimated(int index);
     void itemProgress(int index, double fraction, bool known);
     // Each look at a running file's encoder, whether or not it said anything.
     void itemConverting(int index);
@@ -136,8 +141,20 @@ private:
     // Asks for the facts of the files that start next, one for each lane.
     void readAhead();
     void startProbeServer();
+    // Where the output folder has this much room or more, a file starts while
+    // its facts are read: the read (a probe loading FFmpeg) then costs a
+    // single file nothing, and its room is checked the moment they come.
+    static constexpr qint64 kRoomToSpare = qint64(1) << 30;
+    bool mayStartBeforeFacts() const;
+    // Hands the facts that came for files started without them to their starts.
+    void applyLateFacts();
     int nextWaiting(int from) const;
     void startItem(int index);
+    // A running file's job, its events tied to the list's.
+    AVC *makeJob(int index);
+    ConversionRequest requestFor(int index) const;
+    // The file started without its facts: they are read, and handed to its start.
+    void awaitFacts(int index, ConversionStarter *starter);
     void retry(int index);
     void onProgress(int index, double fraction, bool known);
     void onEnded(int index, Outcome outcome, const Failure &failure);
@@ -153,6 +170,8 @@ private:
     ConversionRequest base_;
     QList<Item> items_;
     QHash<int, AVC *> jobs_; // the running files' jobs, by index
+    // The starts of running files whose facts are still to come, by index.
+    QHash<int, ConversionStarter *> lateStarters_;
     // The list's checks share one probe server; a single file has no use for one.
     std::shared_ptr<ProbeServer> probeServer_;
     bool probeServerTried_ = false;

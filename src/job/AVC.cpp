@@ -218,6 +218,7 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     progress_ = ProgressParser();
     progressAnnounced_ = false;
     cancelled_ = false;
+    stopReason_ = Failure();
 
     // The probe reads the input's streams for the adapter too, and sends
     // them through this pipe: the input is opened by one of them only.
@@ -310,7 +311,7 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
     process_->deleteLater();
     process_ = nullptr;
     if (cancelled_)
-        endRun(Failure::of(Failure::Kind::Cancelled));
+        endRun(stopFailure());
     else if (status != QProcess::NormalExit || exitCode != 0)
         endRun(encoderFailure(exitCode, status));
     else {
@@ -416,17 +417,28 @@ Failure AVC::encoderFailure(int exitCode, QProcess::ExitStatus status) const
     return Failure::withNumber(Failure::Kind::EncoderExitCode, exitCode);
 }
 
+void AVC::stopFor(const Failure &why)
+{
+    stopReason_ = why;
+    CancelConvert();
+}
+
+Failure AVC::stopFailure() const
+{
+    return stopReason_.failed() ? stopReason_ : Failure::of(Failure::Kind::Cancelled);
+}
+
 void AVC::CancelConvert()
 {
     // A cancel during the output check ends the check.
     if (verifier_.isChecking()) {
         verifier_.discard();
-        endRun(Failure::of(Failure::Kind::Cancelled));
+        endRun(stopFailure());
         return;
     }
     // Between the size's two tries nothing runs: the second never starts.
     if (retryPending_)
-        return endRun(Failure::of(Failure::Kind::Cancelled));
+        return endRun(stopFailure());
     // Nothing to stop without an encoder.
     if (!process_ || cancelled_)
         return;

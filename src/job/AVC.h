@@ -80,6 +80,8 @@ public:
     // Ends the run; a paused one is continued as it is stopped, so that it
     // can hear the stop.
     void CancelConvert();
+    // Stops a running conversion as a cancel does, failing with `why`.
+    void stopFor(const Failure &why);
     // Stops the encoder and the output check where they are (their process
     // groups), and lets them go on; the check's time limit stands still
     // meanwhile. Nothing while no run is under way.
@@ -172,6 +174,7 @@ private:
     Failure openInput();
     void closeInput();
     Failure encoderFailure(int exitCode, QProcess::ExitStatus status) const;
+    Failure stopFailure() const;
 
     // Where the helpers are taken from, or why a place holding them was not.
     HelperFolder::Choice helpers_;
@@ -193,6 +196,7 @@ private:
     ProgressParser progress_;
     bool progressAnnounced_ = false;
     bool cancelled_ = false;
+    Failure stopReason_; // what a stop by stopFor() ends in, instead of a cancel
     bool released_ = false;
     bool paused_ = false;
     std::shared_ptr<ProbeServer> probeServer_;

@@ -23,6 +23,7 @@ private slots:
     void estimateIsClose_data();
     void estimateIsClose();
     void listTooLargeForTheDisk();
+    void noRoomFoundWhileItsLengthIsRead();
     void killedRunsPassLogsGoNextTime();
 
 private:
@@ -104,17 +105,19 @@ void TestE2EFitSize::fitsTheSize()
     QFETCH(QString, profile);
     QFETCH(QString, size);
     QFETCH(qint64, bytes);
-    QTemporaryDir out;
+    QTemporaryDir out, tmp;
     QByteArray text;
-    QCOMPARE(TestSupport::reelwise(
-                 {"--profile", profile, "--output-dir", out.path(), "--max-size", size, this->clip(clip)}, &text),
-             0);
+    // Its own temporary folder: other runs beside this one make pass logs too.
+    QCOMPARE(
+        TestSupport::reelwise({"--profile", profile, "--output-dir", out.path(), "--max-size", size, this->clip(clip)},
+                              &text, {"TMPDIR=" + tmp.path()}),
+        0);
     QVERIFY2(text.contains("(at most "), text.constData());
     const qint64 written = sizeOf(out.path());
     QVERIFY2(written > 0 && written <= bytes, qPrintable(QString::number(written)));
     QVERIFY2(written >= bytes * 95 / 100, qPrintable(QStringLiteral("%1 of %2").arg(written).arg(bytes)));
     // The passes' logs went with the run.
-    QCOMPARE(QDir(QDir::tempPath()).entryList({"reelwise-passes-*"}, QDir::Dirs), QStringList());
+    QCOMPARE(QDir(tmp.path()).entryList({"reelwise-passes-*"}, QDir::Dirs | QDir::Hidden), QStringList());
 }
 
 void TestE2EFitSize::refusedBeforeTheEncode_data()
@@ -209,6 +212,32 @@ void TestE2EFitSize::listTooLargeForTheDisk()
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(code, 1);
     QCOMPARE(text.count("not enough room in the output folder: needs about 2.5 MB, 2.1 MB free"), 2);
+    QVERIFY2(!text.contains("Converting"), text.constData());
+    QCOMPARE(left, QStringList());
+}
+
+// With a gigabyte or more free, a file starts while its length is read; the
+// room is checked as the length comes, and a file that would not fit stops
+// then, with the numbers, no start line and nothing left.
+void TestE2EFitSize::noRoomFoundWhileItsLengthIsRead()
+{
+    QTemporaryDir mountPoint, work;
+    if (::mount("tmpfs", mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=1025m") != 0)
+        QSKIP("cannot mount a small file system here (needs root)");
+    // 6400 s of silence, small as FLAC, about 1.1 GB as WAVE.
+    const QString input = work.filePath("long-silence.flac");
+    const int made = QProcess::execute(
+        "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "6400", "-c:a", "flac", input});
+    QByteArray text;
+    const int code =
+        made == 0
+            ? TestSupport::reelwise({"--profile", "WAVE Sound (WAV)", "--output-dir", mountPoint.path(), input}, &text)
+            : -1;
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
+    ::umount(mountPoint.path().toLocal8Bit().constData());
+    QCOMPARE(made, 0);
+    QCOMPARE(code, 1);
+    QVERIFY2(text.contains("not enough room in the output folder: needs about 1.1 GB"), text.constData());
     QVERIFY2(!text.contains("Converting"), text.constData());
     QCOMPARE(left, QStringList());
 }
