@@ -119,8 +119,8 @@ void TestEncoderCommand::gifForm()
     QCOMPARE(args.mid(0, 5), (QStringList{"-i", "in", "-y", "-r", "25"}));
 }
 
-// The muxer the output check names to the probe: the one the adapter writes
-// with, and none where it has none to write with.
+// The muxer the output check names to the probe: the one the adapter picks
+// from the extension, and none where the adapter may pick another.
 void TestEncoderCommand::muxerOfTheOutput_data()
 {
     QTest::addColumn<QString>("dest");
@@ -140,7 +140,7 @@ void TestEncoderCommand::muxerOfTheOutput_data()
                                      << "wav";
     QTest::newRow("forced format") << "/m/song.mp3"
                                    << "mp2"
-                                   << "mp2";
+                                   << "";
     QTest::newRow("unknown extension") << "/m/song.xyz"
                                        << ""
                                        << "";

@@ -78,9 +78,8 @@ QStringList arguments(const JobSettings &s, bool overWrite)
 
 QString muxerOf(const JobSettings &settings)
 {
-    // The adapter writes with a forced format as it is, or writes nothing.
     if (!settings.ForceFormat.isEmpty())
-        return settings.ForceFormat;
+        return {};
     const QByteArray extension = QFileInfo(settings.DestFile).suffix().toLower().toUtf8();
     const formats::Container *container = formats::findContainer(extension.toStdString());
     return container ? QString::fromUtf8(container->muxer.data(), qsizetype(container->muxer.size())) : QString();
