@@ -14,8 +14,6 @@ private slots:
     void valuesStayOneArgument();
     void gifForm_data();
     void gifForm();
-    void muxerOfTheOutput_data();
-    void muxerOfTheOutput();
 };
 
 void TestEncoderCommand::everyOptionInItsPlace()
@@ -117,47 +115,6 @@ void TestEncoderCommand::gifForm()
     const QStringList tail{"-pix_fmt", "rgb24", "-loop_output", "0", "-r", "2", dest};
     QCOMPARE(args.mid(args.size() - tail.size()) == tail, gif);
     QCOMPARE(args.mid(0, 5), (QStringList{"-i", "in", "-y", "-r", "25"}));
-}
-
-// The muxer the output check names to the probe: the one the adapter picks
-// from the extension, and none where the adapter may pick another.
-void TestEncoderCommand::muxerOfTheOutput_data()
-{
-    QTest::addColumn<QString>("dest");
-    QTest::addColumn<QString>("forced");
-    QTest::addColumn<QString>("muxer");
-    QTest::newRow("mp3") << "/m/song.mp3"
-                         << ""
-                         << "mp3";
-    QTest::newRow("upper case") << "/m/SONG.MP3"
-                                << ""
-                                << "mp3";
-    QTest::newRow("m4a") << "/m/song.m4a"
-                         << ""
-                         << "ipod";
-    QTest::newRow("last dot counts") << "/m/song.mp3.wav"
-                                     << ""
-                                     << "wav";
-    QTest::newRow("forced format") << "/m/song.mp3"
-                                   << "mp2"
-                                   << "";
-    QTest::newRow("unknown extension") << "/m/song.xyz"
-                                       << ""
-                                       << "";
-    QTest::newRow("no extension") << "/m.mp3/song"
-                                  << ""
-                                  << "";
-}
-
-void TestEncoderCommand::muxerOfTheOutput()
-{
-    QFETCH(QString, dest);
-    QFETCH(QString, forced);
-    QFETCH(QString, muxer);
-    JobSettings s;
-    s.DestFile = dest;
-    s.ForceFormat = forced;
-    QCOMPARE(EncoderCommand::muxerOf(s), muxer);
 }
 
 QTEST_GUILESS_MAIN(TestEncoderCommand)

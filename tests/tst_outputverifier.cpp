@@ -5,7 +5,6 @@
 // that are not what they claim.
 
 #include "TestSupport.h"
-#include "job/EncoderCommand.h"
 #include "job/OutputVerifier.h"
 
 #include <QtTest>
@@ -66,17 +65,17 @@ private slots:
     void readsEveryVerdictWord();
 
 private:
-    QString check(const QString &input, const QString &output, const QString &writtenBy = {});
+    QString check(const QString &input, const QString &output);
     QString path(const QString &name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
 
-QString TestOutputVerifier::check(const QString &input, const QString &output, const QString &writtenBy)
+QString TestOutputVerifier::check(const QString &input, const QString &output)
 {
     OutputVerifier verifier;
     QSignalSpy finished(&verifier, &OutputVerifier::finished);
     verifier.prepare(TestSupport::programFolder() + QStringLiteral("/reelwise-probe"), input);
-    verifier.start(output, writtenBy);
+    verifier.start(output);
     if (finished.isEmpty() && !finished.wait(60000))
         return QStringLiteral("(no answer)");
     return finished.first().first().toString();
@@ -228,19 +227,11 @@ void TestOutputVerifier::verdicts()
         QFile f(path(output));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    // A job names the muxer its output was written with; the verdict is the
-    // same as when the probe finds the format itself, also where the named
-    // demuxer cannot read the file.
-    JobSettings written;
-    written.DestFile = path(output);
-    for (const QString &writtenBy : {QString(), EncoderCommand::muxerOf(written)}) {
-        const QString got = check(path(input), path(output), writtenBy);
-        const QByteArray said = (writtenBy + u':' + u' ' + got).toUtf8();
-        if (problem.isEmpty())
-            QVERIFY2(got.isEmpty(), said.constData());
-        else
-            QVERIFY2(QRegularExpression(problem).match(got).hasMatch(), said.constData());
-    }
+    const QString got = check(path(input), path(output));
+    if (problem.isEmpty())
+        QCOMPARE(got, QString());
+    else
+        QVERIFY2(QRegularExpression(problem).match(got).hasMatch(), qPrintable(got));
 }
 
 void TestOutputVerifier::answersWithoutALog()

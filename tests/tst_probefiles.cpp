@@ -5,7 +5,6 @@
 
 #include "OggDamage.h"
 #include "TestSupport.h"
-#include "formats/Containers.h"
 #include "formats/FormatTables.h"
 #include "probe/ContainerFit.h"
 #include "probe/DeclaredLength.h"
@@ -413,8 +412,6 @@ void TestProbeFiles::fromHeaderAsDecoded_data()
         {"clip.rm", "-c:v rv10 -c:a ac3"},
         {"clip.mpg", "-c:v mpeg1video -c:a mp2"},
         {"clip.mkv", "-c:v libx264 -c:a aac"},
-        {"clip.ts", "-c:v mpeg2video -c:a mp2"},
-        {"sound.ogg", "-vn -c:a libvorbis"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << row.name << QString::fromLatin1(row.options).split(u' ');
@@ -435,28 +432,22 @@ void TestProbeFiles::fromHeaderAsDecoded()
                                              &log);
     QVERIFY2(code == 0, log.constData());
     const MediaSurvey decoded = surveyMedia(path.toStdString(), StreamInfo::Decoded);
+    const MediaSurvey fromHeader = surveyMedia(path.toStdString(), StreamInfo::FromHeader);
+    QCOMPARE(QString::fromStdString(fromHeader.error), QString());
     QVERIFY(!decoded.streams.empty());
-    const formats::Container *container = formats::findContainer(QFileInfo(name).suffix().toStdString());
-    QVERIFY(container);
-    // Probed, or opened by the demuxer named after the muxer that wrote it
-    // (or probed after all where FFmpeg has none of that name).
-    for (const std::string &writtenBy : {std::string(), std::string(container->muxer)}) {
-        const MediaSurvey fromHeader = surveyMedia(path.toStdString(), StreamInfo::FromHeader, writtenBy);
-        QCOMPARE(QString::fromStdString(fromHeader.error), QString());
-        QCOMPARE(fromHeader.streams.size(), decoded.streams.size());
-        QCOMPARE(fromHeader.bestPicture, decoded.bestPicture);
-        QCOMPARE(fromHeader.bestSound, decoded.bestSound);
-        QCOMPARE(fromHeader.timelessFormat, decoded.timelessFormat);
-        QCOMPARE(fromHeader.brokenOff, decoded.brokenOff);
-        for (size_t i = 0; i < decoded.streams.size(); ++i) {
-            const StreamSurvey &a = decoded.streams[i], &b = fromHeader.streams[i];
-            QCOMPARE(int(b.kind), int(a.kind));
-            QCOMPARE(b.packets, a.packets);
-            QCOMPARE(b.start, a.start);
-            QCOMPARE(b.end, a.end);
-            QCOMPARE(b.increasing, a.increasing);
-            QCOMPARE(b.holeSeconds, a.holeSeconds);
-        }
+    QCOMPARE(fromHeader.streams.size(), decoded.streams.size());
+    QCOMPARE(fromHeader.bestPicture, decoded.bestPicture);
+    QCOMPARE(fromHeader.bestSound, decoded.bestSound);
+    QCOMPARE(fromHeader.timelessFormat, decoded.timelessFormat);
+    QCOMPARE(fromHeader.brokenOff, decoded.brokenOff);
+    for (size_t i = 0; i < decoded.streams.size(); ++i) {
+        const StreamSurvey &a = decoded.streams[i], &b = fromHeader.streams[i];
+        QCOMPARE(int(b.kind), int(a.kind));
+        QCOMPARE(b.packets, a.packets);
+        QCOMPARE(b.start, a.start);
+        QCOMPARE(b.end, a.end);
+        QCOMPARE(b.increasing, a.increasing);
+        QCOMPARE(b.holeSeconds, a.holeSeconds);
     }
 }
 

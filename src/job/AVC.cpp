@@ -316,7 +316,7 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
         endRun(encoderFailure(exitCode, status));
     else {
         // "Done" only for an output that is really there and whole.
-        verifier_.start(output_.temporaryPath(), EncoderCommand::muxerOf(settings_));
+        verifier_.start(output_.temporaryPath());
         // Unless the check answered at once, it now runs on its own.
         if (running_)
             emit EncoderEnded();

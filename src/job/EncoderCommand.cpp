@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/EncoderCommand.h"
 
-#include "formats/Containers.h"
-
-#include <QFileInfo>
-
 namespace EncoderCommand {
 
 namespace {
@@ -74,15 +70,6 @@ QStringList arguments(const JobSettings &s, bool overWrite)
         args << QStringLiteral("-twopass") << s.PassLog;
     args << s.DestFile;
     return args;
-}
-
-QString muxerOf(const JobSettings &settings)
-{
-    if (!settings.ForceFormat.isEmpty())
-        return {};
-    const QByteArray extension = QFileInfo(settings.DestFile).suffix().toLower().toUtf8();
-    const formats::Container *container = formats::findContainer(extension.toStdString());
-    return container ? QString::fromUtf8(container->muxer.data(), qsizetype(container->muxer.size())) : QString();
 }
 
 } // namespace EncoderCommand

@@ -17,9 +17,4 @@ bool isGifOutput(const QString &destFile);
 
 QStringList arguments(const JobSettings &settings, bool overWrite);
 
-// The muxer the adapter writes the output with: the container's of the output
-// name's extension. Empty where a forced format or an unknown extension
-// leaves it to the adapter.
-QString muxerOf(const JobSettings &settings);
-
 } // namespace EncoderCommand

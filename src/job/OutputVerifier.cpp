@@ -184,7 +184,7 @@ void OutputVerifier::prepare(const QString &probeProgram, const QString &inputPa
     probe_->start(program, {inputPath_});
 }
 
-void OutputVerifier::start(const QString &outputPath, const QString &writtenBy)
+void OutputVerifier::start(const QString &outputPath)
 {
     checking_ = true;
     const QFileInfo info(outputPath);
@@ -197,8 +197,6 @@ void OutputVerifier::start(const QString &outputPath, const QString &writtenBy)
     if (!probe_)
         return finish(Failure::of(Failure::Kind::ProbeNotStarted));
     QByteArray request = info.absoluteFilePath().toUtf8();
-    request.append('\0');
-    request.append(writtenBy.toUtf8());
     request.append('\0');
     probe_->write(request);
     probe_->closeWriteChannel();

@@ -35,10 +35,9 @@ public:
     // Later probes run through this server (ProbeServer.h); null: each starts
     // on its own.
     void setProbeServer(std::shared_ptr<ProbeServer> server) { server_ = std::move(server); }
-    // When the encoder has ended well: checks the output it wrote. The
-    // muxer that wrote it, where known, spares the probe testing every
-    // demuxer on it. finished() follows, possibly before this returns.
-    void start(const QString &outputPath, const QString &writtenBy = {});
+    // When the encoder has ended well: checks the output it wrote.
+    // finished() follows, possibly before this returns.
+    void start(const QString &outputPath);
     // The run ended another way, or was cancelled: the probe is stopped and
     // finished() is not emitted.
     void discard();

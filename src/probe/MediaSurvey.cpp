@@ -123,18 +123,12 @@ bool headerSuffices(const AVFormatContext *c)
 
 // Opens the file and reads its streams' parameters; an error text or nothing.
 // `info` says how they were read in the end.
-std::optional<std::string> openInput(const std::string &absolutePath, StreamInfo &info, Context &context,
-                                     const std::string &writtenBy)
+std::optional<std::string> openInput(const std::string &absolutePath, StreamInfo &info, Context &context)
 {
+    AVFormatContext *raw = nullptr;
     // "file:" keeps every name a plain file, whatever it looks like, and the
     // encoder's own whitelists keep playlists from opening other files.
-    const std::string url = "file:" + absolutePath;
-    const std::string whitelist(formats::inputFormatWhitelist());
-    const AVInputFormat *named = writtenBy.empty() ? nullptr : av_find_input_format(writtenBy.c_str());
-    AVFormatContext *raw = nullptr;
-    int status = named ? openWhitelisted(&raw, url, whitelist, named) : AVERROR_DEMUXER_NOT_FOUND;
-    if (status < 0)
-        status = openWhitelisted(&raw, url, whitelist);
+    int status = openWhitelisted(&raw, "file:" + absolutePath, std::string(formats::inputFormatWhitelist()));
     context.reset(raw);
     if (status >= 0 && !headerSuffices(context.get()))
         info = StreamInfo::Decoded;
@@ -324,11 +318,11 @@ void measureDecoded(Decoders &decoders, MediaSurvey &survey)
 
 } // namespace
 
-MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info, const std::string &writtenBy)
+MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info)
 {
     MediaSurvey survey;
     Context context;
-    if (auto error = openInput(absolutePath, info, context, writtenBy)) {
+    if (auto error = openInput(absolutePath, info, context)) {
         survey.error = *error;
         return survey;
     }
@@ -346,7 +340,7 @@ MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info, const 
     // header did not serve after all.
     if (info == StreamInfo::FromHeader &&
         !std::all_of(trackers.begin(), trackers.end(), [](const Tracker &t) { return t.everyDuration; }))
-        return surveyMedia(absolutePath, StreamInfo::Decoded, writtenBy);
+        return surveyMedia(absolutePath, StreamInfo::Decoded);
     if (brokeOff(c, readStatus, absolutePath))
         survey.brokenOff = true;
     survey.missingTrackReference = missingTrackReference(c, absolutePath);

@@ -64,9 +64,5 @@ struct MediaSurvey {
 // picture's frame rate: the packets' timestamps tell the rest.
 enum class StreamInfo { Decoded, FromHeader };
 
-// Demuxes every packet of a local file (read as a "file:" URL). Given the
-// muxer that wrote it, the file is opened with the demuxer of that name
-// without probing every demuxer on its first bytes; where FFmpeg has no such
-// demuxer, or it cannot open the file, the file is probed as any other.
-MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info = StreamInfo::Decoded,
-                        const std::string &writtenBy = {});
+// Demuxes every packet of a local file (read as a "file:" URL).
+MediaSurvey surveyMedia(const std::string &absolutePath, StreamInfo info = StreamInfo::Decoded);

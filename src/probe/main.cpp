@@ -2,8 +2,7 @@
 // The output probe. Started with the input's absolute path when the encoder
 // starts, it demuxes the whole input at once, while the encoder works. Then it
 // reads the output's absolute path from standard input (ended by NUL or the
-// end of input), optionally followed by the muxer that wrote it (again ended
-// by NUL or the end), demuxes the output the same way and prints one line: its
+// end of input), demuxes the output the same way and prints one line: its
 // verdict (see Verdict.h). Given no path it ends without a word: the run
 // ended without an output to check.
 //
@@ -140,15 +139,6 @@ int printLook(const std::string &url, const char *width, const char *height)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }
 
-// The next field of the request on standard input: up to a NUL or its end.
-std::string readField()
-{
-    std::string field;
-    for (int c; (c = std::getchar()) != EOF && c != '\0';)
-        field += char(c);
-    return field;
-}
-
 int probeMain(int argc, char **argv)
 {
     av_log_set_level(AV_LOG_QUIET);
@@ -171,8 +161,9 @@ int probeMain(int argc, char **argv)
     sendStreamsToAdapter(argv[1]);
     const MediaSurvey input = surveyMedia(argv[1]);
 
-    const std::string outputPath = readField();
-    const std::string writtenBy = readField();
+    std::string outputPath;
+    for (int c; (c = std::getchar()) != EOF && c != '\0';)
+        outputPath += char(c);
     if (outputPath.empty())
         return 0; // the run ended without an output
     if (outputPath[0] != '/') {
@@ -182,7 +173,7 @@ int probeMain(int argc, char **argv)
 
     std::string verdict = judgeInput(input);
     if (verdict.empty())
-        verdict = judgeOutput(input, surveyMedia(outputPath, StreamInfo::FromHeader, writtenBy));
+        verdict = judgeOutput(input, surveyMedia(outputPath, StreamInfo::FromHeader));
     std::printf("%s\n", verdict.c_str());
     return 0;
 }
