@@ -80,10 +80,12 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     paused_ = false;
     pausedMs_ = 0;
     clock_.start();
-    // A single file has no use for a server: its reads start the probe itself.
+    // A single file has its server too: loaded while the file encodes, it
+    // forks the output's check the moment the encoder ends, where a probe
+    // started then would first load FFmpeg (some 20 ms).
     facts_.clear();
     facts_.setProbe(helpers_.folder, nullptr);
-    probeServerTried_ = count() < 2;
+    probeServerTried_ = false;
     active_ = true;
     cancelRequested_ = false;
     // The first files start before this returns, as a single one always did.

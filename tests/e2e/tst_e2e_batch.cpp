@@ -223,13 +223,10 @@ void TestE2EBatch::aListLoadsTheProbeOnce()
     const auto [code, outputs, lines, shown] = starts(inputs);
     QVERIFY2(code == 0 && outputs == 2, qPrintable(shown));
     QCOMPARE(lines, QStringList{"--serve"});
-    // One file: the probe itself, once for the input's length (read beside
-    // the encoder, so in either order) and once for the check.
+    // One file too: its server loads while the file encodes.
     const auto [code1, outputs1, lines1, shown1] = starts(inputs.mid(0, 1));
     QVERIFY2(code1 == 0 && outputs1 == 1, qPrintable(shown1));
-    QCOMPARE(lines1.size(), 2);
-    QVERIFY2(lines1.contains(QStringLiteral("--length")), qPrintable(lines1.join(u' ')));
-    QCOMPARE(lines1.filter(QRegularExpression(QStringLiteral("^/"))).size(), 1);
+    QCOMPARE(lines1, QStringList{"--serve"});
 }
 
 // 300 files, all at once as asked, where the open files may number 256 and
