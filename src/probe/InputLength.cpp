@@ -34,10 +34,16 @@ bool headerSaysAll(const AVFormatContext *context)
     for (unsigned i = 0; i < context->nb_streams; ++i)
         if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_UNKNOWN)
             return false;
-    return (context->duration != AV_NOPTS_VALUE && context->duration > 0) || longestStream(context) > 0;
+    return headerLength(context) > 0;
 }
 
 } // namespace
+
+double headerLength(const AVFormatContext *context)
+{
+    return context->duration != AV_NOPTS_VALUE && context->duration > 0 ? double(context->duration) / AV_TIME_BASE
+                                                                        : longestStream(context);
+}
 
 std::optional<InputLength> readInputLength(const std::string &url, const std::string &formatWhitelist)
 {
@@ -51,9 +57,7 @@ std::optional<InputLength> readInputLength(const std::string &url, const std::st
         return std::nullopt;
     }
     InputLength length;
-    length.seconds = context->duration != AV_NOPTS_VALUE && context->duration > 0
-                         ? double(context->duration) / AV_TIME_BASE
-                         : longestStream(context);
+    length.seconds = headerLength(context);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream *stream = context->streams[i];
         const formats::StreamKind kind = streamKindOf(stream);

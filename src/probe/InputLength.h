@@ -13,4 +13,10 @@ struct InputLength {
     bool sound = false;
 };
 
+struct AVFormatContext;
+
+// The container's length, or its longest stream's where it gives none; 0
+// when neither is known.
+double headerLength(const AVFormatContext *context);
+
 std::optional<InputLength> readInputLength(const std::string &url, const std::string &formatWhitelist);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "probe/SourceLook.h"
 
+#include "probe/InputLength.h"
+
 #include "probe/FramePicture.h"
 #include "probe/OpenInput.h"
 
@@ -63,19 +65,6 @@ void readSound(const AVStream *stream, SourceLook &look)
     look.sounds.push_back(sound);
 }
 
-double lengthOf(const AVFormatContext *context)
-{
-    if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
-        return double(context->duration) / AV_TIME_BASE;
-    double longest = 0;
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        const AVStream *s = context->streams[i];
-        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
-            longest = std::max(longest, double(s->duration) * av_q2d(s->time_base));
-    }
-    return longest;
-}
-
 } // namespace
 
 std::optional<SourceLook> lookAtSource(const std::string &url, const std::string &formatWhitelist, int boxWidth,
@@ -89,7 +78,7 @@ std::optional<SourceLook> lookAtSource(const std::string &url, const std::string
         return std::nullopt;
     }
     SourceLook look;
-    look.seconds = lengthOf(context);
+    look.seconds = headerLength(context);
     const int best = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream *stream = context->streams[i];
