@@ -2,6 +2,7 @@
 // The adapter's translation of the old option set, row by row of its tables.
 
 #include "encoder/AdapterTables.h"
+#include "encoder/SharedCommand.h"
 #include "encoder/Translator.h"
 #include "formats/FormatTables.h"
 #include "ipc/StreamReport.h"
@@ -111,6 +112,8 @@ class TestAdapterTranslation : public QObject
 {
     Q_OBJECT
 private slots:
+    void sharedCommand_data();
+    void sharedCommand();
     void options_data();
     void options();
     void profilesAndContainers_data();
@@ -829,6 +832,78 @@ void TestAdapterTranslation::sizesAtTheirLimits()
     }
     QCOMPARE(t.status, adapter::Translation::BadValue);
     QVERIFY2(QString::fromStdString(t.message).contains(refusal), t.message.c_str());
+}
+
+// Two files' commands as one run's: each input keeps its options before it,
+// each output its own, with the inputs it names renumbered and its tags and
+// chapters taken from its own input; what cannot be renumbered is refused.
+void TestAdapterTranslation::sharedCommand_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("shared"); // empty: refused
+    const QStringList in{"-nostdin", "-protocol_whitelist", "file", "-i"};
+    QTest::newRow("maps") << in + QStringList{"a", "-map", "0:a:0", "-c:a", "flac", "A"}
+                          << in + QStringList{"b", "-map", "0:a:0?", "-map", "0:2", "-c:a", "flac", "B"}
+                          << in + QStringList{"a"} + in +
+                                 QStringList{
+                                     "b",    "-map_metadata", "0",    "-map_chapters", "0",    "-map",          "0:a:0",
+                                     "-c:a", "flac",          "A",    "-map_metadata", "1",    "-map_chapters", "1",
+                                     "-map", "1:a:0?",        "-map", "1:2",           "-c:a", "flac",          "B"};
+    QTest::newRow("no chapters, a stream's tags, a stream left out")
+        << QStringList{"-i", "a", "-map", "0", "-map", "-0:s", "-map_chapters", "-1", "A"}
+        << QStringList{"-i", "b", "-map", "0", "-map", "-0:s", "-map_metadata:s:a", "0:s:a", "-map_chapters", "-1", "B"}
+        << QStringList{"-i",
+                       "a",
+                       "-i",
+                       "b",
+                       "-map_metadata",
+                       "0",
+                       "-map",
+                       "0",
+                       "-map",
+                       "-0:s",
+                       "-map_chapters",
+                       "-1",
+                       "A",
+                       "-map_metadata",
+                       "1",
+                       "-map",
+                       "1",
+                       "-map",
+                       "-1:s",
+                       "-map_metadata:s:a",
+                       "1:s:a",
+                       "-map_chapters",
+                       "-1",
+                       "B"};
+    QTest::newRow("a second input") << QStringList{"-i", "a", "A"}
+                                    << QStringList{"-f", "lavfi", "-i", "nullsrc", "-i", "b", "B"} << QStringList{};
+    QTest::newRow("a filter graph") << QStringList{"-i", "a", "-filter_complex", "[0:a]anull[s]", "-map", "[s]", "A"}
+                                    << QStringList{"-i", "b", "B"} << QStringList{};
+    QTest::newRow("an input named in a filter")
+        << QStringList{"-i", "a", "A"} << QStringList{"-i", "b", "-af", "amovie=x[0:a]", "B"} << QStringList{};
+    QTest::newRow("no output") << QStringList{"-i", "a", "A"} << QStringList{"-i", "b"} << QStringList{};
+}
+
+void TestAdapterTranslation::sharedCommand()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, shared);
+    std::vector<std::vector<std::string>> commands(2);
+    for (const QString &w : first)
+        commands[0].push_back(w.toStdString());
+    for (const QString &w : second)
+        commands[1].push_back(w.toStdString());
+    const auto got = adapter::sharedCommand(commands);
+    QCOMPARE(got.has_value(), !shared.isEmpty());
+    if (!got)
+        return;
+    QStringList words;
+    for (const std::string &w : *got)
+        words << QString::fromStdString(w);
+    QCOMPARE(words, shared);
 }
 
 QTEST_GUILESS_MAIN(TestAdapterTranslation)

@@ -124,13 +124,14 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
                              input("a/same.wav"),   input("b/same.wav"),   input("three.wav")};
     ListRunner runner(programDir_->path());
     runner.setMaxAtOnce(atOnce);
-    int running = 0, mostRunning = 0, mostEncoding = 0, finished = 0;
+    int running = 0, mostLanes = 0, mostEncoding = 0, finished = 0;
     QList<int> started, ended, printed;
     QList<double> fractions;
     connect(&runner, &ListRunner::itemStarted, this, [&](int index) {
         QCOMPARE(runner.items()[index].outcome, Outcome::Running);
         started << index;
-        mostRunning = qMax(mostRunning, ++running);
+        ++running;
+        mostLanes = qMax(mostLanes, runner.laneCount());
         mostEncoding = qMax(mostEncoding, runner.encodingCount());
     });
     connect(&runner, &ListRunner::itemEnded, this, [&](int index) {
@@ -178,7 +179,7 @@ void TestListRunner::severalAtOnceSameAsOneAtATime()
     QCOMPARE(runner.settledCount(), 6);
     // A file's output check runs beside the next file's encoder, one per lane at most.
     QCOMPARE(mostEncoding, qMin(atOnce, 4));
-    QVERIFY2(mostRunning <= 2 * atOnce, qPrintable(QString::number(mostRunning)));
+    QVERIFY2(mostLanes <= 2 * atOnce, qPrintable(QString::number(mostLanes)));
     QCOMPARE(running, 0);
     QVERIFY(!fractions.isEmpty());
     QCOMPARE(fractions.last(), 1.0);

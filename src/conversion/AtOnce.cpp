@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/AtOnce.h"
 
+#include "conversion/ProfileOutput.h"
 #include "formats/EncoderCores.h"
-#include "profiles/ProfileCatalogue.h"
 
 #include <QThread>
 #include <optional>
@@ -13,20 +13,10 @@ namespace {
 
 std::optional<formats::CoreUse> coreUseOf(const ConversionRequest &request)
 {
-    QString codec, extension;
-    if (request.profileName == QLatin1String(ProfileCatalogue::kCustomFormat)) {
-        codec = request.custom.videoCodec;
-        extension = request.custom.extension;
-    } else if (const Profile *profile = ProfileCatalogue::find(request.profileName)) {
-        codec = QLatin1String(profile->VideoCodec ? profile->VideoCodec : "");
-        extension = QLatin1String(profile->extension);
-    } else {
+    const std::optional<ProfileOutput> out = ProfileOutput::of(request);
+    if (!out)
         return std::nullopt;
-    }
-    extension = extension.trimmed().toLower();
-    if (extension.startsWith(u'.'))
-        extension.remove(0, 1);
-    return formats::coreUse(codec.trimmed().toLower().toStdString(), extension.toStdString());
+    return formats::coreUse(out->videoCodec.toStdString(), out->extension.toStdString());
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 #include "conversion/ListRunner.h"
 
 #include "conversion/AtOnce.h"
+#include "conversion/SharedRuns.h"
 #include "job/AVC.h"
 #include "job/DescriptorBudget.h"
+#include "job/EncoderCommand.h"
 #include "job/InputCheck.h"
 #include "job/ProbeServer.h"
+#include "job/SharedEncoder.h"
 #include "profiles/ProfileCatalogue.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
@@ -60,6 +64,7 @@ bool ListRunner::startFrom(const QList<Item> &items, const ConversionRequest &ba
     cores_ = AtOnce::machineCores();
     atOnce_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::automatic(base, cores_);
     most_ = maxAtOnce_ > 0 ? maxAtOnce_ : AtOnce::most(base, cores_);
+    sharing_ = SharedRuns::listMayShare(base);
     gauge_.reset({});
     items_.clear();
     for (const Item &given : items) {
@@ -125,8 +130,15 @@ void ListRunner::fill()
     // one check per lane at most waits beside the encoders.
     // A file starts once its facts are read (its estimate and room check
     // need them); the reads for the next files run beside the encoders.
-    while (roomForAnother() && (factsReadFor(retry_.isEmpty() ? next_ : retry_.first()) || mayStartBeforeFacts()))
-        startItem(retry_.isEmpty() ? next_++ : retry_.takeFirst());
+    // Short files whose facts are read go several to one encoder run.
+    while (roomForAnother() && (factsReadFor(retry_.isEmpty() ? next_ : retry_.first()) || mayStartBeforeFacts())) {
+        if (!retry_.isEmpty())
+            startItem(retry_.takeFirst());
+        else if (const QList<int> run = shareableFrom(next_); run.size() > 1)
+            startShared(run);
+        else
+            startItem(next_++);
+    }
     readAhead();
     // On "Auto" with files waiting, the list watches what its encoders take
     // (files may also join a running list).
@@ -149,7 +161,7 @@ void ListRunner::fill()
 bool ListRunner::roomForAnother()
 {
     return !cancelRequested_ && !paused_ && !shortOfResources_ && encodingCount() < atOnce_ &&
-           jobs_.size() < 2 * atOnce_ && (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
+           laneCount() < 2 * atOnce_ && (!retry_.isEmpty() || (next_ = nextWaiting(next_)) < count()) &&
            (jobs_.isEmpty() || DescriptorBudget::roomForAnotherFile());
 }
 
@@ -171,7 +183,8 @@ void ListRunner::readAhead()
     int i = nextWaiting(next_), asked = 0;
     for (; i < count() && facts_.isRequested(i); i = nextWaiting(i + 1))
         ++asked;
-    if (asked > atOnce_)
+    // A lane's next run may take several files.
+    if (asked > atOnce_ * (sharing_ ? SharedRuns::kMostFiles : 1))
         return;
     for (asked = 0; i < count() && asked < FactsAhead::kMostPerRead; i = nextWaiting(i + 1), ++asked) {
         startProbeServer();
@@ -268,7 +281,41 @@ void ListRunner::awaitFacts(int index, ConversionStarter *starter)
     lateStarters_.insert(index, starter);
 }
 
-void ListRunner::startItem(int index)
+QList<int> ListRunner::shareableFrom(int from) const
+{
+    QList<int> run;
+    if (!sharing_)
+        return run;
+    // The list's last files are spread over the lanes, not all put in one.
+    int waiting = 0;
+    for (int i = nextWaiting(from); i < count(); i = nextWaiting(i + 1))
+        ++waiting;
+    const int most = qMin(SharedRuns::kMostFiles, (waiting + atOnce_ - 1) / qMax(1, atOnce_));
+    double seconds = 0;
+    for (int i = nextWaiting(from); i < count() && run.size() < most; i = nextWaiting(i + 1)) {
+        if (!facts_.isReady(i) || !facts_.isCurrent(i))
+            break;
+        const std::optional<InputFacts> facts = facts_.facts(i);
+        if (!SharedRuns::isShort(facts) || seconds + facts->seconds > SharedRuns::kMostSeconds)
+            break;
+        seconds += facts->seconds;
+        run << i;
+    }
+    return run;
+}
+
+void ListRunner::startShared(const QList<int> &indexes)
+{
+    auto encoder =
+        std::make_shared<SharedEncoder>(helpers_.folder + u'/' + QLatin1String(EncoderCommand::kEncoderFileName));
+    for (const int index : indexes) {
+        next_ = index + 1;
+        startItem(index, encoder);
+    }
+    encoder->launch();
+}
+
+void ListRunner::startItem(int index, const std::shared_ptr<SharedEncoder> &encoder)
 {
     // Neither a missing input nor one that never ends (a FIFO, a device) is
     // handed to a job; its status says which, without opening it.
@@ -281,6 +328,8 @@ void ListRunner::startItem(int index)
         return;
     }
     AVC *job = makeJob(index);
+    if (encoder)
+        job->shareEncoder(encoder, facts_.facts(index)->seconds);
     auto *starter = new ConversionStarter(*job, job);
     const ConversionRequest request = requestFor(index);
     starting_ = index;
@@ -305,12 +354,33 @@ void ListRunner::startItem(int index)
     emit itemStarted(index);
 }
 
+namespace {
+
+// The files of one encoder run take one lane, their checks included.
+const void *laneOf(const AVC *job)
+{
+    if (const SharedEncoder *shared = job->sharedEncoder())
+        return shared;
+    return job;
+}
+
+} // namespace
+
 int ListRunner::encodingCount() const
 {
-    int n = 0;
+    QSet<const void *> lanes;
     for (const AVC *job : jobs_)
-        n += job->isEncoding() ? 1 : 0;
-    return n;
+        if (job->isEncoding())
+            lanes.insert(laneOf(job));
+    return int(lanes.size());
+}
+
+int ListRunner::laneCount() const
+{
+    QSet<const void *> lanes;
+    for (const AVC *job : jobs_)
+        lanes.insert(laneOf(job));
+    return int(lanes.size());
 }
 
 bool ListRunner::isEncoding(int index) const
@@ -343,7 +413,7 @@ QList<qint64> ListRunner::runningEncoders() const
 {
     QList<qint64> encoders;
     for (const AVC *job : jobs_)
-        if (const qint64 pid = job->encoderProcessId())
+        if (const qint64 pid = job->encoderProcessId(); pid && !encoders.contains(pid))
             encoders << pid;
     return encoders;
 }

@@ -17,6 +17,7 @@
 
 class AVC;
 class ProbeServer;
+class SharedEncoder;
 
 // Converts a list of files with one profile, up to maxAtOnce() of them at the
 // same time, each with a job of its own, and keeps what became of each. Knows
@@ -57,11 +58,15 @@ public:
     // How many encoders the running list runs at the same time now: on
     // "Auto" it grows while the running ones leave cores idle (AtOnce).
     int atOnce() const { return atOnce_; }
-    // The running files whose encoder runs; the others' output checks run
-    // beside the next files' encoders and take no place of their own.
+    // How many encoder runs go (the files of a shared one count once); the
+    // output checks run beside the next files' encoders and take no place
+    // of their own.
     int encodingCount() const;
     // Whether the file's encoder runs (not its output check).
     bool isEncoding(int index) const;
+    // How many lanes the running files take: the files of one encoder run
+    // (SharedRuns), their checks included, take one.
+    int laneCount() const;
 
     // Starts the first files; each request is `base` with its input. False
     // when a list runs already, there is nothing to do, or the profile is
@@ -149,7 +154,14 @@ private:
     // Hands the facts that came for files started without them to their starts.
     void applyLateFacts();
     int nextWaiting(int from) const;
-    void startItem(int index);
+    void startItem(int index, const std::shared_ptr<SharedEncoder> &encoder = nullptr);
+    // The waiting files from `from` on that may go through one encoder run:
+    // short ones whose facts are read, at most as many as leave every lane
+    // its share of the files still waiting.
+    QList<int> shareableFrom(int from) const;
+    // Starts these files through one encoder run.
+    void startShared(const QList<int> &indexes);
+
     // A running file's job, its events tied to the list's.
     AVC *makeJob(int index);
     ConversionRequest requestFor(int index) const;
@@ -180,6 +192,7 @@ private:
     int next_ = 0;                  // the next file to start
     QList<int> retry_;              // files whose start lacked resources, to start first
     bool shortOfResources_ = false; // since the latest such start, no file has ended
+    bool sharing_ = false;          // short files may share encoder runs (SharedRuns)
     int maxAtOnce_ = 0;
     int atOnce_ = 1;
     int most_ = 1; // what atOnce_ may grow to

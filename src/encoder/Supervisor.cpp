@@ -5,6 +5,7 @@
 #include "ipc/OpenDescriptor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -310,6 +311,29 @@ std::optional<InputStreams> readInputStreams(const std::string &probeProgram, co
     while (!readProbe(probe)) {
     }
     return formats::readStreamReport(probe.report);
+}
+
+std::optional<InputStreams> readReport(int fd, int waitMs)
+{
+    std::string report;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || (::poll(&p, 1, int(left.count())) < 0 && errno != EINTR))
+            break;
+        char buf[65536];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            report.append(buf, size_t(n));
+        else if (n == 0 || errno != EINTR) {
+            ::close(fd);
+            return n == 0 ? formats::readStreamReport(report) : std::nullopt;
+        }
+    }
+    ::close(fd);
+    return std::nullopt;
 }
 
 int runToEnd(const std::vector<std::string> &args, bool &stopped)

@@ -38,6 +38,11 @@ using FinalCommand = std::function<Translation(const std::optional<InputStreams>
 // the input.
 std::optional<InputStreams> readInputStreams(const std::string &probeProgram, const std::string &inputUrl);
 
+// The input's streams as a probe's report through this pipe says, waiting for
+// its end at most waitMs; nothing when it does not come or says nothing
+// readable. The pipe is closed.
+std::optional<InputStreams> readReport(int fd, int waitMs);
+
 // Runs FFmpeg with these arguments as a child to its end, passing stop
 // signals on (stopped tells whether one came); its wait status.
 int runToEnd(const std::vector<std::string> &args, bool &stopped);

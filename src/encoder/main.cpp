@@ -4,6 +4,7 @@
 // directly; ending this process ends the encoder (see Supervisor.h).
 
 #include "encoder/EncoderProbe.h"
+#include "encoder/SharedRun.h"
 #include "encoder/Supervisor.h"
 #include "encoder/Translator.h"
 #include "encoder/TwoPass.h"
@@ -138,6 +139,8 @@ std::string probeProgram()
 int main(int argc, char **argv)
 {
     std::vector<std::string> oldArgs(argv + 1, argv + argc);
+    if (const char *files = std::getenv(adapter::kSharedRunVariable))
+        adapter::runShared(oldArgs, workingDir(), files);
     std::string passError;
     const std::optional<std::string> passLog = adapter::takeTwoPass(oldArgs, passError);
     if (!passError.empty()) {

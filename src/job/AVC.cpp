@@ -10,6 +10,7 @@
 #include "job/InputCheck.h"
 #include "job/PassFolder.h"
 #include "job/ProcessGroup.h"
+#include "job/SharedEncoder.h"
 
 #include "job/HelperEnvironment.h"
 
@@ -225,6 +226,15 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     int streams[2] = {-1, -1};
     if (::pipe2(streams, O_CLOEXEC) != 0)
         streams[0] = streams[1] = -1;
+    if (shared_ && !alone_) {
+        joinShared(streams[0]);
+        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
+                          QStringLiteral("/proc/self/fd/%1").arg(input_), input_, output_.fileDescriptor(), streams[1]);
+        for (const int fd : streams)
+            if (fd >= 0)
+                ::close(fd);
+        return;
+    }
 
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
@@ -263,6 +273,72 @@ void AVC::startEncoderProcess(const QStringList &arguments)
             ::close(fd);
     if (process_)
         pollTimer_.start();
+}
+
+void AVC::shareEncoder(std::shared_ptr<SharedEncoder> encoder, double inputSeconds)
+{
+    shared_ = std::move(encoder);
+    sharedSeconds_ = inputSeconds;
+}
+
+qint64 AVC::encoderProcessId() const
+{
+    if (sharing_)
+        return shared_->processId();
+    return process_ ? process_->processId() : 0;
+}
+
+void AVC::joinShared(int streams)
+{
+    shared_->join(lastArguments_, input_, output_.fileDescriptor(), streams);
+    // The run's lines tell of every file in it: the position is the run's,
+    // the length this file's own.
+    progress_.setDuration(sharedSeconds_);
+    connect(shared_.get(), &SharedEncoder::output, this, [this](const QByteArray &bytes) { lines_.feed(bytes); });
+    connect(shared_.get(), &SharedEncoder::finished, this, &AVC::onSharedFinished);
+    running_ = true;
+    sharing_ = true;
+    pollTimer_.start();
+}
+
+void AVC::onSharedFinished(bool clean)
+{
+    if (!sharing_)
+        return;
+    sharing_ = false;
+    shared_->disconnect(this);
+    lines_.finish();
+    pollTimer_.stop();
+    if (cancelled_)
+        return endRun(stopFailure());
+    if (!clean)
+        return convertAlone();
+    verifier_.start(output_.temporaryPath());
+    if (running_)
+        emit EncoderEnded();
+}
+
+void AVC::convertAlone()
+{
+    // Any trouble of the shared run: the file converts again on its own,
+    // its output written afresh, when its turn in the run's lane comes.
+    shared_->disconnect(this);
+    retryPending_ = true;
+    shared_->convertAlone(this);
+}
+
+bool AVC::runAlone()
+{
+    if (!std::exchange(retryPending_, false))
+        return false;
+    alone_ = true;
+    startEncoderProcess(lastArguments_);
+    // Paused meanwhile: the run waits too.
+    if (paused_) {
+        paused_ = false;
+        pause();
+    }
+    return process_ != nullptr;
 }
 
 void AVC::drain()
@@ -325,8 +401,13 @@ void AVC::onFinished(int exitCode, QProcess::ExitStatus status)
 
 void AVC::afterCheck()
 {
-    if (const Failure &problem = verifier_.failure(); problem.failed())
+    if (const Failure &problem = verifier_.failure(); problem.failed()) {
+        // What a shared run wrote may fail for another file's sake: only a
+        // run of its own may fail this one.
+        if (shared_ && !alone_)
+            return convertAlone();
         return endRun(problem);
+    }
     if (const Failure over = sizeProblem(); over.failed()) {
         if (!retried_ && retryBelow(over))
             return;
@@ -382,6 +463,11 @@ void AVC::refuse(const Failure &failure)
 void AVC::endRun(const Failure &failure)
 {
     retryPending_ = false;
+    sharing_ = false;
+    alone_ = false;
+    if (shared_)
+        shared_->disconnect(this);
+    shared_.reset();
     passLog_.reset();
     verifier_.discard();
     output_.discard();
@@ -439,6 +525,13 @@ void AVC::CancelConvert()
     // Between the size's two tries nothing runs: the second never starts.
     if (retryPending_)
         return endRun(stopFailure());
+    if (sharing_ && !cancelled_) {
+        // The shared run stops for every file in it; those not cancelled
+        // then convert alone.
+        cancelled_ = true;
+        shared_->stop();
+        return;
+    }
     // Nothing to stop without an encoder.
     if (!process_ || cancelled_)
         return;
@@ -457,6 +550,8 @@ void AVC::pause()
     paused_ = true;
     if (process_)
         ProcessGroup::signal(pid_t(process_->processId()), SIGSTOP);
+    if (sharing_)
+        shared_->pause();
     verifier_.pause();
 }
 
@@ -467,5 +562,7 @@ void AVC::resume()
     paused_ = false;
     if (process_)
         ProcessGroup::signal(pid_t(process_->processId()), SIGCONT);
+    if (sharing_)
+        shared_->resume();
     verifier_.resume();
 }

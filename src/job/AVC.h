@@ -19,6 +19,9 @@
 #include <chrono>
 #include <memory>
 
+class ProbeServer;
+class SharedEncoder;
+
 // The encoder job: holds the settings of one conversion, runs the encoder on
 // them and reports how it goes. One run at a time.
 class AVC : public QObject
@@ -95,10 +98,20 @@ public:
     // From the start until Complete or ErrorEvent, the output check included.
     bool isRunning() const { return running_; }
     // While the encoder itself runs: a run's output check comes after it.
-    bool isEncoding() const { return process_ != nullptr; }
+    bool isEncoding() const { return process_ != nullptr || sharing_; }
     // The running encoder's process id, 0 when none runs: what it and its
     // children take of the processor is read from there.
-    qint64 encoderProcessId() const { return process_ ? process_->processId() : 0; }
+    qint64 encoderProcessId() const;
+    // The next run goes through this encoder run with other files' (the input
+    // inputSeconds long), unless it ends unclean: the file then converts
+    // alone. Call before ConvertMedia.
+    void shareEncoder(std::shared_ptr<SharedEncoder> encoder, double inputSeconds);
+    // The encoder run the file went through, until the file ends (also while
+    // it converts alone after it); null else.
+    const SharedEncoder *sharedEncoder() const { return shared_.get(); }
+    // Converts the file on its own after the shared run did not: false when
+    // it has ended meanwhile (a cancel) or its encoder did not start.
+    bool runAlone();
     // Where the encoder of the current run writes, until the file is checked
     // and linked in at the destination.
     QString temporaryOutput() const { return output_.temporaryPath(); }
@@ -160,6 +173,10 @@ signals:
 
 private:
     void startEncoderProcess(const QStringList &arguments);
+    // The run joins the shared encoder instead of starting its own.
+    void joinShared(int streams);
+    void onSharedFinished(bool clean);
+    void convertAlone();
     void drain();
     void poll();
     void onFinished(int exitCode, QProcess::ExitStatus status);
@@ -184,6 +201,10 @@ private:
     JobSettings settings_;
     QStringList lastArguments_;
     QProcess *process_ = nullptr;
+    std::shared_ptr<SharedEncoder> shared_;
+    double sharedSeconds_ = 0;
+    bool sharing_ = false; // the shared encoder runs this file
+    bool alone_ = false;   // converting on its own after the shared run
     OutputVerifier verifier_;
     AtomicOutput output_;
     int input_ = -1;                  // the input, opened once: the encoder and the probe read it

@@ -18,6 +18,13 @@ public:
     // The same for a line of raw output; most lines are passed over unread.
     bool addLine(QByteArrayView line);
 
+    // The length, known before the lines come: their "Duration:" is then
+    // passed over (a run of several files names each file's).
+    void setDuration(double seconds)
+    {
+        if (seconds > 0)
+            duration_ = seconds;
+    }
     bool known() const { return duration_ > 0; }
     double fraction() const { return fraction_; }
     std::optional<double> durationSeconds() const;

@@ -78,6 +78,12 @@ void writeExitStamp()
 int main(int argc, char **argv)
 {
     writeArgs(argc, argv);
+    // It converts one file a run: a run of several is declined as the real
+    // adapter declines one it cannot do, and each file converts alone.
+    if (std::getenv("REELWISE_SHARED_FILES")) {
+        std::fprintf(stderr, "avformat.dll: these files cannot share one run\n");
+        return 3;
+    }
     std::string mode = std::getenv("FAKE_ENCODER_MODE") ? std::getenv("FAKE_ENCODER_MODE") : "ok";
     if (mode == "byname") {
         // For lists: the input's name picks what happens to that file.
