@@ -100,6 +100,23 @@ int reelwise(const QStringList &args, QByteArray *output, const QStringList &ext
     return runProgram(programFolder() + QStringLiteral("/reelwise"), args, output, extraEnvironment);
 }
 
+QByteArray withoutOggSerials(QByteArray bytes)
+{
+    constexpr int kHeader = 27, kSerial = 14, kChecksum = 22, kSegments = 26;
+    for (qsizetype page = 0; page + kHeader <= bytes.size() && bytes.mid(page, 4) == "OggS";) {
+        const int segments = quint8(bytes[page + kSegments]);
+        if (page + kHeader + segments > bytes.size())
+            break;
+        qsizetype body = 0;
+        for (int i = 0; i < segments; ++i)
+            body += quint8(bytes[page + kHeader + i]);
+        for (int i = 0; i < 4; ++i)
+            bytes[page + kSerial + i] = bytes[page + kChecksum + i] = 0;
+        page += kHeader + segments + body;
+    }
+    return bytes;
+}
+
 QJsonObject probeJson(const QString &path)
 {
     QByteArray out;

@@ -39,6 +39,11 @@ bool makeClip(const QString &path, const QStringList &ffmpegOutputOptions, doubl
 // Runs the real command-line program of the build to its end, as runProgram.
 int reelwise(const QStringList &args, QByteArray *output = nullptr, const QStringList &extraEnvironment = {});
 
+// An Ogg file's pages with their stream serial and checksum blanked, for
+// comparing two runs' outputs: FFmpeg draws a new serial for every run.
+// Other files are returned as they are.
+QByteArray withoutOggSerials(QByteArray bytes);
+
 // FFmpeg's own reading of a file: ffprobe's format and streams as JSON
 // (an empty object when ffprobe cannot read it).
 QJsonObject probeJson(const QString &path);

@@ -843,40 +843,38 @@ void TestAdapterTranslation::sharedCommand_data()
     QTest::addColumn<QStringList>("second");
     QTest::addColumn<QStringList>("shared"); // empty: refused
     const QStringList in{"-nostdin", "-protocol_whitelist", "file", "-i"};
+    // The tags FFmpeg's own copy of the first input's leaves out.
+    const QStringList notCopied{"-metadata",     "duration=", "-metadata",     "creation_time=", "-metadata",
+                                "company_name=", "-metadata", "product_name=", "-metadata",      "product_version="};
     QTest::newRow("maps") << in + QStringList{"a", "-map", "0:a:0", "-c:a", "flac", "A"}
                           << in + QStringList{"b", "-map", "0:a:0?", "-map", "0:2", "-c:a", "flac", "B"}
-                          << in + QStringList{"a"} + in +
-                                 QStringList{
-                                     "b",    "-map_metadata", "0",    "-map_chapters", "0",    "-map",          "0:a:0",
-                                     "-c:a", "flac",          "A",    "-map_metadata", "1",    "-map_chapters", "1",
-                                     "-map", "1:a:0?",        "-map", "1:2",           "-c:a", "flac",          "B"};
+                          << in + QStringList{"a"} + in + QStringList{"b", "-map_metadata", "0"} + notCopied +
+                                 QStringList{"-map_chapters", "0", "-map",          "0:a:0", "-c:a",
+                                             "flac",          "A", "-map_metadata", "1"} +
+                                 notCopied + QStringList{"-map_chapters", "1",    "-map", "1:a:0?", "-map",
+                                                         "1:2",           "-c:a", "flac", "B"};
     QTest::newRow("no chapters, a stream's tags, a stream left out")
         << QStringList{"-i", "a", "-map", "0", "-map", "-0:s", "-map_chapters", "-1", "A"}
         << QStringList{"-i", "b", "-map", "0", "-map", "-0:s", "-map_metadata:s:a", "0:s:a", "-map_chapters", "-1", "B"}
-        << QStringList{"-i",
-                       "a",
-                       "-i",
-                       "b",
-                       "-map_metadata",
-                       "0",
-                       "-map",
-                       "0",
-                       "-map",
-                       "-0:s",
-                       "-map_chapters",
-                       "-1",
-                       "A",
-                       "-map_metadata",
-                       "1",
-                       "-map",
-                       "1",
-                       "-map",
-                       "-1:s",
-                       "-map_metadata:s:a",
-                       "1:s:a",
-                       "-map_chapters",
-                       "-1",
-                       "B"};
+        << QStringList{"-i", "a", "-i", "b", "-map_metadata", "0"} + notCopied +
+               QStringList{"-map", "0", "-map", "-0:s", "-map_chapters", "-1", "A", "-map_metadata", "1"} + notCopied +
+               QStringList{"-map", "1", "-map", "-1:s", "-map_metadata:s:a", "1:s:a", "-map_chapters", "-1", "B"};
+    QTest::newRow("the file's own tags") << QStringList{"-i", "a", "-map_metadata", "0", "A"}
+                                         << QStringList{"-i", "b", "-map_metadata:g", "-1", "B"}
+                                         << QStringList{"-i",
+                                                        "a",
+                                                        "-i",
+                                                        "b",
+                                                        "-map_chapters",
+                                                        "0",
+                                                        "-map_metadata",
+                                                        "0",
+                                                        "A",
+                                                        "-map_chapters",
+                                                        "1",
+                                                        "-map_metadata:g",
+                                                        "-1",
+                                                        "B"};
     QTest::newRow("a second input") << QStringList{"-i", "a", "A"}
                                     << QStringList{"-f", "lavfi", "-i", "nullsrc", "-i", "b", "B"} << QStringList{};
     QTest::newRow("a filter graph") << QStringList{"-i", "a", "-filter_complex", "[0:a]anull[s]", "-map", "[s]", "A"}

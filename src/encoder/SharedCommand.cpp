@@ -8,6 +8,8 @@ namespace adapter {
 
 namespace {
 
+// The tags FFmpeg drops from the input's when it copies them without being told to.
+constexpr const char *kNotCopied[] = {"duration", "creation_time", "company_name", "product_name", "product_version"};
 // Options that name inputs inside a text of their own.
 constexpr std::string_view kGraphs[] = {"-filter_complex", "-lavfi", "-filter_complex_script", "-filter_script"};
 
@@ -60,8 +62,13 @@ std::optional<std::vector<std::string>> sharedCommand(const std::vector<std::vec
         // Without these FFmpeg gives every output the first input's tags and
         // the chapters of the first input that has any: the file's own
         // command takes them from its input, the only one.
-        if (!has(output, "-map_metadata"))
+        if (!has(output, "-map_metadata")) {
             outputs.insert(outputs.end(), {"-map_metadata", std::to_string(k)});
+            // What FFmpeg leaves out of the tags it copies by itself, and so
+            // of the file's own run's output.
+            for (const char *tag : kNotCopied)
+                outputs.insert(outputs.end(), {"-metadata", std::string(tag) + "="});
+        }
         if (!has(output, "-map_chapters"))
             outputs.insert(outputs.end(), {"-map_chapters", std::to_string(k)});
         for (size_t i = 0; i < output.size(); ++i) {

@@ -296,6 +296,54 @@ private slots:
     void everyProfileOnEveryFile();
 };
 
+// The line a run printed for the file: "Done: FILE -> OUTPUT" or "Failed: FILE: why".
+QString resultLine(const QString &text, const QString &file)
+{
+    for (const QString &line : text.split(u'\n'))
+        if (line.startsWith("Done: " + file + " -> ") || line.startsWith("Failed: " + file + ": "))
+            return line;
+    return {};
+}
+
+QByteArray outputOf(const QString &doneLine)
+{
+    QFile f(doneLine.section(QStringLiteral(" -> "), 1));
+    return f.open(QIODevice::ReadOnly) ? TestSupport::withoutOggSerials(f.readAll()) : QByteArray();
+}
+
+// The files converted alone once more as one list, two at a time, so that
+// the short ones share FFmpeg runs: each must end as it ended alone, a done
+// one with the same bytes. What differs, as rows of the report's table.
+QStringList listDifferences(const QString &profile, const std::vector<const Run *> &alone, const QString &program)
+{
+    QTemporaryDir out;
+    QStringList args{"--profile", profile, "--output-dir", out.path(), "--jobs", "2", "--"};
+    for (const Run *r : alone)
+        args << r->file;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, args);
+    if (!process.waitForFinished(600000))
+        process.kill(), process.waitForFinished();
+    const QString text = QString::fromUtf8(process.readAll());
+    QStringList rows;
+    for (const Run *r : alone) {
+        const QString listed = resultLine(text, r->file), own = resultLine(r->text, r->file);
+        const bool done = own.startsWith(QLatin1String("Done: "));
+        QString why;
+        if (listed.isEmpty() || own.isEmpty())
+            why = QStringLiteral("no result line");
+        else if (done != listed.startsWith(QLatin1String("Done: ")) || (!done && listed != own))
+            why = listed;
+        else if (done && outputOf(listed) != outputOf(own))
+            why = QStringLiteral("another output than alone");
+        if (!why.isEmpty())
+            rows << QStringLiteral("%1 | %2 | in a list: %3").arg(profile, QFileInfo(r->file).fileName(), why);
+    }
+    return rows;
+}
+
 void TestE2ECorpus::everyProfileOnEveryFile()
 {
     const QString cache = qEnvironmentVariableIsSet("REELWISE_CORPUS_CACHE")
@@ -450,6 +498,23 @@ void TestE2ECorpus::everyProfileOnEveryFile()
     for (const auto &r : runs)
         if (!r->problem.isEmpty())
             table << QStringLiteral("%1 | %2 | %3").arg(r->profile, QFileInfo(r->file).fileName(), r->problem);
+    // Each sound profile's short files again, as one list.
+    QMap<QString, std::vector<const Run *>> shortSound;
+    for (const auto &r : runs)
+        if (kSoundOnly.contains(r->extension) && inputs.value(r->file).sound.length() <= 12)
+            shortSound[r->profile].push_back(r.get());
+    QMutex tableLock;
+    for (auto it = shortSound.cbegin(); it != shortSound.cend(); ++it)
+        pool.start([&, it] {
+            const QStringList rows = listDifferences(it.key(), it.value(), program);
+            qInfo().noquote() << QStringLiteral("%1: %2 short files as a list, %3 differ")
+                                     .arg(it.key())
+                                     .arg(it.value().size())
+                                     .arg(rows.size());
+            QMutexLocker locked(&tableLock);
+            table << rows;
+        });
+    pool.waitForDone();
     const QString report = QStringLiteral("%1 runs in %2 s, %3 failed\nprofile | file | what was wrong\n%4\n")
                                .arg(runs.size())
                                .arg(clock.elapsed() / 1000)

@@ -39,25 +39,6 @@ private:
 
 namespace {
 
-// An Ogg file's pages with their stream serial and checksum blanked: FFmpeg
-// draws a new serial for every run, alone or shared.
-QByteArray withoutOggSerials(QByteArray bytes)
-{
-    constexpr int kHeader = 27, kSerial = 14, kChecksum = 22, kSegments = 26;
-    for (qsizetype page = 0; page + kHeader <= bytes.size() && bytes.mid(page, 4) == "OggS";) {
-        const int segments = quint8(bytes[page + kSegments]);
-        if (page + kHeader + segments > bytes.size())
-            break;
-        qsizetype body = 0;
-        for (int i = 0; i < segments; ++i)
-            body += quint8(bytes[page + kHeader + i]);
-        for (int i = 0; i < 4; ++i)
-            bytes[page + kSerial + i] = bytes[page + kChecksum + i] = 0;
-        page += kHeader + segments + body;
-    }
-    return bytes;
-}
-
 bool ffmpeg(const QStringList &args)
 {
     return TestSupport::runProgram("ffmpeg", QStringList{"-v", "error", "-nostdin", "-y"} + args) == 0;
@@ -173,7 +154,8 @@ void TestE2ESharedRuns::eachOutputAsItsOwnRunWritesIt()
     }
     QCOMPARE(list.files.keys(), alone.keys());
     for (auto it = alone.cbegin(); it != alone.cend(); ++it)
-        QVERIFY2(withoutOggSerials(list.files.value(it.key())) == withoutOggSerials(it.value()),
+        QVERIFY2(TestSupport::withoutOggSerials(list.files.value(it.key())) ==
+                     TestSupport::withoutOggSerials(it.value()),
                  qPrintable(it.key() + " differs from its own run's"));
     QCOMPARE(list.starts, aloneStarts);
     QCOMPARE(list.results.mid(0, list.results.size() - 1), aloneResults);
@@ -228,7 +210,9 @@ void TestE2ESharedRuns::failuresAsAlone()
     QCOMPARE(list.results.last(), QStringLiteral("%1 done, %2 failed").arg(inputs.size() - failed).arg(failed));
     QCOMPARE(list.files.keys(), alone.keys());
     for (auto it = alone.cbegin(); it != alone.cend(); ++it)
-        QVERIFY2(withoutOggSerials(list.files.value(it.key())) == withoutOggSerials(it.value()), qPrintable(it.key()));
+        QVERIFY2(TestSupport::withoutOggSerials(list.files.value(it.key())) ==
+                     TestSupport::withoutOggSerials(it.value()),
+                 qPrintable(it.key()));
 }
 
 void TestE2ESharedRuns::cancelDuringASharedRunLeavesNothing()
