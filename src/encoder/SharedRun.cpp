@@ -5,6 +5,7 @@
 #include "encoder/SharedCommand.h"
 #include "encoder/Supervisor.h"
 #include "encoder/Translator.h"
+#include "encoder/TwoPass.h"
 #include "ipc/OpenDescriptor.h"
 
 #include <algorithm>

@@ -207,7 +207,7 @@ QStringList AVC::lastOutputLines() const
     return lines;
 }
 
-void AVC::startEncoderProcess(const QStringList &arguments)
+void AVC::beginRun(const QStringList &arguments)
 {
     lastArguments_ = arguments;
     handedNames_.clear();
@@ -220,22 +220,35 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     progressAnnounced_ = false;
     cancelled_ = false;
     stopReason_ = Failure();
+}
 
+void AVC::startEncoderProcess(const QStringList &arguments)
+{
+    beginRun(arguments);
     // The probe reads the input's streams for the adapter too, and sends
     // them through this pipe: the input is opened by one of them only.
     int streams[2] = {-1, -1};
     if (::pipe2(streams, O_CLOEXEC) != 0)
         streams[0] = streams[1] = -1;
-    if (shared_ && !alone_) {
+    if (shared_ && !alone_)
         joinShared(streams[0]);
+    else
+        startOwnEncoder(arguments, streams[0]);
+    // The output check's probe loads while the encoder works.
+    if (process_ || sharing_)
         verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
-                          QStringLiteral("/proc/self/fd/%1").arg(input_), input_, output_.fileDescriptor(), streams[1]);
-        for (const int fd : streams)
-            if (fd >= 0)
-                ::close(fd);
-        return;
-    }
+                          input_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(input_) : settings_.SourceFile, input_,
+                          output_.fileDescriptor(), streams[1]);
+    // Each child holds its end now; with no probe the adapter reads the end.
+    for (const int fd : streams)
+        if (fd >= 0)
+            ::close(fd);
+    if (process_)
+        pollTimer_.start();
+}
 
+void AVC::startOwnEncoder(const QStringList &arguments, int streams)
+{
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
@@ -243,14 +256,14 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     if (input_ >= 0)
         environment.insert(QLatin1String(kInputFdVariable), QString::number(input_));
     environment.insert(QLatin1String(kOutputFdVariable), QString::number(output_.fileDescriptor()));
-    if (streams[0] >= 0)
-        environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streams[0]));
+    if (streams >= 0)
+        environment.insert(QLatin1String(formats::kStreamsFdVariable), QString::number(streams));
     process_->setProcessEnvironment(environment);
     // Its own session (a terminal's Ctrl+C or hang-up reaches only this
     // program, which then stops the encoder once, cleanly), and it ends
     // when this program ends, however that happens.
     process_->setChildProcessModifier(
-        [parent = ::getpid(), in = input_, out = output_.fileDescriptor(), report = streams[0]] {
+        [parent = ::getpid(), in = input_, out = output_.fileDescriptor(), report = streams] {
             ChildLifetime::setUp(parent, {in, out, report});
         });
     // Read as it arrives so the encoder never waits on a full pipe.
@@ -262,17 +275,6 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     errno = 0;
     process_->start(encoderPath(), arguments, QIODevice::ReadOnly);
     starting_ = false;
-    // The output check's probe loads while the encoder works.
-    if (process_)
-        verifier_.prepare(programFolder_ + u'/' + QLatin1String(OutputVerifier::kProbeFileName),
-                          input_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(input_) : settings_.SourceFile, input_,
-                          output_.fileDescriptor(), streams[1]);
-    // Each child holds its end now; with no probe the adapter reads the end.
-    for (const int fd : streams)
-        if (fd >= 0)
-            ::close(fd);
-    if (process_)
-        pollTimer_.start();
 }
 
 void AVC::shareEncoder(std::shared_ptr<SharedEncoder> encoder, double inputSeconds)

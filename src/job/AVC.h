@@ -173,6 +173,10 @@ signals:
 
 private:
     void startEncoderProcess(const QStringList &arguments);
+    // Forgets what the run before said and did.
+    void beginRun(const QStringList &arguments);
+    // The run's own adapter, handed the probe's report pipe.
+    void startOwnEncoder(const QStringList &arguments, int streams);
     // The run joins the shared encoder instead of starting its own.
     void joinShared(int streams);
     void onSharedFinished(bool clean);
