@@ -230,6 +230,9 @@ void AVC::startEncoderProcess(const QStringList &arguments)
     int streams[2] = {-1, -1};
     if (::pipe2(streams, O_CLOEXEC) != 0)
         streams[0] = streams[1] = -1;
+    // A name that did not open goes alone: its encoder says what is wrong.
+    if (shared_ && input_ < 0)
+        shared_.reset();
     if (shared_ && !alone_)
         joinShared(streams[0]);
     else
