@@ -34,6 +34,7 @@ private slots:
     void cleanup() { fx_.cleanup(); }
     void batchConvertsInOrder();
     void batchWithFailingFile();
+    void shortSoundsShareRuns();
     void batchCancelDuringSecond();
     void droppedFilesMakeList();
     void batchWithUnknownProfileStartsNothing();
@@ -104,6 +105,39 @@ void TestForm1Batch::batchWithFailingFile()
     const QString details = f->detailsDialog().text();
     QVERIFY2(details.contains(QRegularExpression("notmedia\\.avi: Conversion failed: .+")), qPrintable(details));
     QVERIFY2(details.contains("one.avi: saved as"), qPrintable(details));
+}
+
+void TestForm1Batch::shortSoundsShareRuns()
+{
+    // The real adapter and FFmpeg, one lane: the short sounds after the
+    // first go through shared runs, each its own row, output and details line.
+    QFile::remove(fx_.folder_ + "/avformat.dll");
+    QVERIFY(QFile::copy(TestSupport::programFolder() + "/avformat.dll", fx_.folder_ + "/avformat.dll"));
+    QStringList inputs;
+    for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}) {
+        inputs << fx_.programDir_->filePath(QLatin1String(name));
+        QVERIFY(TestSupport::makeClip(inputs.last(), {}, 1.0, false, true));
+    }
+    Form1Fixture::writeOptions({{"Op1", "MP3 Sound (MP3)"}, {"AtOnce", "1"}});
+    auto f = fx_.makeForm();
+    cmdopen::setNextAnswer(inputs);
+    f->Browse();
+    int mostRunning = 0;
+    connect(f->runner(), &ListRunner::itemStarted, this,
+            [&] { mostRunning = qMax(mostRunning, f->runner()->summary().running); });
+    f->Convert();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("5 done, 0 failed"),
+                              60000);
+    QVERIFY2(mostRunning > 2, qPrintable(QString::number(mostRunning))); // files of one run started together
+    QStringList outputs = QDir(fx_.folder_ + "/Media").entryList(QDir::Files | QDir::Hidden);
+    outputs.sort();
+    QCOMPARE(outputs, (QStringList{"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}));
+    for (const QString &name : outputs)
+        QCOMPARE(TestSupport::probeDuration(fx_.folder_ + "/Media/" + name) > 0.9, true);
+    f->ShowDetails();
+    const QString details = f->detailsDialog().text();
+    for (const QString &name : outputs)
+        QVERIFY2(details.contains(QFileInfo(name).completeBaseName() + ".wav: saved as"), qPrintable(details));
 }
 
 void TestForm1Batch::batchCancelDuringSecond()
