@@ -169,6 +169,18 @@ void TestSizeBudget::words_data()
     Failure kb = room;
     kb.bytes = 1'500'000'000;
     kb.limitBytes = 999;
+    Failure close = room;
+    close.bytes = 1'120'000'000;
+    close.limitBytes = 1'080'000'000;
+    QTest::newRow("two sizes that round alike")
+        << close << "not enough room in the output folder: needs about 1.12 GB, 1.08 GB free";
+    close.bytes = 1'100'400'000;
+    close.limitBytes = 1'100'300'000;
+    QTest::newRow("as alike as three more digits show")
+        << close << "not enough room in the output folder: needs about 1.1004 GB, 1.1003 GB free";
+    close.bytes = 48'200'000;
+    close.limitBytes = 48'200'001;
+    QTest::newRow("a byte apart") << close << "not enough room in the output folder: needs about 48.2 MB, 48.2 MB free";
     QTest::newRow("gigabytes and bytes") << kb
                                          << "not enough room in the output folder: needs about 1.5 GB, 999 bytes free";
     QTest::newRow("a sound profile")

@@ -128,11 +128,11 @@ QString sizeReason(const Failure &f, QString (*shown)(const QString &))
             .arg(f.number);
     case K::OverSize:
         return tr("the output is %1, %2 over the target size of %3, also after a second try at a lower rate")
-            .arg(Failure::sizeText(f.bytes), Failure::sizeText(f.bytes - f.limitBytes),
-                 Failure::sizeText(f.limitBytes));
+            .arg(Failure::sizeTexts(f.bytes, f.limitBytes).first, Failure::sizeText(f.bytes - f.limitBytes),
+                 Failure::sizeTexts(f.bytes, f.limitBytes).second);
     case K::NoRoom:
         return tr("not enough room in the output folder: needs about %1, %2 free")
-            .arg(Failure::sizeText(f.bytes), Failure::sizeText(f.limitBytes));
+            .arg(Failure::sizeTexts(f.bytes, f.limitBytes).first, Failure::sizeTexts(f.bytes, f.limitBytes).second);
     default:
         return {};
     }
@@ -268,7 +268,7 @@ QString Failure::fileTypeText(FileType type)
     return tr("an unknown kind of file");
 }
 
-QString Failure::sizeText(qint64 bytes)
+QString Failure::sizeText(qint64 bytes, int moreDigits)
 {
     static constexpr struct {
         double unit;
@@ -277,11 +277,23 @@ QString Failure::sizeText(qint64 bytes)
     for (const auto &u : kUnits)
         if (double(bytes) >= u.unit) {
             const double value = double(bytes) / u.unit;
-            return QStringLiteral("%1 %2").arg(value < 10 ? QString::number(std::round(value * 10) / 10)
-                                                          : QString::number(value, 'f', 0),
+            const int digits = (value < 10 ? 1 : 0) + moreDigits;
+            const double scale = std::pow(10.0, digits);
+            return QStringLiteral("%1 %2").arg(QString::number(std::round(value * scale) / scale, 'g', 12),
                                                QLatin1String(u.name));
         }
     return tr("%1 bytes").arg(bytes);
+}
+
+std::pair<QString, QString> Failure::sizeTexts(qint64 a, qint64 b)
+{
+    // Two sizes that differ are never shown alike: as many more digits as
+    // tell them apart, three at most.
+    for (int more = 0;; ++more) {
+        std::pair<QString, QString> texts{sizeText(a, more), sizeText(b, more)};
+        if (a == b || texts.first != texts.second || more == 3)
+            return texts;
+    }
 }
 
 QString Failure::lengthText(double seconds)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <utility>
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -111,7 +113,12 @@ public:
     static QString fileTypeText(FileType type);
     static QString streamText(Stream stream);
     // A size as every text shows it: "48 MB", "1.5 GB", "700 kB" (powers of 1000).
-    static QString sizeText(qint64 bytes);
+    // "48 MB", "1.5 GB", "999 bytes"; moreDigits past the one decimal below
+    // 10 of a unit and none above.
+    static QString sizeText(qint64 bytes, int moreDigits = 0);
+    // Two sizes side by side, with the digits that show they differ
+    // ("1.06 GB" against "1.05 GB", not "1.1 GB" twice).
+    static std::pair<QString, QString> sizeTexts(qint64 a, qint64 b);
     // A length as the target size's texts show it: "10 minutes", "45 s".
     static QString lengthText(double seconds);
 

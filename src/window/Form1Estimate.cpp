@@ -146,10 +146,9 @@ bool Form1::roomForRun()
     const qint64 free = freeSpace(Text2->text());
     if (total.bytes <= 0 || free < 0 || total.bytes <= free)
         return true;
-    const QString size = Failure::sizeText(total.bytes);
+    const auto [size, freeText] = Failure::sizeTexts(total.bytes, free);
     const QString needs = total.files > 1 ? tr("The %1 files need about %2").arg(total.files).arg(size)
                                           : tr("The file needs about %1").arg(size);
-    const QString text =
-        tr("%1, and the output folder has %2 free. Convert anyway?").arg(needs, Failure::sizeText(free));
+    const QString text = tr("%1, and the output folder has %2 free. Convert anyway?").arg(needs, freeText);
     return ask(tr("Not enough room"), text, {tr("Yes"), tr("No")}) == 0;
 }
