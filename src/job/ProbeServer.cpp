@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,21 +81,41 @@ void ProbeServer::resume()
     paused_ = false;
 }
 
+namespace {
+
+// Waits up to `ms` for the child to end: on its process descriptor, so that
+// the wait ends the moment it does; in steps of a millisecond where there
+// is none. True once it has been reaped.
+bool reapWithin(pid_t pid, int ms)
+{
+    const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+    for (int waited = 0;; ++waited) {
+        const pid_t r = ::waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            break;
+        if (waited >= ms) {
+            if (pidFd >= 0)
+                ::close(pidFd);
+            return false;
+        }
+        if (pollfd p{pidFd, POLLIN, 0}; pidFd < 0 || ::poll(&p, 1, 1) < 0)
+            ::usleep(1000);
+    }
+    if (pidFd >= 0)
+        ::close(pidFd);
+    return true;
+}
+
+} // namespace
+
 ProbeServer::~ProbeServer()
 {
     // A stopped server would never see its socket close.
     resume();
     ::close(socket_);
-    for (int waited = 0;; waited += 10) {
-        const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
-        if (r == pid_ || (r < 0 && errno != EINTR))
-            return;
-        if (waited >= kWindUpMs) {
-            ::kill(pid_, SIGKILL);
-            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            return;
-        }
-        ::usleep(10 * 1000);
+    if (reapWithin(pid_, kWindUpMs))
+        return;
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
