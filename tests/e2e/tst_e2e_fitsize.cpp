@@ -237,7 +237,10 @@ void TestE2EFitSize::noRoomFoundWhileItsLengthIsRead()
     ::umount(mountPoint.path().toLocal8Bit().constData());
     QCOMPARE(made, 0);
     QCOMPARE(code, 1);
-    QVERIFY2(text.contains("not enough room in the output folder: needs about 1.1 GB"), text.constData());
+    // 1.08 GB against the 1.07 GB a 1025 MiB folder leaves: the digits that tell them apart.
+    QVERIFY2(QString::fromUtf8(text).contains(
+                 QRegularExpression("not enough room in the output folder: needs about 1\\.08 GB, 1\\.0[67] GB free")),
+             text.constData());
     QVERIFY2(!text.contains("Converting"), text.constData());
     QCOMPARE(left, QStringList());
 }
