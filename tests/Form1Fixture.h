@@ -18,6 +18,28 @@
 #include <memory>
 #include <optional>
 
+// Answers every question the windows ask with `answer`, noting each as
+// "title|text|choice/choice", for as long as it lives.
+class QuestionRecorder
+{
+public:
+    QuestionRecorder()
+        : hook_(
+              &Form1::setQuestionHandler,
+              [this](const QString &title, const QString &text, const QStringList &choices) {
+                  asked << title + "|" + text + "|" + choices.join('/');
+                  return answer;
+              },
+              Form1::QuestionHandler())
+    {
+    }
+    QStringList asked;
+    int answer = 1;
+
+private:
+    TestSupport::ScopedHook<Form1::QuestionHandler> hook_;
+};
+
 class Form1Fixture
 {
 public:

@@ -73,23 +73,15 @@ private:
 
     Form1Fixture fx_;
     QStringList opened_;
-    QStringList questions_;
-    int answer_ = 1;
     // Every question this program's windows ask is answered here, until it ends.
-    std::optional<TestSupport::ScopedHook<Form1::QuestionHandler>> question_;
+    std::optional<QuestionRecorder> recorder_;
 };
 
 void TestForm1List::initTestCase()
 {
     fx_.initTestCase();
     QDesktopServices::setUrlHandler("file", this, "openUrl");
-    question_.emplace(
-        &Form1::setQuestionHandler,
-        [this](const QString &title, const QString &text, const QStringList &choices) {
-            questions_ << title + "|" + text + "|" + choices.join('/');
-            return answer_;
-        },
-        Form1::QuestionHandler());
+    recorder_.emplace();
 }
 
 void TestForm1List::init()
@@ -101,8 +93,8 @@ void TestForm1List::init()
         StoredOptions::writeAtOnce(s, 1);
     }
     opened_.clear();
-    questions_.clear();
-    answer_ = 1;
+    recorder_->asked.clear();
+    recorder_->answer = 1;
 }
 
 void TestForm1List::cleanup()
@@ -617,11 +609,11 @@ void TestForm1List::closeWhileConverting()
     QFETCH(QStringList, names);
     QFETCH(int, answer);
     QFETCH(bool, closes);
-    answer_ = answer;
+    recorder_->answer = answer;
     auto f = startHanging(names);
     QVERIFY(f->close() == closes);
-    QCOMPARE(questions_.size(), 1);
-    const QStringList parts = questions_[0].split('|');
+    QCOMPARE(recorder_->asked.size(), 1);
+    const QStringList parts = recorder_->asked[0].split('|');
     QCOMPARE(parts[2], QStringLiteral("Stop the conversion and close/Keep converting"));
     // A list says what else a stop leaves undone.
     if (names.size() > 1)
@@ -645,18 +637,18 @@ void TestForm1List::closeWhileConverting()
 void TestForm1List::escapeAsksBeforeCancelling()
 {
     auto f = startHanging({"a.avi"});
-    answer_ = 1;
+    recorder_->answer = 1;
     QTest::keyClick(f.get(), Qt::Key_Escape);
-    QCOMPARE(questions_.size(), 1);
+    QCOMPARE(recorder_->asked.size(), 1);
     QVERIFY(f->job());
     QVERIFY(f->job()->isRunning());
-    answer_ = 0;
+    recorder_->answer = 0;
     QTest::keyClick(f.get(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
     QCOMPARE(Form1Fixture::find<QLabel>(*f, "Label9")->text(), QStringLiteral("Cancelled"));
     // Idle, Escape asks nothing.
     QTest::keyClick(f.get(), Qt::Key_Escape);
-    QCOMPARE(questions_.size(), 2);
+    QCOMPARE(recorder_->asked.size(), 2);
 }
 
 void TestForm1List::closeQuestionCounts_data()
@@ -689,10 +681,10 @@ void TestForm1List::closeQuestionCounts()
     }
     auto f = startHanging(names);
     QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, qMin(atOnce, int(names.size())), 10000);
-    answer_ = 1;
+    recorder_->answer = 1;
     QVERIFY(!f->close());
-    QCOMPARE(questions_.size(), 1);
-    QCOMPARE(questions_[0].split('|')[1], question);
+    QCOMPARE(recorder_->asked.size(), 1);
+    QCOMPARE(recorder_->asked[0].split('|')[1], question);
     f->Cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!f->isConverting(), 10000);
 }
@@ -708,9 +700,9 @@ void TestForm1List::everyRunningFileNamed()
     QTRY_COMPARE_WITH_TIMEOUT(f->runner()->summary().running, 2, 10000);
     auto *label = Form1Fixture::find<QLabel>(*f, "Label9");
     QCOMPARE(label->text(), QStringLiteral("2 running: a.avi, b.avi"));
-    answer_ = 1;
+    recorder_->answer = 1;
     QTest::keyClick(f.get(), Qt::Key_Escape);
-    QCOMPARE(questions_.value(0).split('|').value(1), QStringLiteral("Stop converting a.avi, b.avi?"));
+    QCOMPARE(recorder_->asked.value(0).split('|').value(1), QStringLiteral("Stop converting a.avi, b.avi?"));
     // One ends: the other is named with its place.
     emit f->runner()->job(0)->Complete();
     QCOMPARE(label->text(), QStringLiteral("2 of 3: b.avi"));

@@ -43,29 +43,21 @@ private slots:
 private:
     QString setText(Form1 &f, const char *name) { return Form1Fixture::find<QLabel>(f, name)->text(); }
     Form1Fixture fx_;
-    QStringList questions_;
-    int answer_ = 1;
     QString mounted_;
-    std::optional<TestSupport::ScopedHook<Form1::QuestionHandler>> question_;
+    std::optional<QuestionRecorder> recorder_;
 };
 
 void TestForm1Size::initTestCase()
 {
     fx_.initTestCase();
-    question_.emplace(
-        &Form1::setQuestionHandler,
-        [this](const QString &title, const QString &text, const QStringList &choices) {
-            questions_ << title + "|" + text + "|" + choices.join('/');
-            return answer_;
-        },
-        Form1::QuestionHandler());
+    recorder_.emplace();
 }
 
 void TestForm1Size::init()
 {
     fx_.init();
-    questions_.clear();
-    answer_ = 1;
+    recorder_->asked.clear();
+    recorder_->answer = 1;
 }
 
 void TestForm1Size::cleanup()
@@ -270,12 +262,13 @@ void TestForm1Size::askFirstWhenNoRoom()
     f->loadInputs({fx_.input("a.wav")});
     QTRY_COMPARE_WITH_TIMEOUT(setText(*f, "SizeEstimate"), QStringLiteral("about 1.7 MB"), 10000);
     const QString before = setText(*f, "Label9");
-    answer_ = answer;
+    recorder_->answer = answer;
     f->Convert();
-    QCOMPARE(questions_.size(), 1);
-    QVERIFY2(questions_.first().startsWith("Not enough room|The file needs about 1.7 MB, and the output folder has "),
-             qPrintable(questions_.first()));
-    QVERIFY2(questions_.first().endsWith(" free. Convert anyway?|Yes/No"), qPrintable(questions_.first()));
+    QCOMPARE(recorder_->asked.size(), 1);
+    QVERIFY2(
+        recorder_->asked.first().startsWith("Not enough room|The file needs about 1.7 MB, and the output folder has "),
+        qPrintable(recorder_->asked.first()));
+    QVERIFY2(recorder_->asked.first().endsWith(" free. Convert anyway?|Yes/No"), qPrintable(recorder_->asked.first()));
     if (answer == 1) {
         QVERIFY(!f->isConverting());
         QCOMPARE(setText(*f, "Label9"), before);
