@@ -327,7 +327,6 @@ void AVC::convertAlone()
 {
     // Any trouble of the shared run: the file converts again on its own,
     // its output written afresh, when its turn in the run's lane comes.
-    shared_->disconnect(this);
     retryPending_ = true;
     shared_->convertAlone(this);
 }

@@ -35,7 +35,6 @@ public:
     void join(const QStringList &arguments, int input, int output, int streams);
     // Starts the run of the files that joined; with none, nothing runs.
     void launch();
-    int files() const { return int(files_.size()); }
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
     qint64 processId() const { return process_.processId(); }
     // A polite stop, then a kill if it lingers; stopping once is enough for all.
